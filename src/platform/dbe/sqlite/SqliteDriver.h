@@ -1,0 +1,36 @@
+#pragma once
+
+#include "../DbeExport.h"
+#include "../Driver.h"
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <vector>
+
+namespace dbe {
+
+// The embedded driver. Parameters: DATABASE (the database file; required), CREATE (TRUE to
+// create a missing file), BUSY TIMEOUT (milliseconds, default 5000). The other parameters are
+// passed to the connection set-ups, which is where server-side objects of a database come in.
+class DBE_EXPORT SqliteDriver : public Driver {
+public:
+    // Runs on every new connection right after it opened; a failure refuses the connection.
+    using ConnectionSetup = std::function<void(sqlite3* db, const ParamList& params)>;
+
+    QString name() const override { return QStringLiteral("SQLITE"); }
+    std::shared_ptr<Connection> connect(const ParamList& params) override;
+
+    // Set-ups are kept by name, so a library loaded twice registers its set-up once.
+    static void addConnectionSetup(const QString& name, ConnectionSetup setup);
+    static void removeConnectionSetup(const QString& name);
+
+private:
+    struct NamedSetup {
+        QString name;
+        ConnectionSetup setup;
+    };
+    static std::vector<NamedSetup>& setups();
+};
+
+} // namespace dbe
