@@ -11,7 +11,31 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
+#include <vector>
+
 namespace dbe {
+
+class Connection;
+class Statement;
+
+// A statement prepared once and run many times (bulk loads), with its named parameters.
+class DBE_EXPORT HostStatement {
+public:
+    HostStatement(std::unique_ptr<Statement> statement, QStringList parameterNames);
+    ~HostStatement();
+    HostStatement(HostStatement&&) noexcept;
+    HostStatement& operator=(HostStatement&&) noexcept;
+
+    const QStringList& parameterNames() const { return names_; }
+    // Values by position, in the order of parameterNames().
+    ResultSet execute(const std::vector<QVariant>& values);
+    ResultSet execute(const QVariantMap& params);
+
+private:
+    std::unique_ptr<Statement> statement_;
+    QStringList names_;
+};
 
 class DBE_EXPORT HostConnection {
 public:
@@ -28,10 +52,17 @@ public:
     // Runs one statement; named parameters (":name") are bound from `params` by name, without
     // regard to case. Returns the rows of a query, or the affected-row count of a command.
     ResultSet execute(const QString& sql, const QVariantMap& params = {});
+    HostStatement prepare(const QString& sql);
+
+    void beginTransaction();
+    void commit();
+    void rollback();
 
     void close(); // idempotent
 
 private:
+    std::shared_ptr<Connection> connection() const;
+
     QString driverName_;
     ConnectionHandle handle_ = nullptr;
 };

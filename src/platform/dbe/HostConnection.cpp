@@ -1,6 +1,7 @@
 #include "dbe/HostConnection.h"
 
 #include "DbError.h"
+#include "Driver.h"
 #include "Engine.h"
 #include "SqlParameters.h"
 
@@ -32,14 +33,66 @@ void HostConnection::close()
     Engine::instance().disconnect(handle);
 }
 
-ResultSet HostConnection::execute(const QString& sql, const QVariantMap& params)
+std::shared_ptr<Connection> HostConnection::connection() const
 {
     if (!handle_)
         throw DbError(QStringLiteral("The host connection is closed"));
-    const std::shared_ptr<Connection> connection = Engine::instance().connection(handle_);
+    return Engine::instance().connection(handle_);
+}
+
+HostStatement HostConnection::prepare(const QString& sql)
+{
+    const std::shared_ptr<Connection> conn = connection();
     const SqlParameters parsed(sql);
+    auto statement = conn->prepare(parsed.render([&](int p) { return conn->placeholder(p); }),
+                                   int(parsed.names().size()));
+    return HostStatement(std::move(statement), parsed.names());
+}
+
+ResultSet HostConnection::execute(const QString& sql, const QVariantMap& params)
+{
+    return prepare(sql).execute(params);
+}
+
+void HostConnection::beginTransaction()
+{
+    connection()->beginTransaction();
+}
+
+void HostConnection::commit()
+{
+    connection()->commit();
+}
+
+void HostConnection::rollback()
+{
+    connection()->rollback();
+}
+
+HostStatement::HostStatement(std::unique_ptr<Statement> statement, QStringList parameterNames)
+    : statement_(std::move(statement))
+    , names_(std::move(parameterNames))
+{
+}
+
+HostStatement::~HostStatement() = default;
+HostStatement::HostStatement(HostStatement&&) noexcept = default;
+HostStatement& HostStatement::operator=(HostStatement&&) noexcept = default;
+
+ResultSet HostStatement::execute(const std::vector<QVariant>& values)
+{
+    if (values.size() != size_t(names_.size()))
+        throw DbError(QStringLiteral("%1 values given for %2 parameters")
+                          .arg(values.size())
+                          .arg(names_.size()));
+    return statement_->execute(values);
+}
+
+ResultSet HostStatement::execute(const QVariantMap& params)
+{
     std::vector<QVariant> arguments;
-    for (const QString& name : parsed.names()) {
+    arguments.reserve(size_t(names_.size()));
+    for (const QString& name : names_) {
         auto it = params.constBegin();
         for (; it != params.constEnd(); ++it) {
             if (it.key().compare(name, Qt::CaseInsensitive) == 0)
@@ -49,10 +102,7 @@ ResultSet HostConnection::execute(const QString& sql, const QVariantMap& params)
             throw DbError(QStringLiteral("No value for parameter '%1'").arg(name));
         arguments.push_back(it.value());
     }
-    const auto statement =
-        connection->prepare(parsed.render([&](int p) { return connection->placeholder(p); }),
-                            int(arguments.size()));
-    return statement->execute(arguments);
+    return statement_->execute(arguments);
 }
 
 } // namespace dbe
