@@ -10,7 +10,6 @@
 
 #include <QString>
 #include <QVariantMap>
-
 #include <memory>
 #include <vector>
 

@@ -4,8 +4,7 @@
 
 namespace kavro::test {
 
-TempDir::TempDir()
-{
+TempDir::TempDir() {
     if (!dir_.isValid())
         throw std::runtime_error("cannot create a temporary folder: " +
                                  dir_.errorString().toStdString());

@@ -4,18 +4,15 @@
 #include <QDir>
 #include <QLocale>
 #include <QStandardPaths>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const QByteArray runtimeDir = QDir::tempPath().toUtf8() + "/kavro-test-runtime";
     QDir().mkpath(QString::fromUtf8(runtimeDir));
-    QFile::setPermissions(QString::fromUtf8(runtimeDir), QFileDevice::ReadOwner |
-                                                             QFileDevice::WriteOwner |
-                                                             QFileDevice::ExeOwner);
+    QFile::setPermissions(QString::fromUtf8(runtimeDir),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setenv("XDG_RUNTIME_DIR", runtimeDir.constData(), 0);
 
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

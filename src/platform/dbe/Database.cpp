@@ -8,10 +8,10 @@
 
 namespace dbe {
 
-Database::Database(QObject* parent) : QObject(parent) {}
+Database::Database(QObject* parent)
+    : QObject(parent) {}
 
-Database::~Database()
-{
+Database::~Database() {
     try {
         close();
     } catch (...) {
@@ -20,8 +20,7 @@ Database::~Database()
     Engine::instance().unregisterDatabase(this);
 }
 
-void Database::setDatabaseName(const QString& alias)
-{
+void Database::setDatabaseName(const QString& alias) {
     databaseName_ = alias;
     if (alias.isEmpty())
         Engine::instance().unregisterDatabase(this);
@@ -29,8 +28,7 @@ void Database::setDatabaseName(const QString& alias)
         Engine::instance().registerDatabase(this);
 }
 
-void Database::setParams(ParamList params)
-{
+void Database::setParams(ParamList params) {
     if (isConnected())
         throw DbError(QStringLiteral("Cannot change the parameters of database '%1' while it is "
                                      "connected")
@@ -38,8 +36,7 @@ void Database::setParams(ParamList params)
     params_ = std::move(params);
 }
 
-void Database::open()
-{
+void Database::open() {
     if (isConnected())
         return;
     if (driverName_.isEmpty())
@@ -59,8 +56,7 @@ void Database::open()
     }
 }
 
-void Database::close()
-{
+void Database::close() {
     // Closing a data set detaches it, so walk a copy.
     const std::vector<Query*> open = dataSets_;
     for (Query* q : open)
@@ -77,8 +73,7 @@ void Database::close()
         Engine::instance().disconnect(handle);
 }
 
-void Database::adopt(ConnectionHandle handle)
-{
+void Database::adopt(ConnectionHandle handle) {
     std::shared_ptr<Connection> connection = Engine::instance().connection(handle);
     close();
     connection_ = std::move(connection);
@@ -86,39 +81,33 @@ void Database::adopt(ConnectionHandle handle)
     adopted_ = true;
 }
 
-std::shared_ptr<Connection> Database::connection()
-{
+std::shared_ptr<Connection> Database::connection() {
     if (!connection_)
         open();
     if (!connection_->isOpen())
-        throw DbError(QStringLiteral("The connection of database '%1' has been closed")
-                          .arg(databaseName_));
+        throw DbError(
+            QStringLiteral("The connection of database '%1' has been closed").arg(databaseName_));
     return connection_;
 }
 
-void Database::startTransaction()
-{
+void Database::startTransaction() {
     connection()->beginTransaction();
 }
 
-void Database::commit()
-{
+void Database::commit() {
     connection()->commit();
 }
 
-void Database::rollback()
-{
+void Database::rollback() {
     connection()->rollback();
 }
 
-void Database::attachDataSet(Query* query)
-{
+void Database::attachDataSet(Query* query) {
     if (std::find(dataSets_.begin(), dataSets_.end(), query) == dataSets_.end())
         dataSets_.push_back(query);
 }
 
-void Database::detachDataSet(Query* query)
-{
+void Database::detachDataSet(Query* query) {
     std::erase(dataSets_, query);
 }
 

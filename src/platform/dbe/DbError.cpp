@@ -5,8 +5,6 @@ namespace dbe {
 DbError::DbError(const QString& message, int nativeCode)
     : std::runtime_error(message.toStdString())
     , message_(message)
-    , nativeCode_(nativeCode)
-{
-}
+    , nativeCode_(nativeCode) {}
 
 } // namespace dbe

@@ -3,7 +3,6 @@
 #include "DbeExport.h"
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace dbe {

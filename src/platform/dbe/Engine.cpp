@@ -8,35 +8,30 @@
 
 namespace dbe {
 
-Engine& Engine::instance()
-{
+Engine& Engine::instance() {
     static Engine engine;
     return engine;
 }
 
-Engine::Engine()
-{
+Engine::Engine() {
     registerDriver(std::make_unique<SqliteDriver>());
 }
 
 Engine::~Engine() = default;
 
-void Engine::registerDriver(std::unique_ptr<Driver> driver)
-{
+void Engine::registerDriver(std::unique_ptr<Driver> driver) {
     if (hasDriver(driver->name()))
         return;
     drivers_.push_back(std::move(driver));
 }
 
-bool Engine::hasDriver(const QString& name) const
-{
+bool Engine::hasDriver(const QString& name) const {
     return std::any_of(drivers_.begin(), drivers_.end(), [&](const auto& d) {
         return d->name().compare(name, Qt::CaseInsensitive) == 0;
     });
 }
 
-Driver& Engine::driver(const QString& name) const
-{
+Driver& Engine::driver(const QString& name) const {
     for (const auto& d : drivers_) {
         if (d->name().compare(name, Qt::CaseInsensitive) == 0)
             return *d;
@@ -44,8 +39,7 @@ Driver& Engine::driver(const QString& name) const
     throw DbError(QStringLiteral("Database driver '%1' is not available").arg(name));
 }
 
-ConnectionHandle Engine::connect(const QString& driverName, const ParamList& params)
-{
+ConnectionHandle Engine::connect(const QString& driverName, const ParamList& params) {
     std::shared_ptr<Connection> connection = driver(driverName).connect(params);
     const std::uintptr_t token = nextToken_;
     nextToken_ += 0x10;
@@ -53,14 +47,12 @@ ConnectionHandle Engine::connect(const QString& driverName, const ParamList& par
     return reinterpret_cast<ConnectionHandle>(token);
 }
 
-bool Engine::isValid(ConnectionHandle handle) const
-{
+bool Engine::isValid(ConnectionHandle handle) const {
     const auto it = connections_.find(reinterpret_cast<std::uintptr_t>(handle));
     return it != connections_.end() && it->second->isOpen();
 }
 
-std::shared_ptr<Connection> Engine::connection(ConnectionHandle handle) const
-{
+std::shared_ptr<Connection> Engine::connection(ConnectionHandle handle) const {
     const auto it = connections_.find(reinterpret_cast<std::uintptr_t>(handle));
     if (it == connections_.end())
         throw DbError(QStringLiteral("Invalid connection handle: the database engine did not "
@@ -70,8 +62,7 @@ std::shared_ptr<Connection> Engine::connection(ConnectionHandle handle) const
     return it->second;
 }
 
-void Engine::disconnect(ConnectionHandle handle)
-{
+void Engine::disconnect(ConnectionHandle handle) {
     const auto it = connections_.find(reinterpret_cast<std::uintptr_t>(handle));
     if (it == connections_.end())
         throw DbError(QStringLiteral("Invalid connection handle: the database engine did not "
@@ -81,19 +72,16 @@ void Engine::disconnect(ConnectionHandle handle)
     connection->close();
 }
 
-void Engine::registerDatabase(Database* database)
-{
+void Engine::registerDatabase(Database* database) {
     if (std::find(databases_.begin(), databases_.end(), database) == databases_.end())
         databases_.push_back(database);
 }
 
-void Engine::unregisterDatabase(Database* database)
-{
+void Engine::unregisterDatabase(Database* database) {
     std::erase(databases_, database);
 }
 
-Database* Engine::findDatabase(const QString& alias) const
-{
+Database* Engine::findDatabase(const QString& alias) const {
     for (Database* db : databases_) {
         if (!db->databaseName().isEmpty() &&
             db->databaseName().compare(alias, Qt::CaseInsensitive) == 0)
@@ -102,8 +90,7 @@ Database* Engine::findDatabase(const QString& alias) const
     return nullptr;
 }
 
-Database& Engine::database(const QString& alias) const
-{
+Database& Engine::database(const QString& alias) const {
     if (Database* db = findDatabase(alias))
         return *db;
     throw DbError(QStringLiteral("Database alias '%1' is not defined: no database component "

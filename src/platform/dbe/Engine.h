@@ -5,7 +5,6 @@
 #include "Driver.h"
 
 #include <QString>
-
 #include <map>
 #include <memory>
 #include <vector>

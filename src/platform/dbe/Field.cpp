@@ -10,29 +10,23 @@ namespace dbe {
 Field::Field(const ResultSet& rows, int column, const int& currentRow)
     : rows_(&rows)
     , column_(column)
-    , currentRow_(&currentRow)
-{
-}
+    , currentRow_(&currentRow) {}
 
-QString Field::name() const
-{
+QString Field::name() const {
     return rows_->columns()[size_t(column_)].name;
 }
 
-FieldType Field::type() const
-{
+FieldType Field::type() const {
     return rows_->columns()[size_t(column_)].type;
 }
 
-QVariant Field::value() const
-{
+QVariant Field::value() const {
     if (*currentRow_ < 0 || *currentRow_ >= rows_->rowCount())
         throw DbError(QStringLiteral("Field '%1': the data set has no current record").arg(name()));
     return rows_->value(*currentRow_, column_);
 }
 
-QString Field::asString() const
-{
+QString Field::asString() const {
     const QVariant v = value();
     switch (v.typeId()) {
     case QMetaType::UnknownType:
@@ -47,8 +41,7 @@ QString Field::asString() const
     }
 }
 
-qint64 Field::asInteger() const
-{
+qint64 Field::asInteger() const {
     const QVariant v = value();
     if (v.isNull())
         return 0;
@@ -66,22 +59,20 @@ qint64 Field::asInteger() const
     return n;
 }
 
-double Field::asFloat() const
-{
+double Field::asFloat() const {
     const QVariant v = value();
     if (v.isNull())
         return 0.0;
     bool ok = false;
-    const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok)
-                                                      : v.toDouble(&ok);
+    const double d =
+        v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
     if (!ok)
         throw DbError(QStringLiteral("'%1' is not a valid floating point value for field '%2'")
                           .arg(v.toString(), name()));
     return d;
 }
 
-QDateTime Field::asDateTime() const
-{
+QDateTime Field::asDateTime() const {
     const QVariant v = value();
     switch (v.typeId()) {
     case QMetaType::UnknownType:
@@ -103,21 +94,18 @@ QDateTime Field::asDateTime() const
                       .arg(v.toString(), name()));
 }
 
-QDate Field::asDate() const
-{
+QDate Field::asDate() const {
     return isNull() ? QDate() : asDateTime().date();
 }
 
-QByteArray Field::asBytes() const
-{
+QByteArray Field::asBytes() const {
     const QVariant v = value();
     if (v.typeId() == QMetaType::QString)
         return v.toString().toUtf8();
     return v.toByteArray();
 }
 
-QString Field::displayText() const
-{
+QString Field::displayText() const {
     const QVariant v = value();
     switch (v.typeId()) {
     case QMetaType::UnknownType:
@@ -139,8 +127,7 @@ QString Field::displayText() const
     }
 }
 
-QDateTime parseDateTimeText(const QString& text)
-{
+QDateTime parseDateTimeText(const QString& text) {
     static const QString formats[] = {
         QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"),
         QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"),
@@ -159,8 +146,7 @@ QDateTime parseDateTimeText(const QString& text)
     return {};
 }
 
-QString dateTimeToIsoText(const QDateTime& value)
-{
+QString dateTimeToIsoText(const QDateTime& value) {
     const QTime t = value.time();
     return value.toString(t.msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
                                    : QStringLiteral("yyyy-MM-dd HH:mm:ss"));

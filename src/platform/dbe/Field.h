@@ -44,7 +44,7 @@ private:
 };
 
 // Conversions shared by fields and drivers.
-DBE_EXPORT QDateTime parseDateTimeText(const QString& text); // ISO forms; invalid when not one
+DBE_EXPORT QDateTime parseDateTimeText(const QString& text);  // ISO forms; invalid when not one
 DBE_EXPORT QString dateTimeToIsoText(const QDateTime& value); // "yyyy-MM-dd HH:mm:ss[.zzz]"
 
 } // namespace dbe

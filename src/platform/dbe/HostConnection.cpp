@@ -11,12 +11,9 @@ namespace dbe {
 
 HostConnection::HostConnection(const QString& driverName, const ParamList& params)
     : driverName_(driverName)
-    , handle_(Engine::instance().connect(driverName, params))
-{
-}
+    , handle_(Engine::instance().connect(driverName, params)) {}
 
-HostConnection::~HostConnection()
-{
+HostConnection::~HostConnection() {
     try {
         close();
     } catch (...) {
@@ -24,8 +21,7 @@ HostConnection::~HostConnection()
     }
 }
 
-void HostConnection::close()
-{
+void HostConnection::close() {
     if (!handle_)
         return;
     const ConnectionHandle handle = handle_;
@@ -33,15 +29,13 @@ void HostConnection::close()
     Engine::instance().disconnect(handle);
 }
 
-std::shared_ptr<Connection> HostConnection::connection() const
-{
+std::shared_ptr<Connection> HostConnection::connection() const {
     if (!handle_)
         throw DbError(QStringLiteral("The host connection is closed"));
     return Engine::instance().connection(handle_);
 }
 
-HostStatement HostConnection::prepare(const QString& sql)
-{
+HostStatement HostConnection::prepare(const QString& sql) {
     const std::shared_ptr<Connection> conn = connection();
     const SqlParameters parsed(sql);
     auto statement = conn->prepare(parsed.render([&](int p) { return conn->placeholder(p); }),
@@ -49,38 +43,31 @@ HostStatement HostConnection::prepare(const QString& sql)
     return HostStatement(std::move(statement), parsed.names());
 }
 
-ResultSet HostConnection::execute(const QString& sql, const QVariantMap& params)
-{
+ResultSet HostConnection::execute(const QString& sql, const QVariantMap& params) {
     return prepare(sql).execute(params);
 }
 
-void HostConnection::beginTransaction()
-{
+void HostConnection::beginTransaction() {
     connection()->beginTransaction();
 }
 
-void HostConnection::commit()
-{
+void HostConnection::commit() {
     connection()->commit();
 }
 
-void HostConnection::rollback()
-{
+void HostConnection::rollback() {
     connection()->rollback();
 }
 
 HostStatement::HostStatement(std::unique_ptr<Statement> statement, QStringList parameterNames)
     : statement_(std::move(statement))
-    , names_(std::move(parameterNames))
-{
-}
+    , names_(std::move(parameterNames)) {}
 
 HostStatement::~HostStatement() = default;
 HostStatement::HostStatement(HostStatement&&) noexcept = default;
 HostStatement& HostStatement::operator=(HostStatement&&) noexcept = default;
 
-ResultSet HostStatement::execute(const std::vector<QVariant>& values)
-{
+ResultSet HostStatement::execute(const std::vector<QVariant>& values) {
     if (values.size() != size_t(names_.size()))
         throw DbError(QStringLiteral("%1 values given for %2 parameters")
                           .arg(values.size())
@@ -88,8 +75,7 @@ ResultSet HostStatement::execute(const std::vector<QVariant>& values)
     return statement_->execute(values);
 }
 
-ResultSet HostStatement::execute(const QVariantMap& params)
-{
+ResultSet HostStatement::execute(const QVariantMap& params) {
     std::vector<QVariant> arguments;
     arguments.reserve(size_t(names_.size()));
     for (const QString& name : names_) {

@@ -8,16 +8,14 @@ const QDate oleEpoch(1899, 12, 30);
 constexpr double msPerDay = 86400000.0;
 } // namespace
 
-double toOleDate(const QDateTime& value)
-{
+double toOleDate(const QDateTime& value) {
     const double days = double(oleEpoch.daysTo(value.date()));
     const double fraction = value.time().msecsSinceStartOfDay() / msPerDay;
     // Before the epoch the fraction counts away from zero as well (OLE's convention).
     return days >= 0 ? days + fraction : days - fraction;
 }
 
-QDateTime fromOleDate(double days)
-{
+QDateTime fromOleDate(double days) {
     const double whole = std::trunc(days);
     const double fraction = std::fabs(days - whole);
     const QDate date = oleEpoch.addDays(qint64(whole));

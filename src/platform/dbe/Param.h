@@ -14,7 +14,8 @@ namespace dbe {
 // the statement runs; a parameter bound to Null is not.
 class DBE_EXPORT Param {
 public:
-    explicit Param(QString name) : name_(std::move(name)) {}
+    explicit Param(QString name)
+        : name_(std::move(name)) {}
 
     const QString& name() const { return name_; }
     bool isBound() const { return bound_; }
@@ -28,15 +29,13 @@ public:
     void setBlob(const QByteArray& v) { set(QVariant(v)); }
     void setNull() { set(QVariant()); }
     void setValue(const QVariant& v) { set(v); }
-    void clear()
-    {
+    void clear() {
         value_ = QVariant();
         bound_ = false;
     }
 
 private:
-    void set(QVariant v)
-    {
+    void set(QVariant v) {
         value_ = std::move(v);
         bound_ = true;
     }

@@ -7,30 +7,26 @@
 
 namespace dbe {
 
-Query::Query(QObject* parent) : QObject(parent) {}
+Query::Query(QObject* parent)
+    : QObject(parent) {}
 
 Query::Query(const QString& databaseName, QObject* parent)
     : QObject(parent)
-    , databaseName_(databaseName)
-{
-}
+    , databaseName_(databaseName) {}
 
-Query::~Query()
-{
+Query::~Query() {
     if (database_)
         database_->detachDataSet(this);
 }
 
-void Query::setDatabaseName(const QString& alias)
-{
+void Query::setDatabaseName(const QString& alias) {
     if (alias == databaseName_)
         return;
     close();
     databaseName_ = alias;
 }
 
-void Query::setSql(const QStringList& lines)
-{
+void Query::setSql(const QStringList& lines) {
     close();
     sql_ = lines;
     prepared_.reset();
@@ -48,15 +44,13 @@ void Query::setSql(const QStringList& lines)
     params_ = std::move(params);
 }
 
-void Query::addLine(const QString& line)
-{
+void Query::addLine(const QString& line) {
     QStringList lines = sql_;
     lines.append(line);
     setSql(lines);
 }
 
-Param* Query::findParam(const QString& name)
-{
+Param* Query::findParam(const QString& name) {
     for (Param& p : params_) {
         if (p.name().compare(name, Qt::CaseInsensitive) == 0)
             return &p;
@@ -64,20 +58,17 @@ Param* Query::findParam(const QString& name)
     return nullptr;
 }
 
-Param& Query::paramByName(const QString& name)
-{
+Param& Query::paramByName(const QString& name) {
     if (Param* p = findParam(name))
         return *p;
     throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
 }
 
-void Query::setFieldType(const QString& column, FieldType type)
-{
+void Query::setFieldType(const QString& column, FieldType type) {
     declaredTypes_[column.toUpper()] = type;
 }
 
-ResultSet Query::run()
-{
+ResultSet Query::run() {
     if (sql_.isEmpty() || sqlText().trimmed().isEmpty())
         throw DbError(QStringLiteral("No SQL statement available"));
     Database& database = Engine::instance().database(databaseName_);
@@ -108,8 +99,7 @@ ResultSet Query::run()
     return result;
 }
 
-void Query::open()
-{
+void Query::open() {
     close();
     rows_ = run();
     rowsAffected_ = rows_.rowsAffected();
@@ -118,16 +108,14 @@ void Query::open()
     first();
 }
 
-void Query::execSql()
-{
+void Query::execSql() {
     close();
     const ResultSet result = run();
     rowsAffected_ = result.rowsAffected();
     database_ = nullptr;
 }
 
-void Query::close()
-{
+void Query::close() {
     if (!active_)
         return;
     active_ = false;
@@ -139,20 +127,17 @@ void Query::close()
     database_ = nullptr;
 }
 
-void Query::requireActive() const
-{
+void Query::requireActive() const {
     if (!active_)
         throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
-int Query::recordCount() const
-{
+int Query::recordCount() const {
     requireActive();
     return rows_.rowCount();
 }
 
-bool Query::first()
-{
+bool Query::first() {
     requireActive();
     const bool any = rows_.rowCount() > 0;
     row_ = any ? 0 : -1;
@@ -161,8 +146,7 @@ bool Query::first()
     return any;
 }
 
-bool Query::last()
-{
+bool Query::last() {
     requireActive();
     const bool any = rows_.rowCount() > 0;
     row_ = any ? rows_.rowCount() - 1 : -1;
@@ -171,8 +155,7 @@ bool Query::last()
     return any;
 }
 
-bool Query::next()
-{
+bool Query::next() {
     requireActive();
     bof_ = false;
     if (row_ + 1 < rows_.rowCount()) {
@@ -183,8 +166,7 @@ bool Query::next()
     return false;
 }
 
-bool Query::prior()
-{
+bool Query::prior() {
     requireActive();
     eof_ = false;
     if (row_ > 0) {
@@ -195,8 +177,7 @@ bool Query::prior()
     return false;
 }
 
-void Query::moveTo(int row)
-{
+void Query::moveTo(int row) {
     requireActive();
     if (row < 0 || row >= rows_.rowCount())
         throw DbError(QStringLiteral("Record %1 is out of range").arg(row));
@@ -204,21 +185,18 @@ void Query::moveTo(int row)
     bof_ = eof_ = false;
 }
 
-int Query::fieldCount() const
-{
+int Query::fieldCount() const {
     return active_ ? rows_.columnCount() : 0;
 }
 
-Field Query::field(int index) const
-{
+Field Query::field(int index) const {
     requireActive();
     if (index < 0 || index >= rows_.columnCount())
         throw DbError(QStringLiteral("Field index %1 out of range").arg(index));
     return Field(rows_, index, row_);
 }
 
-std::optional<Field> Query::findField(const QString& name) const
-{
+std::optional<Field> Query::findField(const QString& name) const {
     requireActive();
     const int index = rows_.columnIndex(name);
     if (index < 0)
@@ -226,15 +204,13 @@ std::optional<Field> Query::findField(const QString& name) const
     return Field(rows_, index, row_);
 }
 
-Field Query::fieldByName(const QString& name) const
-{
+Field Query::fieldByName(const QString& name) const {
     if (auto f = findField(name))
         return *f;
     throw DbError(QStringLiteral("Field '%1' not found").arg(name));
 }
 
-void Query::setLocalValue(int row, int column, const QVariant& value)
-{
+void Query::setLocalValue(int row, int column, const QVariant& value) {
     requireActive();
     rows_.setValue(row, column, value);
 }

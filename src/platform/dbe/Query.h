@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-
 #include <map>
 #include <memory>
 #include <optional>

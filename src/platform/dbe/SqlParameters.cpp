@@ -3,15 +3,13 @@
 namespace dbe {
 namespace {
 
-bool isNameChar(QChar c)
-{
+bool isNameChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
 // Index just past a quoted run that starts at `from` (the opening quote); a doubled quote
 // inside is an escaped quote. An unterminated run extends to the end.
-qsizetype skipQuoted(const QString& s, qsizetype from, QChar quote)
-{
+qsizetype skipQuoted(const QString& s, qsizetype from, QChar quote) {
     qsizetype i = from + 1;
     while (i < s.size()) {
         if (s[i] == quote) {
@@ -27,8 +25,7 @@ qsizetype skipQuoted(const QString& s, qsizetype from, QChar quote)
 }
 
 // PostgreSQL dollar quoting: $tag$ ... $tag$. Returns `from` when no tag opens here.
-qsizetype skipDollarQuoted(const QString& s, qsizetype from)
-{
+qsizetype skipDollarQuoted(const QString& s, qsizetype from) {
     qsizetype i = from + 1;
     while (i < s.size() && isNameChar(s[i]) && !s[i].isDigit())
         ++i;
@@ -41,8 +38,8 @@ qsizetype skipDollarQuoted(const QString& s, qsizetype from)
 
 } // namespace
 
-SqlParameters::SqlParameters(const QString& sql) : sql_(sql)
-{
+SqlParameters::SqlParameters(const QString& sql)
+    : sql_(sql) {
     const qsizetype n = sql.size();
     qsizetype i = 0;
     while (i < n) {
@@ -85,8 +82,7 @@ SqlParameters::SqlParameters(const QString& sql) : sql_(sql)
     }
 }
 
-int SqlParameters::indexOf(const QString& name) const
-{
+int SqlParameters::indexOf(const QString& name) const {
     for (qsizetype i = 0; i < names_.size(); ++i) {
         if (names_[i].compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
@@ -94,8 +90,7 @@ int SqlParameters::indexOf(const QString& name) const
     return -1;
 }
 
-QString SqlParameters::render(const std::function<QString(int position)>& placeholder) const
-{
+QString SqlParameters::render(const std::function<QString(int position)>& placeholder) const {
     QString out;
     out.reserve(sql_.size() + qsizetype(occurrences_.size()) * 2);
     qsizetype copied = 0;

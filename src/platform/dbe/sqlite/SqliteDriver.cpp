@@ -5,7 +5,6 @@
 #include "SqliteHandles.h"
 
 #include <QFileInfo>
-
 #include <algorithm>
 
 namespace dbe {
@@ -14,14 +13,12 @@ namespace {
 using sqlite::ConnectionPtr;
 using sqlite::StatementPtr;
 
-[[noreturn]] void fail(sqlite3* db, int rc)
-{
+[[noreturn]] void fail(sqlite3* db, int rc) {
     const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     throw DbError(QString::fromUtf8(text), db ? sqlite3_extended_errcode(db) : rc);
 }
 
-FieldType typeFromDeclaration(const char* declared)
-{
+FieldType typeFromDeclaration(const char* declared) {
     if (!declared)
         return FieldType::Unknown;
     const QString t = QString::fromLatin1(declared).toUpper();
@@ -40,8 +37,7 @@ FieldType typeFromDeclaration(const char* declared)
 }
 
 // The type of a computed column, from what its rows hold.
-FieldType typeFromValues(const ResultSet& rows, int column)
-{
+FieldType typeFromValues(const ResultSet& rows, int column) {
     FieldType type = FieldType::Unknown;
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QVariant& v = rows.value(r, column);
@@ -70,8 +66,7 @@ FieldType typeFromValues(const ResultSet& rows, int column)
     return type == FieldType::Unknown ? FieldType::Text : type;
 }
 
-void bind(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value)
-{
+void bind(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value) {
     int rc = SQLITE_OK;
     switch (value.typeId()) {
     case QMetaType::UnknownType:
@@ -122,8 +117,7 @@ void bind(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value)
         fail(db, rc);
 }
 
-QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type)
-{
+QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type) {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_NULL:
         return {};
@@ -159,9 +153,7 @@ class SqliteStatement : public Statement {
 public:
     SqliteStatement(std::shared_ptr<SqliteConnection> connection, std::vector<StatementPtr> parts)
         : connection_(std::move(connection))
-        , parts_(std::move(parts))
-    {
-    }
+        , parts_(std::move(parts)) {}
     ResultSet execute(std::span<const QVariant> arguments) override;
 
 private:
@@ -171,25 +163,23 @@ private:
 
 class SqliteConnection : public Connection, public std::enable_shared_from_this<SqliteConnection> {
 public:
-    explicit SqliteConnection(ConnectionPtr db) : db_(std::move(db)) {}
+    explicit SqliteConnection(ConnectionPtr db)
+        : db_(std::move(db)) {}
 
     QString driverName() const override { return QStringLiteral("SQLITE"); }
     bool isOpen() const override { return db_ != nullptr; }
     void close() override { db_.reset(); }
-    QString placeholder(int position) const override
-    {
+    QString placeholder(int position) const override {
         return QLatin1Char('?') + QString::number(position);
     }
 
-    sqlite3* handle() const
-    {
+    sqlite3* handle() const {
         if (!db_)
             throw DbError(QStringLiteral("The database connection is closed"));
         return db_.get();
     }
 
-    std::unique_ptr<Statement> prepare(const QString& sql, int /*parameterCount*/) override
-    {
+    std::unique_ptr<Statement> prepare(const QString& sql, int /*parameterCount*/) override {
         sqlite3* db = handle();
         const QByteArray utf8 = sql.toUtf8();
         const char* tail = utf8.constData();
@@ -217,8 +207,7 @@ public:
     void rollback() override { run("ROLLBACK"); }
 
 private:
-    void run(const char* sql)
-    {
+    void run(const char* sql) {
         sqlite3* db = handle();
         const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
@@ -228,8 +217,7 @@ private:
     ConnectionPtr db_;
 };
 
-ResultSet SqliteStatement::execute(std::span<const QVariant> arguments)
-{
+ResultSet SqliteStatement::execute(std::span<const QVariant> arguments) {
     sqlite3* db = connection_->handle();
     ResultSet result;
     int changes = 0;
@@ -276,45 +264,40 @@ ResultSet SqliteStatement::execute(std::span<const QVariant> arguments)
     return result;
 }
 
-bool isTrue(const QString& text)
-{
+bool isTrue(const QString& text) {
     return text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ||
            text == QLatin1String("1");
 }
 
 } // namespace
 
-std::vector<SqliteDriver::NamedSetup>& SqliteDriver::setups()
-{
+std::vector<SqliteDriver::NamedSetup>& SqliteDriver::setups() {
     static std::vector<NamedSetup> list;
     return list;
 }
 
-void SqliteDriver::addConnectionSetup(const QString& name, ConnectionSetup setup)
-{
+void SqliteDriver::addConnectionSetup(const QString& name, ConnectionSetup setup) {
     auto& list = setups();
-    const auto it = std::find_if(list.begin(), list.end(),
-                                 [&](const NamedSetup& s) { return s.name == name; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const NamedSetup& s) { return s.name == name; });
     if (it != list.end())
         it->setup = std::move(setup);
     else
         list.push_back({name, std::move(setup)});
 }
 
-void SqliteDriver::removeConnectionSetup(const QString& name)
-{
+void SqliteDriver::removeConnectionSetup(const QString& name) {
     std::erase_if(setups(), [&](const NamedSetup& s) { return s.name == name; });
 }
 
-std::shared_ptr<Connection> SqliteDriver::connect(const ParamList& params)
-{
+std::shared_ptr<Connection> SqliteDriver::connect(const ParamList& params) {
     const QString path = params.valueOr(QStringLiteral("DATABASE"), QString());
     if (path.isEmpty())
         throw DbError(QStringLiteral("SQLite connection: the parameter DATABASE is missing"));
     const bool create = isTrue(params.valueOr(QStringLiteral("CREATE"), QString()));
     if (!create && path != QLatin1String(":memory:") && !QFileInfo::exists(path))
-        throw DbError(QStringLiteral("SQLite connection: database file '%1' does not exist")
-                          .arg(path));
+        throw DbError(
+            QStringLiteral("SQLite connection: database file '%1' does not exist").arg(path));
 
     sqlite3* raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) |
@@ -322,9 +305,9 @@ std::shared_ptr<Connection> SqliteDriver::connect(const ParamList& params)
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     sqlite::ConnectionPtr db(raw);
     if (rc != SQLITE_OK) {
-        const QString message = QStringLiteral("SQLite connection to '%1': %2")
-                                    .arg(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw)
-                                                                     : sqlite3_errstr(rc)));
+        const QString message =
+            QStringLiteral("SQLite connection to '%1': %2")
+                .arg(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
         throw DbError(message, rc);
     }
     bool ok = false;

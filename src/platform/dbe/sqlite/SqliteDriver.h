@@ -3,9 +3,8 @@
 #include "../DbeExport.h"
 #include "../Driver.h"
 
-#include <sqlite3.h>
-
 #include <functional>
+#include <sqlite3.h>
 #include <vector>
 
 namespace dbe {

@@ -1,0 +1,69 @@
+#include "DriverBackends.h"
+
+#include "TempDir.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace kavro::test {
+namespace {
+
+class SqliteBackend : public DriverBackend {
+public:
+    QString name() const override { return QStringLiteral("SQLite"); }
+    QString driverName() const override { return QStringLiteral("SQLITE"); }
+    dbe::ParamList params() const override {
+        return dbe::ParamList({QStringLiteral("DATABASE=") + dir_.filePath(QStringLiteral("t.db")),
+                               QStringLiteral("CREATE=TRUE")});
+    }
+    QStringList typedColumns() const override {
+        return {QStringLiteral("INTEGER"), QStringLiteral("NUMERIC"),   QStringLiteral("TEXT"),
+                QStringLiteral("DATE"),    QStringLiteral("TIMESTAMP"), QStringLiteral("BLOB")};
+    }
+
+private:
+    TempDir dir_;
+};
+
+class PostgresBackend : public DriverBackend {
+public:
+    explicit PostgresBackend(QString conninfo)
+        : conninfo_(std::move(conninfo)) {}
+    QString name() const override { return QStringLiteral("PostgreSQL"); }
+    QString driverName() const override { return QStringLiteral("POSTGRES"); }
+    dbe::ParamList params() const override {
+        return dbe::ParamList({QStringLiteral("CONNINFO=") + conninfo_});
+    }
+    QStringList typedColumns() const override {
+        return {QStringLiteral("bigint"), QStringLiteral("numeric"),   QStringLiteral("text"),
+                QStringLiteral("date"),   QStringLiteral("timestamp"), QStringLiteral("bytea")};
+    }
+
+private:
+    QString conninfo_;
+};
+
+} // namespace
+
+std::vector<std::shared_ptr<DriverBackend>> driverBackends() {
+    static const std::vector<std::shared_ptr<DriverBackend>> backends = [] {
+        std::vector<std::shared_ptr<DriverBackend>> list{std::make_shared<SqliteBackend>()};
+        if (const char* conninfo = std::getenv("KAVRO_PG_CONNINFO"); conninfo && *conninfo)
+            list.push_back(std::make_shared<PostgresBackend>(QString::fromUtf8(conninfo)));
+        return list;
+    }();
+    return backends;
+}
+
+QString scratchTableName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString base = info ? QString::fromLatin1(info->name()) : QStringLiteral("t");
+    base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+    return QStringLiteral("scratch_%1_%2")
+        .arg(base.left(30).toLower())
+        .arg(QRandomGenerator::global()->bounded(1000000));
+}
+
+} // namespace kavro::test
