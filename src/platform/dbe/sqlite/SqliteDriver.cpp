@@ -313,7 +313,9 @@ std::shared_ptr<Connection> SqliteDriver::connect(const ParamList& params) {
     bool ok = false;
     const int timeout = params.valueOr(QStringLiteral("BUSY TIMEOUT"), QString()).toInt(&ok);
     sqlite3_busy_timeout(db.get(), ok ? timeout : 5000);
-    sqlite3_exec(db.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    // LIKE compares case-sensitively, as on the database servers the statements are written for.
+    sqlite3_exec(db.get(), "PRAGMA foreign_keys = ON; PRAGMA case_sensitive_like = ON", nullptr,
+                 nullptr, nullptr);
 
     for (const NamedSetup& s : setups())
         s.setup(db.get(), params);
