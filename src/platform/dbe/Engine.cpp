@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "postgres/PostgresDriver.h"
 #include "sqlite/SqliteDriver.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@ Engine& Engine::instance() {
 
 Engine::Engine() {
     registerDriver(std::make_unique<SqliteDriver>());
+    registerDriver(std::make_unique<PostgresDriver>());
 }
 
 Engine::~Engine() = default;
