@@ -1,0 +1,258 @@
+#include "ServerFunctions.h"
+
+#include "ErrorMessages.h"
+#include "RolePassword.h"
+#include "SqliteUtil.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <dbe/DbError.h>
+#include <exception>
+
+namespace kavro::sqlite_server {
+namespace {
+
+using Body = void (*)(sqlite3_context*, SessionState&, sqlite3_value**);
+
+SessionState& sessionOf(sqlite3_context* ctx) {
+    return **static_cast<std::shared_ptr<SessionState>*>(sqlite3_user_data(ctx));
+}
+
+QString textOf(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QString::fromUtf8(text, sqlite3_value_bytes(value));
+}
+
+void resultText(sqlite3_context* ctx, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context* ctx, const QString& message) {
+    const QByteArray utf8 = message.toUtf8();
+    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
+}
+
+// An integer argument: an integer, or a real or text that holds a whole number.
+std::optional<sqlite3_int64> integerOf(sqlite3_value* value) {
+    switch (sqlite3_value_numeric_type(value)) {
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(value);
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(value);
+        if (std::trunc(d) == d && std::abs(d) < 9.0e15)
+            return sqlite3_int64(d);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+double roundCents(double value) {
+    return std::round(value * 100.0) / 100.0;
+}
+
+QByteArray dayArgument(sqlite3_value* value, const char* function) {
+    const std::optional<QByteArray> day = isoDay(value);
+    if (!day)
+        throw dbe::DbError(QStringLiteral("%1: data inválida '%2' (esperado AAAA-MM-DD)")
+                               .arg(QString::fromLatin1(function), textOf(value)));
+    return *day;
+}
+
+// Each function body runs inside this guard: no exception may cross the C API.
+template <Body body> void guarded(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
+    try {
+        body(ctx, sessionOf(ctx), argv);
+    } catch (const dbe::DbError& e) {
+        resultError(ctx, e.message());
+    } catch (const std::exception& e) {
+        resultError(ctx, QString::fromUtf8(e.what()));
+    }
+}
+
+void setEmpresa(sqlite3_context* ctx, SessionState& s, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        s.empresa.reset();
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const std::optional<sqlite3_int64> code = integerOf(argv[0]);
+    if (!code) {
+        resultError(ctx, QStringLiteral("Código de empresa inválido: %1").arg(textOf(argv[0])));
+        return;
+    }
+    s.empresa = *code;
+    sqlite3_result_int64(ctx, *code);
+}
+
+void getEmpresa(sqlite3_context* ctx, SessionState& s, sqlite3_value**) {
+    if (s.empresa)
+        sqlite3_result_int64(ctx, *s.empresa);
+    else
+        sqlite3_result_null(ctx);
+}
+
+void sysdate(sqlite3_context* ctx, SessionState&, sqlite3_value**) {
+    resultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+void user(sqlite3_context* ctx, SessionState& s, sqlite3_value**) {
+    resultText(ctx, s.user);
+}
+
+void permissaoEmpresa(sqlite3_context* ctx, SessionState&, sqlite3_value** argv) {
+    const std::optional<sqlite3_int64> code = integerOf(argv[0]);
+    if (!code) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    Statement q(sqlite3_context_db_handle(ctx),
+                "SELECT 1 FROM kavro.empresas_permitidas WHERE codigo_empresa = ?1");
+    sqlite3_result_int(ctx, q.bind(1, *code).step() ? 1 : 0);
+}
+
+void setNlsParameters(sqlite3_context* ctx, SessionState&, sqlite3_value**) {
+    // Dates travel as ISO texts and numbers as numbers: there is nothing to set.
+    sqlite3_result_int(ctx, 1);
+}
+
+void setRole(sqlite3_context* ctx, SessionState& s, sqlite3_value** argv) {
+    const QString role = textOf(argv[0]).trimmed().toUpper();
+    Statement q(sqlite3_context_db_handle(ctx),
+                "SELECT sal, iteracoes, hash_senha FROM main.papel_aplicacao WHERE nome = ?1");
+    if (!q.bind(1, role).step()) {
+        resultError(ctx, QStringLiteral("O papel %1 não existe.").arg(role));
+        return;
+    }
+    const PasswordDigest stored{q.columnBlob(0), int(q.columnInt(1)), q.columnBlob(2)};
+    const bool given = sqlite3_value_type(argv[1]) != SQLITE_NULL;
+    if (!given || !passwordMatches(textOf(argv[1]), stored)) {
+        resultError(ctx, QStringLiteral("Senha inválida para o papel %1.").arg(role));
+        return;
+    }
+    if (!s.enabledRoles.contains(role))
+        s.enabledRoles.append(role);
+    sqlite3_result_int(ctx, 1);
+}
+
+void mensagemErro(sqlite3_context* ctx, SessionState&, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, userMessageForEngineError(textOf(argv[0])));
+}
+
+void gravaInconsistencia(sqlite3_context* ctx, SessionState&, sqlite3_value**) {
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    Statement(db, "INSERT INTO kavro_fis.inconsistencia_contabilizacao"
+                  " (codigo_empresa, data, chave, especie, documento, descricao_erro)"
+                  " SELECT codigo_empresa, data, chave, especie, documento, descricao_erro"
+                  "   FROM kavro_fis.inconsistencia_pendente ORDER BY rowid")
+        .run();
+    sqlite3_result_int(ctx, sqlite3_changes(db));
+}
+
+void zeraInconsistencia(sqlite3_context* ctx, SessionState&, sqlite3_value**) {
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    Statement(db, "DELETE FROM kavro_fis.inconsistencia_pendente").run();
+    sqlite3_result_int(ctx, sqlite3_changes(db));
+}
+
+void saldoAnterior(sqlite3_context* ctx, SessionState&, sqlite3_value** argv) {
+    const std::optional<sqlite3_int64> account = integerOf(argv[0]);
+    if (!account || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray day = dayArgument(argv[1], "kavro_saldo_anterior");
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    Statement last(db, "SELECT saldo FROM kavro_fin.saldo_diario"
+                       " WHERE sequencial_conta_corrente = ?1 AND data <= ?2"
+                       " ORDER BY data DESC LIMIT 1");
+    last.bind(1, *account).bind(2, day);
+    if (last.step()) {
+        sqlite3_result_double(ctx, roundCents(last.columnDouble(0)));
+        return;
+    }
+    Statement opening(db, "SELECT saldo_inicial FROM kavro_fin.conta_corrente"
+                          " WHERE sequencial_conta_corrente = ?1");
+    if (opening.bind(1, *account).step())
+        sqlite3_result_double(ctx, roundCents(opening.columnDouble(0)));
+    else
+        sqlite3_result_null(ctx); // no such account
+}
+
+void valorIndice(sqlite3_context* ctx, SessionState&, sqlite3_value** argv) {
+    // An account without index is kept in the national currency.
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_double(ctx, 1.0);
+        return;
+    }
+    const std::optional<sqlite3_int64> index = integerOf(argv[0]);
+    if (!index || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray day = dayArgument(argv[1], "kavro_valor_indice");
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    // The last value known on the day; before the first quotation, the first one.
+    Statement q(db, "SELECT valor FROM (SELECT valor FROM kavro_fin.cotacao_indice"
+                    "                    WHERE codigo_indice = ?1 AND data <= ?2"
+                    "                    ORDER BY data DESC LIMIT 1)"
+                    " UNION ALL "
+                    "SELECT valor FROM (SELECT valor FROM kavro_fin.cotacao_indice"
+                    "                    WHERE codigo_indice = ?1 AND data > ?2"
+                    "                    ORDER BY data LIMIT 1)");
+    if (q.bind(1, *index).bind(2, day).step())
+        sqlite3_result_double(ctx, q.columnDouble(0));
+    else
+        sqlite3_result_null(ctx); // an index without any value
+}
+
+struct FunctionDef {
+    const char* name;
+    int argc;
+    void (*call)(sqlite3_context*, int, sqlite3_value**);
+    int flags;
+};
+
+// Functions that change state may only be called from top-level statements, never from a view
+// or trigger that someone else wrote.
+constexpr int sideEffects = SQLITE_DIRECTONLY;
+
+constexpr FunctionDef functions[] = {
+    {"kavro_set_empresa", 1, guarded<setEmpresa>, sideEffects},
+    {"kavro_get_empresa", 0, guarded<getEmpresa>, 0},
+    {"kavro_sysdate", 0, guarded<sysdate>, 0},
+    {"kavro_user", 0, guarded<user>, 0},
+    {"kavro_permissao_empresa", 1, guarded<permissaoEmpresa>, 0},
+    {"kavro_set_nls_parameters", 0, guarded<setNlsParameters>, sideEffects},
+    {"kavro_set_role", 2, guarded<setRole>, sideEffects},
+    {"kavro_mensagem_erro", 1, guarded<mensagemErro>, SQLITE_DETERMINISTIC},
+    {"kavro_grava_inconsistencia", 0, guarded<gravaInconsistencia>, sideEffects},
+    {"kavro_zera_inconsistencia", 0, guarded<zeraInconsistencia>, sideEffects},
+    {"kavro_saldo_anterior", 2, guarded<saldoAnterior>, 0},
+    {"kavro_valor_indice", 2, guarded<valorIndice>, 0},
+};
+
+void destroyState(void* p) {
+    delete static_cast<std::shared_ptr<SessionState>*>(p);
+}
+
+} // namespace
+
+void registerServerFunctions(sqlite3* db, std::shared_ptr<SessionState> state) {
+    for (const FunctionDef& f : functions) {
+        // Each registration owns one reference to the state; SQLite drops it with the connection.
+        auto* data = new std::shared_ptr<SessionState>(state);
+        const int rc = sqlite3_create_function_v2(db, f.name, f.argc, SQLITE_UTF8 | f.flags, data,
+                                                  f.call, nullptr, nullptr, destroyState);
+        if (rc != SQLITE_OK) // SQLite already called destroyState on failure
+            failWith(db);
+    }
+}
+
+} // namespace kavro::sqlite_server
