@@ -5,7 +5,7 @@
 #include "PostgresValues.h"
 
 #include <QLoggingCategory>
-#include <optional>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -125,15 +125,35 @@ public:
         return collectResults();
     }
 
-    // Prepares a statement on the server under a new name and returns the name.
-    QByteArray prepareOnServer(const QByteArray& sql, const std::vector<Oid>& types) {
-        PGconn* conn = handle();
+    // Prepares a statement on the server under a new name and returns the name. Untyped
+    // arguments take the type the statement gives them; where it gives none ("select :v") they
+    // are text. The first attempt may fail inside the caller's transaction, so it runs under a
+    // savepoint there.
+    QByteArray prepareOnServer(const QByteArray& sql, std::vector<Oid> types) {
+        handle();
         flushDeallocations();
-        const QByteArray name = "kavro_" + QByteArray::number(++statementCount_);
-        const ResultPtr result(
-            PQprepare(conn, name.constData(), sql.constData(), int(types.size()), types.data()));
-        if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK)
-            fail(result.get());
+        if (std::find(types.begin(), types.end(), postgres::oid::Unknown) == types.end())
+            return prepareNamed(sql, types);
+
+        const bool inTransaction = PQtransactionStatus(conn_.get()) == PQTRANS_INTRANS;
+        if (inTransaction)
+            runCommand("SAVEPOINT kavro_prepare");
+        QByteArray name;
+        try {
+            name = prepareNamed(sql, types);
+        } catch (const DbError& e) {
+            // Indeterminate datatype; ambiguous parameter.
+            const bool untypable =
+                e.nativeCode() == packSqlState("42P18") || e.nativeCode() == packSqlState("42P08");
+            if (!untypable || !conn_)
+                throw;
+            if (inTransaction)
+                runCommand("ROLLBACK TO SAVEPOINT kavro_prepare");
+            std::replace(types.begin(), types.end(), postgres::oid::Unknown, postgres::oid::Text);
+            name = prepareNamed(sql, types);
+        }
+        if (inTransaction)
+            runCommand("RELEASE SAVEPOINT kavro_prepare");
         return name;
     }
 
@@ -142,6 +162,15 @@ public:
     void discard(QByteArray name) { unusedStatements_.push_back(std::move(name)); }
 
 private:
+    QByteArray prepareNamed(const QByteArray& sql, const std::vector<Oid>& types) {
+        const QByteArray name = "kavro_" + QByteArray::number(++statementCount_);
+        const ResultPtr result(PQprepare(conn_.get(), name.constData(), sql.constData(),
+                                         int(types.size()), types.data()));
+        if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+            fail(result.get());
+        return name;
+    }
+
     void requireTransaction() {
         if (PQtransactionStatus(handle()) == PQTRANS_IDLE)
             throw DbError(QStringLiteral("No transaction is active"));

@@ -16,6 +16,7 @@ inline constexpr Oid Bytea = 17;
 inline constexpr Oid Int8 = 20;
 inline constexpr Oid Int2 = 21;
 inline constexpr Oid Int4 = 23;
+inline constexpr Oid Text = 25;
 inline constexpr Oid ObjectId = 26;
 inline constexpr Oid Float4 = 700;
 inline constexpr Oid Float8 = 701;
