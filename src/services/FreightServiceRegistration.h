@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ServiceUnit.h"
+
+#include <initializer_list>
+
+namespace kavro::services {
+
+// The CLR namespace of the freight-management services' response envelopes.
+inline const QString FreightEnvelopeClrNamespace = QStringLiteral("SGT.WebService");
+
+// Registers one interface of the freight-management services (ICargas, INFe, ICTe, IMDFe): the
+// .NET default namespace, "utf-8", the action "<namespace><interface>/%operationName%",
+// document/literal, and per operation its method information and the information of its result
+// element. The services' operation parameters are not described: their schemas are not part of
+// this build.
+void registerFreightInterface(soap::InvokableRegistry& registry, const QString& interfaceName,
+                              std::initializer_list<const char*> operationNames);
+
+// The name of an operation's result element and of its return value.
+QString freightResultName(const QString& operation);
+
+} // namespace kavro::services
