@@ -10,8 +10,7 @@ const QColor bandBlue(0x2A, 0x5D, 0xB0);
 const QColor signBlue(0x0A, 0x24, 0x6A);
 } // namespace
 
-QPixmap errorWindowBackground()
-{
+QPixmap errorWindowBackground() {
     QPixmap pixmap(479, 209);
     pixmap.fill(Qt::white);
     QPainter p(&pixmap);
@@ -36,14 +35,12 @@ QPixmap errorWindowBackground()
     p.drawText(QRectF(-100, -40, 200, 50), Qt::AlignCenter, QStringLiteral("KAVRO"));
     QFont tagline(QStringLiteral("Liberation Sans"), 8);
     p.setFont(tagline);
-    p.drawText(QRectF(-100, 8, 200, 20), Qt::AlignCenter,
-               QStringLiteral("Sistemas Corporativos"));
+    p.drawText(QRectF(-100, 8, 200, 20), Qt::AlignCenter, QStringLiteral("Sistemas Corporativos"));
     p.restore();
     return pixmap;
 }
 
-QPixmap errorWindowSign()
-{
+QPixmap errorWindowSign() {
     QPixmap pixmap(48, 49);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);

@@ -1,19 +1,16 @@
 #include "InconsistencyReportWindow.h"
 
 namespace {
-InconsistencyReportFactory& factory()
-{
+InconsistencyReportFactory& factory() {
     static InconsistencyReportFactory f;
     return f;
 }
 } // namespace
 
-void setInconsistencyReportFactory(InconsistencyReportFactory f)
-{
+void setInconsistencyReportFactory(InconsistencyReportFactory f) {
     factory() = std::move(f);
 }
 
-const InconsistencyReportFactory& inconsistencyReportFactory()
-{
+const InconsistencyReportFactory& inconsistencyReportFactory() {
     return factory();
 }

@@ -1,12 +1,11 @@
 #include "forms/U_Erro.h"
 
-#include "forms/ErrorPictures.h"
-#include "forms/InconsistencyReportWindow.h"
-#include "data/SqlDialect.h"
-
 #include "app/Application.h"
+#include "data/SqlDialect.h"
 #include "dbe/DbError.h"
 #include "dbe/Query.h"
+#include "forms/ErrorPictures.h"
+#include "forms/InconsistencyReportWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,9 +21,8 @@ namespace {
 
 using data::DialectSql;
 
-const DialectSql recordInconsistencies{
-    QStringLiteral("SELECT kavro_grava_inconsistencia()"),
-    QStringLiteral("SELECT kavro_fis.grava_inconsistencia()")};
+const DialectSql recordInconsistencies{QStringLiteral("SELECT kavro_grava_inconsistencia()"),
+                                       QStringLiteral("SELECT kavro_fis.grava_inconsistencia()")};
 const DialectSql resetInconsistencies{
     QStringLiteral("SELECT kavro_zera_inconsistencia();"
                    "  DELETE FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO;"),
@@ -33,15 +31,13 @@ const DialectSql resetInconsistencies{
 const DialectSql userMessage{QStringLiteral("select kavro_mensagem_erro(:1) mensagem"),
                              QStringLiteral("select kavro.mensagem_erro(:1) mensagem")};
 
-void runBlock(const DialectSql& block)
-{
+void runBlock(const DialectSql& block) {
     dbe::Query query(data::libraryAlias);
     query.setSql(block.in(data::currentDialect()));
     query.execSql();
 }
 
-QFont sansSerif11(bool bold = false)
-{
+QFont sansSerif11(bool bold = false) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     font.setBold(bold);
@@ -50,15 +46,14 @@ QFont sansSerif11(bool bold = false)
 
 } // namespace
 
-QString exceptionMessage(const std::exception& e)
-{
+QString exceptionMessage(const std::exception& e) {
     if (const auto* db = dynamic_cast<const dbe::DbError*>(&e))
         return db->message();
     return QString::fromUtf8(e.what());
 }
 
-TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
-{
+TF_Erro::TF_Erro(QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowTitle(QStringLiteral("Mensagem"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -116,13 +111,13 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
 
     connect(SpeedButton1, &QPushButton::clicked, this,
             app::guarded(this, [this] { SpeedButton1Click(); }));
-    connect(Fechar1, &QAction::triggered, this, app::guarded(this, [this] { SpeedButton1Click(); }));
+    connect(Fechar1, &QAction::triggered, this,
+            app::guarded(this, [this] { SpeedButton1Click(); }));
     connect(Copiarinformaestcnicas1, &QAction::triggered, this,
             app::guarded(this, [this] { Copiarinformaestcnicas1Click(); }));
 }
 
-void TF_Erro::setMemoText(const QString& text)
-{
+void TF_Erro::setMemoText(const QString& text) {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     memoLines_ = text.split(lineBreak);
     // A text that ends with a line break has no further line after it.
@@ -134,16 +129,14 @@ void TF_Erro::setMemoText(const QString& text)
     Memo1->setPlainText(memoLines_.join(QLatin1Char('\n')));
 }
 
-QString TF_Erro::memoText() const
-{
+QString TF_Erro::memoText() const {
     QString text;
     for (const QString& line : memoLines_)
         text += line + QStringLiteral("\r\n");
     return text;
 }
 
-void TF_Erro::Translate(QObject* /*Sender*/, const std::exception& E)
-{
+void TF_Erro::Translate(QObject* /*Sender*/, const std::exception& E) {
     const QString message = exceptionMessage(E);
     if (message.contains(QLatin1String("CTB_ONLINE")))
         accountingPath();
@@ -151,8 +144,7 @@ void TF_Erro::Translate(QObject* /*Sender*/, const std::exception& E)
         normalPath(message);
 }
 
-void TF_Erro::accountingPath()
-{
+void TF_Erro::accountingPath() {
     try {
         runBlock(recordInconsistencies);
     } catch (const std::exception& e) {
@@ -165,7 +157,8 @@ void TF_Erro::accountingPath()
     try {
         const InconsistencyReportFactory& factory = inconsistencyReportFactory();
         if (!factory)
-            throw std::runtime_error("O relatório de inconsistências contábeis não está disponível.");
+            throw std::runtime_error(
+                "O relatório de inconsistências contábeis não está disponível.");
         std::unique_ptr<InconsistencyReportWindow> window = factory();
         if (window->refresh() > 0)
             window->showModal();
@@ -183,8 +176,7 @@ void TF_Erro::accountingPath()
         normalPath(reportFailure);
 }
 
-void TF_Erro::normalPath(const QString& message)
-{
+void TF_Erro::normalPath(const QString& message) {
     sMensagemTecnica = message;
     QString shown;
     try {
@@ -192,7 +184,8 @@ void TF_Erro::normalPath(const QString& message)
         query.setSql(userMessage.in(data::currentDialect()));
         query.paramByName(QStringLiteral("1")).setText(message);
         query.open();
-        shown = query.isEmpty() ? QString() : query.fieldByName(QStringLiteral("mensagem")).asString();
+        shown =
+            query.isEmpty() ? QString() : query.fieldByName(QStringLiteral("mensagem")).asString();
     } catch (...) {
         // The translation itself failed (a lost connection, say): show the raw message.
         shown = message;
@@ -203,16 +196,14 @@ void TF_Erro::normalPath(const QString& message)
     exec();
 }
 
-void TF_Erro::SpeedButton1Click()
-{
+void TF_Erro::SpeedButton1Click() {
     done(QDialog::Accepted);
 }
 
-void TF_Erro::Copiarinformaestcnicas1Click()
-{
+void TF_Erro::Copiarinformaestcnicas1Click() {
     const QString crlf = QStringLiteral("\r\n");
-    const QString text = QStringLiteral("****** Mensagem Exibida ******") + crlf + memoText() + crlf +
-                         crlf + QStringLiteral("****** Mensagem Técnica ******") + crlf +
+    const QString text = QStringLiteral("****** Mensagem Exibida ******") + crlf + memoText() +
+                         crlf + crlf + QStringLiteral("****** Mensagem Técnica ******") + crlf +
                          sMensagemTecnica + crlf;
     QGuiApplication::clipboard()->setText(text);
 }

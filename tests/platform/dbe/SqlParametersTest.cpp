@@ -10,6 +10,10 @@ struct ParseCase {
     const char* rendered; // placeholders written as $n
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.sql;
+}
+
 class SqlParametersTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(SqlParametersTest, FindsNamesAndLeavesEverythingElseAlone) {

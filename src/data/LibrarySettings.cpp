@@ -1,0 +1,39 @@
+#include "data/LibrarySettings.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace data {
+namespace {
+
+QString configFile() {
+    const QString fromEnv = qEnvironmentVariable("KAVRO_REPORT_CONFIG");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("kavro/report-module.ini"));
+}
+
+QString pick(const char* envName, const QSettings& ini, const QString& key, const QString& def) {
+    const QString env = qEnvironmentVariable(envName);
+    if (!env.isEmpty())
+        return env;
+    return ini.value(QStringLiteral("database/") + key, def).toString();
+}
+
+} // namespace
+
+LibrarySettings LibrarySettings::load() {
+    const QSettings ini(configFile(), QSettings::IniFormat);
+    LibrarySettings s;
+    s.driver = pick("KAVRO_DB_DRIVER", ini, QStringLiteral("driver"), s.driver);
+    s.server = pick("KAVRO_DB_SERVER", ini, QStringLiteral("server"), {});
+    s.database = pick("KAVRO_DB_DATABASE", ini, QStringLiteral("database"), {});
+    s.user = pick("KAVRO_DB_USER", ini, QStringLiteral("user"), {});
+    s.password = pick("KAVRO_DB_PASSWORD", ini, QStringLiteral("password"), {});
+    s.rolePassword = pick("KAVRO_ROLE_PASSWORD", ini, QStringLiteral("role_password"), {});
+    return s;
+}
+
+} // namespace data

@@ -1,0 +1,119 @@
+#include "data/U_Datamodule_Library.h"
+
+#include "data/SqlDialect.h"
+#include "dbe/Database.h"
+#include "dbe/Query.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+TDataModule_Library* DataModule_Library = nullptr;
+
+namespace {
+
+using data::Dialect;
+using data::DialectSql;
+
+// The role is enabled without its password in the statement text: the embedded database checks
+// it as a bound value, the server through the login's membership.
+const DialectSql setRole{QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
+                         QStringLiteral("SET ROLE kavro_user")};
+const DialectSql setNlsParameters{QStringLiteral("SELECT kavro_set_nls_parameters()"),
+                                  QStringLiteral("SELECT kavro.set_nls_parameters()")};
+const DialectSql setEmpresa{QStringLiteral("SELECT kavro_set_empresa(:empresa)"),
+                            QStringLiteral("SELECT kavro.set_empresa(:empresa)")};
+const DialectSql serverClock{QStringLiteral("SELECT kavro_sysdate() \"Data\""),
+                             QStringLiteral("SELECT LOCALTIMESTAMP \"Data\"")};
+
+// The company the component's own connection starts with: DEFAULT COMPANY, or 1 when it is
+// missing or not a number.
+double defaultCompany(const dbe::ParamList& params) {
+    const auto text = params.value(QStringLiteral("DEFAULT COMPANY"));
+    if (!text)
+        return 1;
+    bool ok = false;
+    const double value = QLocale().toDouble(text->trimmed(), &ok);
+    return ok ? value : 1;
+}
+
+} // namespace
+
+TDataModule_Library::TDataModule_Library(QObject* owner, data::LibrarySettings settings,
+                                         QString hostProgramFolder)
+    : QObject(owner)
+    , settings_(std::move(settings))
+    , hostProgramFolder_(std::move(hostProgramFolder)) {
+    setObjectName(QStringLiteral("DataModule_Library"));
+    Database1 = new dbe::Database(this);
+    Database1->setObjectName(QStringLiteral("Database1"));
+    Database1->setDatabaseName(data::libraryAlias);
+    Database1->setDriverName(settings_.driver);
+    Database1->setParams(designTimeParams(settings_));
+    Database1->setAfterConnect([this](dbe::Database& sender) { Database1AfterConnect(sender); });
+    DataModuleCreate();
+}
+
+TDataModule_Library::~TDataModule_Library() {
+    // Closing lets an adopted host connection go without closing it.
+    Database1->close();
+}
+
+dbe::ParamList TDataModule_Library::designTimeParams(const data::LibrarySettings& settings) {
+    dbe::ParamList params;
+    params.append(QStringLiteral("SERVER NAME"), settings.server);
+    if (!settings.database.isEmpty())
+        params.append(QStringLiteral("DATABASE"), settings.database);
+    const std::pair<const char*, const char*> fixed[] = {
+        {"NET PROTOCOL", "TNS"},      {"OPEN MODE", "READ/WRITE"},
+        {"SCHEMA CACHE SIZE", "8"},   {"LANGDRIVER", "BLLT1PT0"},
+        {"SQLQRYMODE", "SERVER"},     {"SQLPASSTHRU MODE", "SHARED AUTOCOMMIT"},
+        {"SCHEMA CACHE TIME", "-1"},  {"MAX ROWS", "-1"},
+        {"BATCH COUNT", "200"},       {"ENABLE SCHEMA CACHE", "FALSE"},
+        {"SCHEMA CACHE DIR", ""},     {"ENABLE BCD", "FALSE"},
+        {"ENABLE INTEGERS", "FALSE"}, {"LIST SYNONYMS", "NONE"},
+        {"ROWSET SIZE", "20"},        {"BLOBS TO CACHE", "6144"},
+        {"BLOB SIZE", "8192"},
+    };
+    for (const auto& [name, value] : fixed)
+        params.append(QString::fromLatin1(name), QString::fromLatin1(value));
+    params.append(QStringLiteral("USER NAME"), settings.user);
+    params.append(QStringLiteral("PASSWORD"), settings.password);
+    params.append(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+    return params;
+}
+
+void TDataModule_Library::DataModuleCreate() {
+    // The control pack's translation file is loaded here once the localizer exists.
+    Q_UNUSED(hostProgramFolder_);
+}
+
+void TDataModule_Library::Database1AfterConnect(dbe::Database& Sender) {
+    const Dialect dialect = data::dialectOf(Sender);
+    dbe::Query query(data::libraryAlias);
+
+    query.setSql(setRole.in(dialect));
+    if (auto* senha = query.findParam(QStringLiteral("senha")))
+        senha->setText(settings_.rolePassword);
+    query.execSql();
+
+    query.setSql(setNlsParameters.in(dialect));
+    query.execSql();
+
+    query.setSql(setEmpresa.in(dialect));
+    query.paramByName(QStringLiteral("empresa")).setFloat(defaultCompany(Sender.params()));
+    query.execSql();
+}
+
+void TDataModule_Library::SetEmpresa(double codigo_empresa) {
+    dbe::Query query(data::libraryAlias);
+    query.setSql(setEmpresa.in(data::currentDialect()));
+    query.paramByName(QStringLiteral("empresa")).setFloat(codigo_empresa);
+    query.execSql();
+}
+
+QDateTime DataServidor() {
+    dbe::Query query(data::libraryAlias);
+    query.setSql(serverClock.in(data::currentDialect()));
+    query.open();
+    return query.fieldByName(QStringLiteral("Data")).asDateTime();
+}

@@ -1,0 +1,57 @@
+#include "library/Lifecycle.h"
+
+#include "app/Application.h"
+#include "data/U_Datamodule_Library.h"
+#include "forms/U_Erro.h"
+#include "library/LibraryGlobals.h"
+#include "ui/ControlPack.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+TF_Erro* F_Erro = nullptr;
+QDialog* F_RFluxoCaixaDiarioRealizado = nullptr;
+
+namespace library {
+namespace {
+
+// Copies the reference, empties the global, then frees the object.
+template <typename T> void release(T*& global) {
+    T* object = global;
+    global = nullptr;
+    delete object;
+}
+
+} // namespace
+
+void startUp(const QString& hostProgramFolder) {
+    app::Application& application = app::Application::instance();
+    application.ensureQApplication();
+    ui::ControlPack::instance().initialize();
+
+    F_Erro = new TF_Erro();
+    application.own(F_Erro);
+
+    DataModule_Library =
+        new TDataModule_Library(nullptr, data::LibrarySettings::load(), hostProgramFolder);
+    // The library's short date format is fixed (app::shortDateFormat): nothing to set here.
+}
+
+void libExit() {
+    release(F_Erro);
+    release(DataModule_Library);
+    ui::ControlPack::instance().shutdown();
+}
+
+void openCashFlowReport(bool /*modal*/) {
+    throw std::runtime_error(
+        "O Relatório Fluxo de Caixa Realizado ainda não está disponível nesta versão do módulo.");
+}
+
+void unload() {
+    if (ui::ControlPack::instance().shutdownMissing())
+        std::fprintf(stderr, "kavro: the report module was unloaded without LibExit\n");
+    app::Application::instance().destroyOwned();
+}
+
+} // namespace library

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace library {
+
+// The start-up block: control pack first, then the hidden shared windows, then the data module,
+// and the fixed date format. Touches no database and shows nothing.
+void startUp(const QString& hostProgramFolder = {});
+
+// Releases the global objects in their order and shuts the control pack down last.
+void libExit();
+
+// Creates a new cash-flow report window and shows it (the body of the report export).
+void openCashFlowReport(bool modal);
+
+// What is left at unload: windows the application object still owns.
+void unload();
+
+} // namespace library

@@ -1,0 +1,81 @@
+#include "library/SessionBinding.h"
+
+#include "app/Application.h"
+#include "data/U_Datamodule_Library.h"
+#include "dbe/Database.h"
+#include "dbe/Query.h"
+#include "forms/U_Erro.h"
+#include "library/LibraryGlobals.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <functional>
+
+namespace {
+
+std::function<void(int)>& languageListener() {
+    static std::function<void(int)> listener;
+    return listener;
+}
+
+} // namespace
+
+QString LeParametrosSessao() {
+    dbe::Query query(QStringLiteral("data_base"));
+    query.setSql(QStringLiteral(
+        "select * from kavro.kavro_session where name like '*BDE*%' order by n_value"));
+    query.open();
+    QStringList lines;
+    for (; !query.eof(); query.next()) {
+        const QString name =
+            query.fieldByName(QStringLiteral("name")).asString().remove(QStringLiteral("*BDE*"));
+        const QString value = query.fieldByName(QStringLiteral("c_value")).asString();
+        lines.append(name + QLatin1Char('=') + value);
+    }
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+
+    query.setSql(QStringLiteral("delete from kavro.kavro_session where name like '*BDE*%'"));
+    query.execSql();
+    return text;
+}
+
+namespace library {
+
+int languageFromParams(const dbe::ParamList& params) {
+    // Converted exactly as stored: leading blanks are allowed, anything after the digits is not.
+    static const QRegularExpression integer(QStringLiteral("^ *[+-]?[0-9]+$"));
+    const QString value = params.valueOr(QStringLiteral("LANGUAGE"), QString());
+    if (!integer.match(value).hasMatch())
+        return 1;
+    bool ok = false;
+    const int language = value.trimmed().toInt(&ok);
+    return ok ? language : 1;
+}
+
+void setLanguageListener(std::function<void(int language)> listener) {
+    languageListener() = std::move(listener);
+}
+
+void bindToHostSession(dbe::ConnectionHandle handle) {
+    app::Application& application = app::Application::instance();
+    application.ensureQApplication();
+    application.setExceptionHandler([](QObject* sender, const std::exception& error) {
+        if (F_Erro)
+            F_Erro->Translate(sender, error);
+    });
+
+    dbe::Database& database = *DataModule_Library->Database1;
+    database.close(); // closes its data sets; an adopted handle is let go, never closed
+    database.adopt(handle);
+    const QString parameterText = LeParametrosSessao();
+    database.release();
+    database.setParams(dbe::ParamList::fromText(parameterText));
+    database.adopt(handle);
+
+    if (const auto& listener = languageListener())
+        listener(languageFromParams(database.params()));
+}
+
+} // namespace library

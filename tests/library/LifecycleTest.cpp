@@ -1,0 +1,47 @@
+#include "library/Lifecycle.h"
+
+#include "app/DateFormat.h"
+#include "data/U_Datamodule_Library.h"
+#include "dbe/Database.h"
+#include "forms/U_Erro.h"
+#include "library/LibraryGlobals.h"
+#include "ui/ControlPack.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LifecycleTest, StartUpCreatesTheGlobalsAndLibExitReleasesThemWithoutADatabase) {
+    // A library configuration that points nowhere: nothing may try to connect.
+    qputenv("KAVRO_DB_DATABASE", "/nonexistent/kavro.db");
+    library::startUp();
+    ASSERT_NE(F_Erro, nullptr);
+    ASSERT_NE(DataModule_Library, nullptr);
+    EXPECT_TRUE(F_Erro->isHidden());
+    EXPECT_TRUE(ui::ControlPack::instance().isInitialized());
+    EXPECT_FALSE(DataModule_Library->Database1->isConnected());
+
+    library::libExit();
+    qunsetenv("KAVRO_DB_DATABASE");
+    EXPECT_EQ(F_Erro, nullptr);
+    EXPECT_EQ(DataModule_Library, nullptr);
+    EXPECT_FALSE(ui::ControlPack::instance().isInitialized());
+}
+
+TEST(LifecycleTest, TheReportExportFailsClearlyUntilTheReportExists) {
+    EXPECT_THROW(library::openCashFlowReport(true), std::runtime_error);
+}
+
+TEST(DateFormatTest, DatesReadDayMonthYearWhateverTheLocale) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(app::dateToText(QDate(2026, 3, 4)), QStringLiteral("04/03/2026"));
+    EXPECT_EQ(app::dateTimeToText(QDateTime(QDate(2026, 3, 4), QTime(9, 5, 1))),
+              QStringLiteral("04/03/2026 09:05:01"));
+    EXPECT_EQ(app::textToDateTime(QStringLiteral("04/03/2026")), QDate(2026, 3, 4).startOfDay());
+    EXPECT_FALSE(app::textToDateTime(QStringLiteral("2026-03-04")).isValid());
+    QLocale::setDefault(saved);
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+#include "library/SessionBinding.h"
+
+#include "LibraryFixture.h"
+#include "app/Application.h"
+#include "dbe/Database.h"
+#include "dbe/DbError.h"
+#include "dbe/Engine.h"
+
+#include <gtest/gtest.h>
+
+using kavro::test::LibraryFixture;
+
+namespace {
+
+struct SessionRow {
+    const char* name;
+    int order;
+    const char* value;
+};
+
+struct BindingCase {
+    const char* label;
+    std::vector<SessionRow> rows;
+    QStringList expectedLines;
+    int expectedLanguage;
+};
+
+void PrintTo(const BindingCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class DBSyncTest : public ::testing::TestWithParam<BindingCase> {
+protected:
+    void SetUp() override {
+        library::setLanguageListener([this](int language) { activeLanguage = language; });
+    }
+    void TearDown() override {
+        library::setLanguageListener({});
+        app::Application::instance().setExceptionHandler({});
+    }
+
+    LibraryFixture fixture;
+    int activeLanguage = 0;
+};
+
+TEST_P(DBSyncTest, ReadsTheHostsRowsInOrderDeletesThemAndSetsTheLanguage) {
+    const BindingCase& c = GetParam();
+    for (const SessionRow& row : c.rows)
+        fixture.writeSessionRow(QString::fromUtf8(row.name), row.order,
+                                QString::fromUtf8(row.value));
+    // A row that is not the library's stays.
+    fixture.writeSessionRow(QStringLiteral("OTHER"), 0, QStringLiteral("kept"));
+
+    library::bindToHostSession(fixture.host().handle());
+
+    dbe::Database& database = *DataModule_Library->Database1;
+    EXPECT_EQ(database.params().lines(), c.expectedLines);
+    EXPECT_EQ(activeLanguage, c.expectedLanguage);
+    EXPECT_TRUE(database.isAdopted());
+    EXPECT_EQ(database.handle(), fixture.host().handle());
+    EXPECT_EQ(fixture.sessionRowCount(), 1) << "only the *BDE* rows are consumed";
+    EXPECT_TRUE(app::Application::instance().hasExceptionHandler());
+}
+
+const BindingCase bindingCases[] = {
+    {"RowsInNValueOrder",
+     {{"*BDE*LANGUAGE", 2, "3"}, {"*BDE*SERVER NAME", 1, "X"}},
+     {"SERVER NAME=X", "LANGUAGE=3"},
+     3},
+    {"EveryMarkerRemoved", {{"*BDE*A*BDE*B", 1, "v"}}, {"AB=v"}, 1},
+    {"EmptyValue", {{"*BDE*USER NAME", 1, ""}}, {"USER NAME="}, 1},
+    {"NoRows", {}, {}, 1},
+    {"LanguageWithTrailingBlank", {{"*BDE*LANGUAGE", 1, "2 "}}, {"LANGUAGE=2 "}, 1},
+    {"LanguageNotANumber", {{"*BDE*LANGUAGE", 1, "x"}}, {"LANGUAGE=x"}, 1},
+    {"LanguageNameInLowerCase", {{"*BDE*language", 1, "2"}}, {"language=2"}, 2},
+    {"FirstDuplicateWins",
+     {{"*BDE*LANGUAGE", 1, "2"}, {"*BDE*LANGUAGE", 2, "3"}},
+     {"LANGUAGE=2", "LANGUAGE=3"},
+     2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, DBSyncTest, ::testing::ValuesIn(bindingCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(DBSyncRebindTest, ASecondHandleReleasesTheFirstWithoutClosingIt) {
+    LibraryFixture fixture;
+    dbe::HostConnection second(QStringLiteral("SQLITE"), fixture.hostParams());
+    fixture.writeSessionRow(QStringLiteral("*BDE*LANGUAGE"), 1, QStringLiteral("2"));
+    library::bindToHostSession(fixture.host().handle());
+    EXPECT_EQ(DataModule_Library->Database1->params().lines(), QStringList{"LANGUAGE=2"});
+
+    // Called again without fresh rows (the rows were written on the first session only).
+    library::bindToHostSession(second.handle());
+    EXPECT_EQ(DataModule_Library->Database1->handle(), second.handle());
+    EXPECT_TRUE(DataModule_Library->Database1->params().isEmpty());
+    EXPECT_TRUE(dbe::Engine::instance().isValid(fixture.host().handle()));
+    EXPECT_NO_THROW(fixture.host().execute(QStringLiteral("select 1")));
+    app::Application::instance().setExceptionHandler({});
+}
+
+TEST(DBSyncFailureTest, AnInvalidHandleFailsAfterTheHandlerIsInstalled) {
+    LibraryFixture fixture;
+    auto* forged = reinterpret_cast<dbe::ConnectionHandle>(std::uintptr_t{0x7777});
+    EXPECT_THROW(library::bindToHostSession(forged), dbe::DbError);
+    EXPECT_TRUE(app::Application::instance().hasExceptionHandler());
+    EXPECT_FALSE(DataModule_Library->Database1->isConnected());
+    app::Application::instance().setExceptionHandler({});
+}
+
+TEST(DBSyncFailureTest, AMissingSessionTableLeavesTheComponentAttachedWithItsOldParameters) {
+    LibraryFixture fixture;
+    const dbe::ParamList before = DataModule_Library->Database1->params();
+    fixture.host().execute(QStringLiteral("drop table kavro.kavro_session"));
+    EXPECT_THROW(library::bindToHostSession(fixture.host().handle()), dbe::DbError);
+    EXPECT_TRUE(DataModule_Library->Database1->isAdopted());
+    EXPECT_EQ(DataModule_Library->Database1->params(), before);
+    app::Application::instance().setExceptionHandler({});
+}
+
+} // namespace

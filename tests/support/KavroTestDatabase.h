@@ -1,0 +1,25 @@
+#pragma once
+
+#include "TempDir.h"
+#include "dbe/ParamList.h"
+
+#include <QString>
+
+namespace kavro::test {
+
+// An empty Kavro database in a scratch folder, removed when the test ends.
+class KavroTestDatabase {
+public:
+    explicit KavroTestDatabase(const QString& rolePassword = QStringLiteral("ROLE-SECRET-1"));
+
+    QString folder() const { return dir_.path(); }
+    QString rolePassword() const { return rolePassword_; }
+    // Parameters of a connection as the given user.
+    dbe::ParamList params(const QString& userName = QStringLiteral("KAVRO")) const;
+
+private:
+    TempDir dir_;
+    QString rolePassword_;
+};
+
+} // namespace kavro::test
