@@ -77,6 +77,25 @@ struct SetupRegistration {
 
 } // namespace
 
+void moveDatabase(const QString& fromFolder, const QString& toFolder) {
+    const QStringList from = databaseFiles(QDir(fromFolder));
+    if (!isKavroFile(from.front()))
+        throw dbe::DbError(QStringLiteral("%1 não é um banco de dados Kavro.").arg(fromFolder));
+    if (!QDir().mkpath(toFolder))
+        throw dbe::DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(toFolder));
+    const QStringList to = databaseFiles(QDir(toFolder));
+    if (QFileInfo::exists(to.front()) && !isKavroFile(to.front()))
+        throw dbe::DbError(
+            QStringLiteral("%1 não é um banco de dados Kavro; nada foi apagado.").arg(to.front()));
+    removeDatabaseFiles(to);
+    // The catalogue moves last: until it is in place the target is no database at all.
+    for (qsizetype i = from.size() - 1; i >= 0; --i) {
+        if (!QFile::rename(from[i], to[i]))
+            throw dbe::DbError(
+                QStringLiteral("Não foi possível mover %1 para %2").arg(from[i], to[i]));
+    }
+}
+
 QString mainFile(const QString& folder) {
     return QDir(folder).filePath(QString::fromLatin1(mainFileName));
 }

@@ -28,6 +28,11 @@ struct CreateOptions {
 // Creates the four files with every table, index and trigger, and the role. Throws dbe::DbError.
 KAVRO_SQLITE_EXPORT void createDatabase(const QString& folder, const CreateOptions& options);
 
+// Moves a complete database from one folder to another, replacing the Kavro database there (a
+// folder whose kavro.db is not a Kavro database is refused). Lets a loader build a new database
+// aside and swap it in only once it is complete. Throws dbe::DbError.
+KAVRO_SQLITE_EXPORT void moveDatabase(const QString& fromFolder, const QString& toFolder);
+
 // The file a connection's DATABASE parameter names for a database folder.
 KAVRO_SQLITE_EXPORT QString mainFile(const QString& folder);
 

@@ -1,0 +1,159 @@
+// kavro-demo-data: creates (or replaces) a Kavro SQLite database folder filled with realistic,
+// deterministic demo data.
+
+#include "DemoGenerator.h"
+#include "HostConnectionSink.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <cmath>
+#include <cstdio>
+#include <dbe/DbError.h>
+#include <dbe/HostConnection.h>
+#include <kavro/sqlite_server/SqliteServer.h>
+
+namespace {
+
+void say(const QString& text) {
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+[[noreturn]] void usageError(const QString& text) {
+    say(QStringLiteral("kavro-demo-data: %1").arg(text));
+    std::exit(2);
+}
+
+qint64 fileSizes(const QString& folder) {
+    qint64 total = 0;
+    for (const QFileInfo& f : QDir(folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files))
+        total += f.size();
+    return total;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kavro-demo-data"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Creates or replaces a Kavro SQLite database folder with demo data."));
+    parser.addHelpOption();
+    const QCommandLineOption databaseOption(QStringLiteral("database"),
+                                            QStringLiteral("Database folder to create or replace."),
+                                            QStringLiteral("DIR"));
+    const QCommandLineOption seedOption(QStringLiteral("seed"),
+                                        QStringLiteral("Seed of the data (default 1)."),
+                                        QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption scaleOption(
+        QStringLiteral("scale"),
+        QStringLiteral("Size relative to the default of %1 bank movements.")
+            .arg(kavro::demo::defaultMovements),
+        QStringLiteral("X"));
+    const QCommandLineOption movementsOption(QStringLiteral("movements"),
+                                             QStringLiteral("Number of bank movements."),
+                                             QStringLiteral("N"));
+    const QCommandLineOption lastDayOption(
+        QStringLiteral("last-day"),
+        QStringLiteral("Last day of realized movements, YYYY-MM-DD (default today)."),
+        QStringLiteral("DATE"));
+    const QCommandLineOption monthsOption(QStringLiteral("months"),
+                                          QStringLiteral("Months of history (default 12)."),
+                                          QStringLiteral("N"), QStringLiteral("12"));
+    const QCommandLineOption passwordOption(
+        QStringLiteral("role-password"),
+        QStringLiteral("Password of the role KAVRO_USER (default: $KAVRO_ROLE_PASSWORD)."),
+        QStringLiteral("PASSWORD"));
+    parser.addOptions({databaseOption, seedOption, scaleOption, movementsOption, lastDayOption,
+                       monthsOption, passwordOption});
+    parser.process(app);
+
+    const QString folder = parser.value(databaseOption);
+    if (folder.isEmpty())
+        usageError(QStringLiteral("--database DIR is required"));
+
+    kavro::demo::DemoOptions options;
+    bool ok = false;
+    options.seed = parser.value(seedOption).toULongLong(&ok);
+    if (!ok)
+        usageError(QStringLiteral("--seed takes a non-negative integer"));
+    if (parser.isSet(movementsOption) && parser.isSet(scaleOption))
+        usageError(QStringLiteral("give --scale or --movements, not both"));
+    if (parser.isSet(movementsOption)) {
+        options.movements = parser.value(movementsOption).toLongLong(&ok);
+        if (!ok || options.movements < 1)
+            usageError(QStringLiteral("--movements takes a positive integer"));
+    } else if (parser.isSet(scaleOption)) {
+        const double scale = parser.value(scaleOption).toDouble(&ok);
+        if (!ok || !(scale > 0) || scale > 10000)
+            usageError(QStringLiteral("--scale takes a positive number"));
+        options.movements =
+            std::max<qint64>(1, std::llround(double(kavro::demo::defaultMovements) * scale));
+    }
+    options.lastDay = parser.isSet(lastDayOption)
+                          ? QDate::fromString(parser.value(lastDayOption), Qt::ISODate)
+                          : QDate::currentDate();
+    if (!options.lastDay.isValid())
+        usageError(QStringLiteral("--last-day takes a date YYYY-MM-DD"));
+    options.months = parser.value(monthsOption).toInt(&ok);
+    if (!ok || options.months < 1 || options.months > 240)
+        usageError(QStringLiteral("--months takes a number from 1 to 240"));
+
+    QString password = parser.value(passwordOption);
+    if (password.isEmpty())
+        password = qEnvironmentVariable("KAVRO_ROLE_PASSWORD");
+    if (password.isEmpty())
+        usageError(QStringLiteral("the role password is missing: set KAVRO_ROLE_PASSWORD or give "
+                                  "--role-password"));
+
+    // Built aside and swapped in when complete, so a failed run leaves the old database as it was.
+    const QString target = QDir(folder).absolutePath();
+    const QString staging = target + QStringLiteral(".novo");
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        QDir(staging).removeRecursively();
+        kavro::sqlite_server::createDatabase(staging, {password, true});
+        kavro::demo::DemoSummary summary;
+        {
+            dbe::HostConnection connection(QStringLiteral("SQLITE"),
+                                           kavro::sqlite_server::connectionParams(staging));
+            // A database being built is thrown away if anything fails, so skip the syncs.
+            for (const char* schema : {"main", "kavro_fis", "kavro_fin", "kavro_ger"}) {
+                connection.execute(
+                    QStringLiteral("PRAGMA %1.synchronous = OFF").arg(QString::fromLatin1(schema)));
+                connection.execute(QStringLiteral("PRAGMA %1.cache_size = -65536")
+                                       .arg(QString::fromLatin1(schema)));
+            }
+            kavro::demo::HostConnectionSink sink(connection);
+            kavro::demo::DemoGenerator generator(options, sink);
+            generator.setProgress([](qint64 done, qint64 total) {
+                say(QStringLiteral("  %1 / %2 movimentos bancários").arg(done).arg(total));
+            });
+            say(QStringLiteral("Gerando %1 movimentos bancários (semente %2, até %3) em %4")
+                    .arg(options.movements)
+                    .arg(options.seed)
+                    .arg(options.lastDay.toString(Qt::ISODate), target));
+            summary = generator.run();
+        }
+        kavro::sqlite_server::moveDatabase(staging, target);
+        QDir(staging).removeRecursively();
+        say(QStringLiteral("Pronto em %1 s: %2 movimentos, %3 pagamentos, %4 recebimentos, "
+                           "%5 movimentos de cheque; %6 MB")
+                .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1)
+                .arg(summary.bankMovements)
+                .arg(summary.payments)
+                .arg(summary.receipts)
+                .arg(summary.chequeMovements)
+                .arg(double(fileSizes(target)) / (1024.0 * 1024.0), 0, 'f', 1));
+    } catch (const dbe::DbError& e) {
+        QDir(staging).removeRecursively();
+        say(QStringLiteral("kavro-demo-data: %1").arg(e.message()));
+        return 1;
+    }
+    return 0;
+}
