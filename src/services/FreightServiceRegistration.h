@@ -7,7 +7,7 @@
 namespace kavro::services {
 
 // The CLR namespace of the freight-management services' response envelopes.
-inline const QString FreightEnvelopeClrNamespace = QStringLiteral("SGT.WebService");
+inline constexpr QLatin1String FreightEnvelopeClrNamespace{"SGT.WebService"};
 
 // Registers one interface of the freight-management services (ICargas, INFe, ICTe, IMDFe): the
 // .NET default namespace, "utf-8", the action "<namespace><interface>/%operationName%",

@@ -142,12 +142,4 @@ bool isRegistered() {
     return state().registered;
 }
 
-QStringList unitOrder() {
-    QStringList names;
-    for (const Unit& unit : units)
-        names << QString::fromLatin1(unit.name);
-    names << QStringLiteral("UDeDadosParaJSON");
-    return names;
-}
-
 } // namespace kavro::services

@@ -2,8 +2,6 @@
 
 #include "ServiceSettings.h"
 
-#include <QStringList>
-
 namespace kavro::services {
 
 // Registers every service unit's interfaces and data contracts with the process-wide SOAP
@@ -18,8 +16,5 @@ void registerAll(const ServiceSettings& settings = ServiceSettings());
 void releaseAll();
 
 bool isRegistered();
-
-// The service units in initialization order.
-QStringList unitOrder();
 
 } // namespace kavro::services

@@ -12,9 +12,9 @@ namespace kavro::services {
 class ServiceSettings {
 public:
     // Keys inside the [WebServices] group.
-    static inline const QString RavexAddressKey = QStringLiteral("RavexAddress");
-    static inline const QString SafeTraceNamespaceKey = QStringLiteral("SafeTraceNamespace");
-    static inline const QString PamCardNamespaceKey = QStringLiteral("PamCardNamespace");
+    static inline constexpr QLatin1String RavexAddressKey{"RavexAddress"};
+    static inline constexpr QLatin1String SafeTraceNamespaceKey{"SafeTraceNamespace"};
+    static inline constexpr QLatin1String PamCardNamespaceKey{"PamCardNamespace"};
     // Endpoint of an interface: "Endpoint/<interface name>".
     static QString endpointKey(const QString& interfaceName);
 

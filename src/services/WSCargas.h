@@ -77,10 +77,10 @@ class FreteValor : public FreteValor2 {
 };
 
 // CLR namespaces the unit's data contracts are declared in.
-inline const QString FreteClrNamespace = QStringLiteral("Dominio.ObjetosDeValor.Embarcador.Frete");
-inline const QString PaginacaoClrNamespace = QStringLiteral("Dominio.ObjetosDeValor.WebService");
-inline const QString EnumeradoresClrNamespace =
-    QStringLiteral("Dominio.ObjetosDeValor.Embarcador.Enumeradores");
+inline constexpr QLatin1String FreteClrNamespace{"Dominio.ObjetosDeValor.Embarcador.Frete"};
+inline constexpr QLatin1String PaginacaoClrNamespace{"Dominio.ObjetosDeValor.WebService"};
+inline constexpr QLatin1String EnumeradoresClrNamespace{
+    "Dominio.ObjetosDeValor.Embarcador.Enumeradores"};
 
 void registerUnit(const UnitContext& context);
 

@@ -21,8 +21,8 @@ class CepStruct : public soap::Remotable {
 
 KAVRO_OBJECT_ARRAY(CepStructArray, CepStruct);
 
-inline const QString InterfaceNamespace = QStringLiteral("urn:U_SDM-ISDMCep");
-inline const QString ContractNamespace = QStringLiteral("urn:ActionWebService");
+inline constexpr QLatin1String InterfaceNamespace{"urn:U_SDM-ISDMCep"};
+inline constexpr QLatin1String ContractNamespace{"urn:ActionWebService"};
 
 void registerUnit(const UnitContext& context);
 

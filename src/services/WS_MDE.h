@@ -29,8 +29,8 @@ class NFeStruct : public soap::Remotable {
 
 KAVRO_OBJECT_ARRAY(NFeStructArray, NFeStruct);
 
-inline const QString InterfaceNamespace = QStringLiteral("urn:U_SDM-ISDM");
-inline const QString ContractNamespace = QStringLiteral("urn:U_SDM");
+inline constexpr QLatin1String InterfaceNamespace{"urn:U_SDM-ISDM"};
+inline constexpr QLatin1String ContractNamespace{"urn:U_SDM"};
 
 void registerUnit(const UnitContext& context);
 

@@ -27,7 +27,7 @@ class requestTO : public soap::Remotable {
 };
 
 // Item element of field lists, on the request and in the result of execute.
-inline const QString FieldsItemName = QStringLiteral("fields");
+inline constexpr QLatin1String FieldsItemName{"fields"};
 
 void registerUnit(const UnitContext& context);
 
