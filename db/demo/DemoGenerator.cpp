@@ -393,9 +393,9 @@ private:
             {10, 2, 10, 5000, 8},
             {11, 6, 1, 500, 5},
             {13, 3, 50, 20000, 20},
-            {14, 8, 5000, 200000, 8},
+            {14, 8, 3000, 80000, 8},
             {15, 9, 300, 15000, 8},
-            {16, 6, 1000, 100000, 8},
+            {16, 6, 500, 40000, 8},
             {17, 4, 50000, 500000, 2},
             {18, 6, 2000, 40000, 6},
         };
@@ -603,7 +603,7 @@ private:
     void receiptEvent(const QDate& day, char origin) {
         const int company = randomCompany();
         const qint64 title = ++titleReceivableSeq_;
-        const double value = random_.amount(50, 80000);
+        const double value = random_.amount(80, 90000);
         const int species = random_.pick(std::vector<int>{1, 2, 3, 4, 5, 5, 5});
         const qint64 item = random_.pick(revenueItems_);
         const QString document = QStringLiteral("DUP %1/%2")
@@ -706,7 +706,7 @@ private:
     ScriptedEvent nextEvent() {
         if (scriptPosition_ < openingScript().size())
             return openingScript()[scriptPosition_++];
-        static const std::vector<double> weights{24, 5, 2, 1, 36, 27, 5};
+        static const std::vector<double> weights{24, 5, 2, 1, 31, 32, 5};
         const auto kind = EventKind(random_.weighted(weights));
         switch (kind) {
         case EventKind::Payment:

@@ -2,7 +2,7 @@
 // deterministic demo data.
 
 #include "DemoGenerator.h"
-#include "HostConnectionSink.h"
+#include "SqliteDemoLoader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,8 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <dbe/DbError.h>
-#include <dbe/HostConnection.h>
-#include <kavro/sqlite_server/SqliteServer.h>
 
 namespace {
 
@@ -110,38 +108,18 @@ int main(int argc, char** argv) {
         usageError(QStringLiteral("the role password is missing: set KAVRO_ROLE_PASSWORD or give "
                                   "--role-password"));
 
-    // Built aside and swapped in when complete, so a failed run leaves the old database as it was.
     const QString target = QDir(folder).absolutePath();
-    const QString staging = target + QStringLiteral(".novo");
+    say(QStringLiteral("Gerando %1 movimentos bancários (semente %2, até %3) em %4")
+            .arg(options.movements)
+            .arg(options.seed)
+            .arg(options.lastDay.toString(Qt::ISODate), target));
     QElapsedTimer timer;
     timer.start();
     try {
-        QDir(staging).removeRecursively();
-        kavro::sqlite_server::createDatabase(staging, {password, true});
-        kavro::demo::DemoSummary summary;
-        {
-            dbe::HostConnection connection(QStringLiteral("SQLITE"),
-                                           kavro::sqlite_server::connectionParams(staging));
-            // A database being built is thrown away if anything fails, so skip the syncs.
-            for (const char* schema : {"main", "kavro_fis", "kavro_fin", "kavro_ger"}) {
-                connection.execute(
-                    QStringLiteral("PRAGMA %1.synchronous = OFF").arg(QString::fromLatin1(schema)));
-                connection.execute(QStringLiteral("PRAGMA %1.cache_size = -65536")
-                                       .arg(QString::fromLatin1(schema)));
-            }
-            kavro::demo::HostConnectionSink sink(connection);
-            kavro::demo::DemoGenerator generator(options, sink);
-            generator.setProgress([](qint64 done, qint64 total) {
+        const kavro::demo::DemoSummary summary =
+            kavro::demo::loadSqliteDemo(target, options, password, [](qint64 done, qint64 total) {
                 say(QStringLiteral("  %1 / %2 movimentos bancários").arg(done).arg(total));
             });
-            say(QStringLiteral("Gerando %1 movimentos bancários (semente %2, até %3) em %4")
-                    .arg(options.movements)
-                    .arg(options.seed)
-                    .arg(options.lastDay.toString(Qt::ISODate), target));
-            summary = generator.run();
-        }
-        kavro::sqlite_server::moveDatabase(staging, target);
-        QDir(staging).removeRecursively();
         say(QStringLiteral("Pronto em %1 s: %2 movimentos, %3 pagamentos, %4 recebimentos, "
                            "%5 movimentos de cheque; %6 MB")
                 .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1)
@@ -151,7 +129,6 @@ int main(int argc, char** argv) {
                 .arg(summary.chequeMovements)
                 .arg(double(fileSizes(target)) / (1024.0 * 1024.0), 0, 'f', 1));
     } catch (const dbe::DbError& e) {
-        QDir(staging).removeRecursively();
         say(QStringLiteral("kavro-demo-data: %1").arg(e.message()));
         return 1;
     }

@@ -172,7 +172,7 @@ void saldoAnterior(sqlite3_context* ctx, SessionState&, sqlite3_value** argv) {
     Statement last(db, "SELECT saldo FROM kavro_fin.saldo_diario"
                        " WHERE sequencial_conta_corrente = ?1 AND data <= ?2"
                        " ORDER BY data DESC LIMIT 1");
-    last.bind(1, *account).bind(2, day);
+    last.bind(1, *account).bind(2, QString::fromLatin1(day));
     if (last.step()) {
         sqlite3_result_double(ctx, roundCents(last.columnDouble(0)));
         return;
@@ -206,7 +206,7 @@ void valorIndice(sqlite3_context* ctx, SessionState&, sqlite3_value** argv) {
                     "SELECT valor FROM (SELECT valor FROM kavro_fin.cotacao_indice"
                     "                    WHERE codigo_indice = ?1 AND data > ?2"
                     "                    ORDER BY data LIMIT 1)");
-    if (q.bind(1, *index).bind(2, day).step())
+    if (q.bind(1, *index).bind(2, QString::fromLatin1(day)).step())
         sqlite3_result_double(ctx, q.columnDouble(0));
     else
         sqlite3_result_null(ctx); // an index without any value

@@ -162,9 +162,9 @@ void createDatabase(const QString& folderPath, const CreateOptions& options) {
         Statement(db.get(), "INSERT INTO papel_aplicacao (nome, sal, iteracoes, hash_senha)"
                             " VALUES (?1, ?2, ?3, ?4)")
             .bind(1, QString::fromLatin1(applicationRole))
-            .bind(2, digest.salt)
+            .bindBlob(2, digest.salt)
             .bind(3, sqlite3_int64(digest.iterations))
-            .bind(4, digest.hash)
+            .bindBlob(4, digest.hash)
             .run();
         Statement(db.get(), "INSERT INTO kavro_catalogo (chave, valor) VALUES"
                             " ('versao', ?1), ('criado_em', ?2)")

@@ -34,7 +34,7 @@ Statement& Statement::bind(int index, const QString& text) {
     return *this;
 }
 
-Statement& Statement::bind(int index, const QByteArray& blob) {
+Statement& Statement::bindBlob(int index, const QByteArray& blob) {
     check(sqlite3_bind_blob(stmt_.get(), index, blob.constData(), int(blob.size()),
                             SQLITE_TRANSIENT));
     return *this;

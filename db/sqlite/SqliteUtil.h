@@ -22,7 +22,7 @@ public:
     Statement(sqlite3* db, const char* sql);
 
     Statement& bind(int index, const QString& text);
-    Statement& bind(int index, const QByteArray& blob);
+    Statement& bindBlob(int index, const QByteArray& blob);
     Statement& bind(int index, sqlite3_int64 value);
     Statement& bindValue(int index, sqlite3_value* value);
 

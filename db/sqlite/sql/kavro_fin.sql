@@ -236,9 +236,9 @@ BEGIN
                         WHERE s.sequencial_conta_corrente = NEW.sequencial_conta_corrente
                           AND s.data = date(NEW.data));
     UPDATE saldo_diario
-       SET saldo = saldo + (SELECT CASE e.tipo WHEN 'C' THEN NEW.valor ELSE -NEW.valor END
+       SET saldo = round(saldo + (SELECT CASE e.tipo WHEN 'C' THEN NEW.valor ELSE -NEW.valor END
                               FROM especie_movimento e
-                             WHERE e.codigo_especie_movimento = NEW.codigo_especie_movimento)
+                             WHERE e.codigo_especie_movimento = NEW.codigo_especie_movimento), 2)
      WHERE sequencial_conta_corrente = NEW.sequencial_conta_corrente
        AND data >= date(NEW.data);
 END;
@@ -246,9 +246,9 @@ END;
 CREATE TRIGGER movimento_bancario_saldo_exclui AFTER DELETE ON movimento_bancario
 BEGIN
     UPDATE saldo_diario
-       SET saldo = saldo - (SELECT CASE e.tipo WHEN 'C' THEN OLD.valor ELSE -OLD.valor END
+       SET saldo = round(saldo - (SELECT CASE e.tipo WHEN 'C' THEN OLD.valor ELSE -OLD.valor END
                               FROM especie_movimento e
-                             WHERE e.codigo_especie_movimento = OLD.codigo_especie_movimento)
+                             WHERE e.codigo_especie_movimento = OLD.codigo_especie_movimento), 2)
      WHERE sequencial_conta_corrente = OLD.sequencial_conta_corrente
        AND data >= date(OLD.data);
 END;
@@ -258,9 +258,9 @@ AFTER UPDATE OF sequencial_conta_corrente, data, codigo_especie_movimento, valor
 ON movimento_bancario
 BEGIN
     UPDATE saldo_diario
-       SET saldo = saldo - (SELECT CASE e.tipo WHEN 'C' THEN OLD.valor ELSE -OLD.valor END
+       SET saldo = round(saldo - (SELECT CASE e.tipo WHEN 'C' THEN OLD.valor ELSE -OLD.valor END
                               FROM especie_movimento e
-                             WHERE e.codigo_especie_movimento = OLD.codigo_especie_movimento)
+                             WHERE e.codigo_especie_movimento = OLD.codigo_especie_movimento), 2)
      WHERE sequencial_conta_corrente = OLD.sequencial_conta_corrente
        AND data >= date(OLD.data);
     INSERT INTO saldo_diario (sequencial_conta_corrente, data, saldo)
@@ -275,16 +275,16 @@ BEGIN
                         WHERE s.sequencial_conta_corrente = NEW.sequencial_conta_corrente
                           AND s.data = date(NEW.data));
     UPDATE saldo_diario
-       SET saldo = saldo + (SELECT CASE e.tipo WHEN 'C' THEN NEW.valor ELSE -NEW.valor END
+       SET saldo = round(saldo + (SELECT CASE e.tipo WHEN 'C' THEN NEW.valor ELSE -NEW.valor END
                               FROM especie_movimento e
-                             WHERE e.codigo_especie_movimento = NEW.codigo_especie_movimento)
+                             WHERE e.codigo_especie_movimento = NEW.codigo_especie_movimento), 2)
      WHERE sequencial_conta_corrente = NEW.sequencial_conta_corrente
        AND data >= date(NEW.data);
 END;
 
 CREATE TRIGGER conta_corrente_saldo_inicial AFTER UPDATE OF saldo_inicial ON conta_corrente
 BEGIN
-    UPDATE saldo_diario SET saldo = saldo + (NEW.saldo_inicial - OLD.saldo_inicial)
+    UPDATE saldo_diario SET saldo = round(saldo + (NEW.saldo_inicial - OLD.saldo_inicial), 2)
      WHERE sequencial_conta_corrente = NEW.sequencial_conta_corrente;
 END;
 

@@ -1,0 +1,42 @@
+#include "SqliteDemoLoader.h"
+
+#include "HostConnectionSink.h"
+
+#include <QDir>
+#include <dbe/HostConnection.h>
+#include <kavro/sqlite_server/SqliteServer.h>
+
+namespace kavro::demo {
+
+DemoSummary loadSqliteDemo(const QString& folder, const DemoOptions& options,
+                           const QString& rolePassword, const DemoGenerator::Progress& progress) {
+    const QString target = QDir(folder).absolutePath();
+    const QString staging = target + QStringLiteral(".novo");
+    QDir(staging).removeRecursively();
+    try {
+        kavro::sqlite_server::createDatabase(staging, {rolePassword, true});
+        DemoSummary summary;
+        {
+            dbe::HostConnection connection(QStringLiteral("SQLITE"),
+                                           kavro::sqlite_server::connectionParams(staging));
+            // A database being built is thrown away if anything fails, so skip the syncs.
+            for (const char* schema : {"main", "kavro_fis", "kavro_fin", "kavro_ger"}) {
+                const QString name = QString::fromLatin1(schema);
+                connection.execute(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(name));
+                connection.execute(QStringLiteral("PRAGMA %1.cache_size = -65536").arg(name));
+            }
+            HostConnectionSink sink(connection);
+            DemoGenerator generator(options, sink);
+            generator.setProgress(progress);
+            summary = generator.run();
+        }
+        kavro::sqlite_server::moveDatabase(staging, target);
+        QDir(staging).removeRecursively();
+        return summary;
+    } catch (...) {
+        QDir(staging).removeRecursively();
+        throw;
+    }
+}
+
+} // namespace kavro::demo
