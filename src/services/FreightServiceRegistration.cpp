@@ -9,7 +9,7 @@ QString freightResultName(const QString& operation) {
 }
 
 void registerFreightInterface(soap::InvokableRegistry& registry, const QString& interfaceName,
-                              std::initializer_list<const char*> operationNames) {
+                              std::span<const char* const> operationNames) {
     soap::InterfaceDeclaration declaration = declareByName(interfaceName, operationNames);
     registry.registerInterface(declaration, DotNetDefaultServiceNamespace, QStringLiteral("utf-8"));
     registry.registerDefaultSoapAction(interfaceName, DotNetDefaultServiceNamespace +

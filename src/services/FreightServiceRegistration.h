@@ -2,7 +2,7 @@
 
 #include "ServiceUnit.h"
 
-#include <initializer_list>
+#include <span>
 
 namespace kavro::services {
 
@@ -15,7 +15,7 @@ inline constexpr QLatin1String FreightEnvelopeClrNamespace{"SGT.WebService"};
 // element. The services' operation parameters are not described: their schemas are not part of
 // this build.
 void registerFreightInterface(soap::InvokableRegistry& registry, const QString& interfaceName,
-                              std::initializer_list<const char*> operationNames);
+                              std::span<const char* const> operationNames);
 
 // The name of an operation's result element and of its return value.
 QString freightResultName(const QString& operation);

@@ -3,7 +3,7 @@
 namespace kavro::services {
 
 soap::InterfaceDeclaration declareByName(const QString& interfaceName,
-                                         std::initializer_list<const char*> operationNames) {
+                                         std::span<const char* const> operationNames) {
     soap::InterfaceDeclaration declaration{interfaceName, {}};
     declaration.operations.reserve(operationNames.size());
     for (const char* name : operationNames)

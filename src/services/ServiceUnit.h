@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <initializer_list>
+#include <span>
 #include <type_traits>
 
 namespace kavro::services {
@@ -20,7 +21,7 @@ struct UnitContext {
 
 // Operations whose signature is not part of this build (the service's schema is not at hand).
 soap::InterfaceDeclaration declareByName(const QString& interfaceName,
-                                         std::initializer_list<const char*> operationNames);
+                                         std::span<const char* const> operationNames);
 
 // Every argument travels as a string unless the declaration says otherwise.
 soap::ParameterDeclaration stringParam(const char* name);

@@ -5,21 +5,25 @@
 
 namespace kavro::services::WSMDFe {
 
+namespace {
+
+// In declaration order.
+constexpr const char* operationNames[] = {"BuscarMDFes",
+                                          "BuscarMDFesPorCarga",
+                                          "BuscarMDFesPorPeriodo",
+                                          "BuscarMDFePorProtocolo",
+                                          "SolicitarEncerramentoMDFePorChaveCTe",
+                                          "EnviarArquivoXMLMDFe",
+                                          "ConsultaStatusMDFePorChaveCTe",
+                                          "SolicitarEmissaoMDFe",
+                                          "BuscarMDFesPorMDFeManual",
+                                          "EnviarMDFeAquaviario",
+                                          "AtualizarSituacaoMDFeAquaviario"};
+
+} // namespace
+
 void registerUnit(const UnitContext& context) {
-    registerFreightInterface(context.invokable, QStringLiteral("IMDFe"),
-                             {
-                                 "BuscarMDFes",
-                                 "BuscarMDFesPorCarga",
-                                 "BuscarMDFesPorPeriodo",
-                                 "BuscarMDFePorProtocolo",
-                                 "SolicitarEncerramentoMDFePorChaveCTe",
-                                 "EnviarArquivoXMLMDFe",
-                                 "ConsultaStatusMDFePorChaveCTe",
-                                 "SolicitarEmissaoMDFe",
-                                 "BuscarMDFesPorMDFeManual",
-                                 "EnviarMDFeAquaviario",
-                                 "AtualizarSituacaoMDFeAquaviario",
-                             });
+    registerFreightInterface(context.invokable, QStringLiteral("IMDFe"), operationNames);
 
     registerPair<RetornoOfboolean2, RetornoOfboolean>(
         context.remotable, dataContractNamespace(FreightEnvelopeClrNamespace),
