@@ -228,7 +228,8 @@ BEGIN
                       WHERE c.sequencial_conta_corrente = conta), 0)
     ON CONFLICT (sequencial_conta_corrente, data) DO NOTHING;
 
-    UPDATE kavro_fin.saldo_diario s SET saldo = s.saldo + sinal * valor
+    -- Kept in cents, as the embedded database keeps it.
+    UPDATE kavro_fin.saldo_diario s SET saldo = round(s.saldo + sinal * valor, 2)
      WHERE s.sequencial_conta_corrente = conta AND s.data >= dia;
 END
 $$;
@@ -260,7 +261,8 @@ CREATE TRIGGER movimento_bancario_saldo_altera
 CREATE FUNCTION kavro_fin.conta_corrente_saldo_inicial() RETURNS trigger
 LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
-    UPDATE kavro_fin.saldo_diario s SET saldo = s.saldo + (NEW.saldo_inicial - OLD.saldo_inicial)
+    UPDATE kavro_fin.saldo_diario s
+       SET saldo = round(s.saldo + (NEW.saldo_inicial - OLD.saldo_inicial), 2)
      WHERE s.sequencial_conta_corrente = NEW.sequencial_conta_corrente;
     RETURN NULL;
 END
