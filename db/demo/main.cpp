@@ -2,6 +2,7 @@
 // deterministic demo data.
 
 #include "DemoGenerator.h"
+#include "ReportBranches.h"
 #include "SqliteDemoLoader.h"
 
 #include <QCommandLineParser>
@@ -12,6 +13,10 @@
 #include <cmath>
 #include <cstdio>
 #include <dbe/DbError.h>
+#include <dbe/HostConnection.h>
+#include <kavro/sqlite_server/SqliteServer.h>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -29,6 +34,50 @@ qint64 fileSizes(const QString& folder) {
     for (const QFileInfo& f : QDir(folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files))
         total += f.size();
     return total;
+}
+
+// Companies of the database with the report rows of each branch the user may see.
+void printSummary(const QString& folder, const QString& user) {
+    dbe::HostConnection connection(QStringLiteral("SQLITE"),
+                                   kavro::sqlite_server::connectionParams(folder, user));
+    const auto& branches = kavro::demo::reportBranches();
+    std::map<qint64, std::vector<qint64>> counts;
+    for (size_t b = 0; b < branches.size(); ++b) {
+        const dbe::ResultSet rows = connection.execute(branches[b].sql);
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            auto& line = counts[rows.value(r, 0).toLongLong()];
+            line.resize(branches.size());
+            line[b] = rows.value(r, 1).toLongLong();
+        }
+    }
+    const dbe::ResultSet companies = connection.execute(QStringLiteral(
+        "SELECT codigo_empresa, razao_social, uf, kavro_permissao_empresa(codigo_empresa)"
+        "  FROM kavro_fis.empresa ORDER BY codigo_empresa"));
+    QString header =
+        QStringLiteral("%1  %2").arg(QStringLiteral("Empresa"), -62).arg(QStringLiteral("UF"));
+    for (const auto& branch : branches)
+        header += QStringLiteral(" %1").arg(branch.name, 14);
+    std::printf(
+        "Banco %s, usuário %s\n%s\n", qPrintable(folder),
+        qPrintable(
+            connection.execute(QStringLiteral("SELECT kavro_user()")).value(0, 0).toString()),
+        qPrintable(header));
+    for (int r = 0; r < companies.rowCount(); ++r) {
+        const qint64 code = companies.value(r, 0).toLongLong();
+        QString line = QStringLiteral("(%1) %2  %3")
+                           .arg(code, 2, 10, QLatin1Char('0'))
+                           .arg(companies.value(r, 1).toString().left(57), -57)
+                           .arg(companies.value(r, 2).toString());
+        if (companies.value(r, 3).toInt() != 1) {
+            line += QStringLiteral("  (sem permissão)");
+        } else {
+            const std::vector<qint64> line0(branches.size());
+            const auto it = counts.find(code);
+            for (qint64 n : it == counts.end() ? line0 : it->second)
+                line += QStringLiteral(" %1").arg(n, 14);
+        }
+        std::printf("%s\n", qPrintable(line));
+    }
 }
 
 } // namespace
@@ -66,13 +115,31 @@ int main(int argc, char** argv) {
         QStringLiteral("role-password"),
         QStringLiteral("Password of the role KAVRO_USER (default: $KAVRO_ROLE_PASSWORD)."),
         QStringLiteral("PASSWORD"));
+    const QCommandLineOption summaryOption(
+        QStringLiteral("summary"),
+        QStringLiteral(
+            "Only show the companies of the database and their report rows per branch."));
+    const QCommandLineOption userOption(
+        QStringLiteral("user"), QStringLiteral("Session user of --summary (default KAVRO)."),
+        QStringLiteral("NAME"));
     parser.addOptions({databaseOption, seedOption, scaleOption, movementsOption, lastDayOption,
-                       monthsOption, passwordOption});
+                       monthsOption, passwordOption, summaryOption, userOption});
     parser.process(app);
 
     const QString folder = parser.value(databaseOption);
     if (folder.isEmpty())
         usageError(QStringLiteral("--database DIR is required"));
+    if (parser.isSet(summaryOption)) {
+        try {
+            if (!QFileInfo::exists(kavro::sqlite_server::mainFile(folder)))
+                usageError(QStringLiteral("no Kavro database in %1").arg(folder));
+            printSummary(folder, parser.value(userOption));
+            return 0;
+        } catch (const dbe::DbError& e) {
+            say(QStringLiteral("kavro-demo-data: %1").arg(e.message()));
+            return 1;
+        }
+    }
 
     kavro::demo::DemoOptions options;
     bool ok = false;

@@ -2,6 +2,7 @@
 // main statement has rows.
 
 #include "KavroTestDatabase.h"
+#include "ReportBranches.h"
 #include "SqliteDemoLoader.h"
 
 #include <QImage>
@@ -90,77 +91,6 @@ TEST(DemoDataTest, LoadingAgainReplacesTheDatabaseAndAFailedLoadKeepsIt) {
     EXPECT_EQ(scalar(*connect(folder), count).toLongLong(), 80);
 }
 
-// The report's movement branches, selected by their own conditions, for every permitted company.
-const QString bankMovementUnused = QStringLiteral(
-    "NOT EXISTS (SELECT 1 FROM kavro_fin.recebimento_titulo r"
-    "             WHERE r.sequencial_movimento_bancario = m.sequencial_movimento_bancario)"
-    " AND NOT EXISTS (SELECT 1 FROM kavro_fin.pagamento_titulo p"
-    "             WHERE p.sequencial_movimento_bancario = m.sequencial_movimento_bancario)"
-    " AND NOT EXISTS (SELECT 1 FROM kavro_fin.movimento_cheque_pre r"
-    "             WHERE r.sequencial_movimento_bancario = m.sequencial_movimento_bancario)");
-
-const QString statementSource = QStringLiteral(
-    "SELECT count(*) FROM kavro_fin.movimento_bancario m"
-    "  JOIN kavro_fin.historico_bancario h ON h.codigo_historico_bancario = m.codigo_historico"
-    "  JOIN kavro_fin.especie_movimento e"
-    "    ON e.codigo_especie_movimento = m.codigo_especie_movimento"
-    " WHERE m.valor > 0 AND m.codigo_empresa IN (SELECT codigo_empresa"
-    "                                             FROM kavro.empresas_permitidas)"
-    "   AND %1 AND %2");
-
-struct Branch {
-    const char* name;
-    QString sql;
-};
-
-std::vector<Branch> branches() {
-    const QString plainHistory = QStringLiteral(
-        "h.transferencia = 0 AND h.transferencia_automatica = 0"
-        " AND h.gera_movimento_contrapartida = 0 AND m.id_movimento_contrapartida IS NULL");
-    const QString transferHistory = QStringLiteral(
-        "(h.transferencia = 1 OR h.transferencia_automatica = 1"
-        " OR h.gera_movimento_contrapartida = 1 OR m.id_movimento_contrapartida IS NOT NULL)");
-    return {
-        {"bank statement", statementSource.arg(bankMovementUnused, plainHistory)},
-        {"transfer", statementSource.arg(bankMovementUnused, transferHistory)},
-        {"payments",
-         QStringLiteral(
-             "SELECT count(*) FROM kavro_fin.pagamento_titulo p"
-             "  JOIN kavro_fin.movimento_bancario m"
-             "    ON m.sequencial_movimento_bancario = p.sequencial_movimento_bancario"
-             "  JOIN kavro_fin.titulo_pagar t ON t.sequencial_titulo_pagar = "
-             "p.sequencial_titulo_pagar"
-             "  LEFT JOIN kavro_fin.custo_titulo_pagar c"
-             "    ON c.sequencial_titulo_pagar = t.sequencial_titulo_pagar"
-             "  JOIN kavro_fin.especie_movimento e"
-             "    ON e.codigo_especie_movimento = m.codigo_especie_movimento"
-             " WHERE t.codigo_empresa IN (SELECT codigo_empresa FROM kavro.empresas_permitidas)"
-             "   AND round(p.valor_liquido * CASE WHEN c.valor IS NULL THEN 1"
-             "             ELSE ((c.valor * 100) / t.valor) / 100 END, 2) > 0")},
-        {"receipts",
-         QStringLiteral(
-             "SELECT count(*) FROM kavro_fin.recebimento_titulo r"
-             "  JOIN kavro_fin.movimento_bancario m"
-             "    ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario"
-             "  JOIN kavro_fin.titulo_receber t"
-             "    ON t.sequencial_titulo_receber = r.sequencial_titulo_receber"
-             "  JOIN kavro_fin.especie_movimento e"
-             "    ON e.codigo_especie_movimento = m.codigo_especie_movimento"
-             " WHERE t.codigo_empresa IN (SELECT codigo_empresa FROM kavro.empresas_permitidas)"
-             "   AND r.valor_liquido > 0")},
-        {"cheque settlements",
-         QStringLiteral(
-             "SELECT count(*) FROM kavro_fin.movimento_cheque_pre r"
-             "  JOIN kavro_fin.movimento_bancario m"
-             "    ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario"
-             "  JOIN kavro_fin.cheque_pre c ON c.sequencial_cheque_pre = r.sequencial_cheque_pre"
-             "  JOIN kavro_fin.especie_movimento e"
-             "    ON e.codigo_especie_movimento = m.codigo_especie_movimento"
-             " WHERE c.codigo_empresa IN (SELECT codigo_empresa FROM kavro.empresas_permitidas)"
-             "   AND r.valor_liquido > 0")},
-    };
-}
-
 class DefaultDemoDataTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -180,8 +110,13 @@ protected:
 kavro::test::TempDir* DefaultDemoDataTest::dir = nullptr;
 
 TEST_F(DefaultDemoDataTest, EveryBranchOfTheMainStatementHasRows) {
-    for (const Branch& branch : branches())
-        EXPECT_GT(count(branch.sql), 0) << branch.name;
+    for (const kavro::demo::ReportBranch& branch : kavro::demo::reportBranches()) {
+        const dbe::ResultSet perCompany = c->execute(branch.sql);
+        qint64 rows = 0;
+        for (int r = 0; r < perCompany.rowCount(); ++r)
+            rows += perCompany.value(r, 1).toLongLong();
+        EXPECT_GT(rows, 0) << branch.name.toStdString();
+    }
 }
 
 TEST_F(DefaultDemoDataTest, PaymentsAndReceiptsComeFromEveryTitleOrigin) {
