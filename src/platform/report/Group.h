@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Band.h"
+
+namespace report {
+
+// Records of the report's pipeline with one value of the break field, framed by a header and a
+// footer. Groups nest in the order they were added, the first outermost.
+class Group {
+public:
+    Group(QString name, QString breakField);
+
+    const QString& name() const { return name_; }
+    const QString& breakField() const { return breakField_; }
+    void setBreakField(const QString& field) { breakField_ = field; }
+
+    // Each group after the first starts on a new page.
+    bool startsNewPage() const { return newPage_; }
+    void setNewPage(bool on) { newPage_ = on; }
+    // The header prints again at the top of every page on which the group continues.
+    bool reprintsHeader() const { return reprintHeader_; }
+    void setReprintHeader(bool on) { reprintHeader_ = on; }
+
+    Band& header() { return header_; }
+    Band& footer() { return footer_; }
+    const Band& header() const { return header_; }
+    const Band& footer() const { return footer_; }
+
+private:
+    QString name_;
+    QString breakField_;
+    bool newPage_ = false;
+    bool reprintHeader_ = true;
+    Band header_;
+    Band footer_;
+};
+
+} // namespace report

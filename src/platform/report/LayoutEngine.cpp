@@ -1,0 +1,528 @@
+#include "LayoutEngine.h"
+
+#include "Group.h"
+#include "Pipeline.h"
+#include "Report.h"
+#include "ReportError.h"
+#include "SubReport.h"
+#include "TextElements.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace report {
+
+namespace {
+constexpr double kEpsilon = 1e-6;
+}
+
+LayoutEngine::Records LayoutEngine::Records::snapshot(Pipeline* pipeline) {
+    Records records;
+    records.pipeline = pipeline;
+    if (!pipeline) {
+        // A report without data prints its detail once.
+        records.rows.emplace_back();
+        return records;
+    }
+    const int fields = pipeline->fieldCount();
+    for (int c = 0; c < fields; ++c) {
+        const QString name = pipeline->fieldName(c);
+        records.columns.insert(name, c);
+        records.columns.insert(name.toUpper(), c);
+    }
+    const int count = pipeline->recordCount();
+    records.rows.reserve(size_t(count));
+    for (int r = 0; r < count; ++r) {
+        std::vector<QVariant> row;
+        row.reserve(size_t(fields));
+        for (int c = 0; c < fields; ++c)
+            row.push_back(pipeline->value(r, c));
+        records.rows.push_back(std::move(row));
+    }
+    return records;
+}
+
+int LayoutEngine::Records::column(const QString& field) const {
+    auto it = columns.constFind(field);
+    if (it == columns.constEnd())
+        it = columns.constFind(field.toUpper());
+    return it == columns.constEnd() ? -1 : *it;
+}
+
+const QVariant& LayoutEngine::Records::value(int column) const {
+    static const QVariant null;
+    if (current < 0 || current >= int(rows.size()))
+        return null;
+    return rows[size_t(current)][size_t(column)];
+}
+
+LayoutEngine::LayoutEngine(Report& report)
+    : report_(report) {}
+
+LayoutEngine::~LayoutEngine() = default;
+
+std::shared_ptr<PageSet> LayoutEngine::run() {
+    pages_ = std::make_shared<PageSet>();
+    pages_->jobName_ = report_.printJobName();
+    report_.fireBeforePrint();
+    pages_->printDateTime_ = QDateTime::currentDateTime();
+
+    const PageSetup& setup = report_.pageSetup();
+    widthDelta_ = setup.printableWidth() - setup.printableWidth(report_.designOrientation());
+
+    Run main;
+    main.records = Records::snapshot(report_.pipeline());
+    std::vector<Band*> mainBands{&report_.title(), &report_.pageHeader(), &report_.detail(),
+                                 &report_.pageFooter(), &report_.summary()};
+    for (const auto& group : report_.groups()) {
+        groups_.push_back(group.get());
+        mainBands.push_back(&group->header());
+        mainBands.push_back(&group->footer());
+        const int column = main.records.column(group->breakField());
+        if (column < 0) {
+            throw ReportError(
+                QStringLiteral("O campo de quebra %1 do grupo %2 não existe nos dados "
+                               "do relatório.")
+                    .arg(group->breakField(), group->name()));
+        }
+        breakColumns_.push_back(column);
+    }
+    prepareRun(main, mainBands);
+    main_ = &main;
+    runs_.push_back(&main);
+
+    const int count = int(main.records.rows.size());
+    const int groupCount = int(groups_.size());
+    startPage();
+    placeBand(report_.title());
+    for (int i = 0; i < count; ++i) {
+        main.records.current = i;
+        for (int g = i == 0 ? 0 : breakLevel(i); g < groupCount; ++g) {
+            openGroups_ = g;
+            if (groups_[size_t(g)]->startsNewPage() && i > 0 && y_ > bodyTop_ + kEpsilon)
+                newPage();
+            for (SumSlot& slot : main.sums) {
+                if (slot.sum->resetGroup() == groups_[size_t(g)])
+                    sums_[slot.sum] = 0.0;
+            }
+            placeBand(groups_[size_t(g)]->header());
+            openGroups_ = g + 1;
+        }
+        accumulate(main);
+        placeBand(report_.detail());
+        const int closeLevel = i == count - 1 ? 0 : breakLevel(i + 1);
+        for (int g = groupCount - 1; g >= closeLevel; --g) {
+            placeBand(groups_[size_t(g)]->footer());
+            openGroups_ = g;
+        }
+    }
+    openGroups_ = 0;
+    main.records.current = std::max(0, count - 1);
+    placeBand(report_.summary());
+    finishPage();
+    resolvePageNumbers();
+    runs_.clear();
+    main_ = nullptr;
+    return std::move(pages_);
+}
+
+void LayoutEngine::prepareRun(Run& run, const std::vector<Band*>& bands) {
+    for (Band* band : bands) {
+        // Only this run's own bands: a sub-report's sums belong to its own run.
+        for (const auto& element : band->elements()) {
+            auto* sum = dynamic_cast<Sum*>(element.get());
+            if (!sum)
+                continue;
+            if (sum->pipeline() && sum->pipeline() != run.records.pipeline) {
+                throw ReportError(QStringLiteral("O total %1 soma um pipeline que não é o do seu "
+                                                 "relatório.")
+                                      .arg(sum->name()));
+            }
+            const int column = run.records.column(sum->field());
+            if (column < 0) {
+                throw ReportError(QStringLiteral("O campo %1 do total %2 não existe nos dados.")
+                                      .arg(sum->field(), sum->name()));
+            }
+            run.sums.push_back({sum, column});
+            sums_[sum] = 0.0;
+        }
+    }
+}
+
+void LayoutEngine::accumulate(Run& run) {
+    for (const SumSlot& slot : run.sums) {
+        const QVariant& value = run.records.value(slot.column);
+        if (value.isValid() && !value.isNull())
+            sums_[slot.sum] += value.toDouble();
+    }
+}
+
+int LayoutEngine::breakLevel(int record) const {
+    const auto& rows = main_->records.rows;
+    for (size_t g = 0; g < breakColumns_.size(); ++g) {
+        const int c = breakColumns_[g];
+        if (rows[size_t(record)][size_t(c)] != rows[size_t(record - 1)][size_t(c)])
+            return int(g);
+    }
+    return int(breakColumns_.size());
+}
+
+QVariant LayoutEngine::fieldValue(const Pipeline* pipeline, const QString& field) {
+    for (auto it = runs_.rbegin(); it != runs_.rend(); ++it) {
+        const Records& records = (*it)->records;
+        if (pipeline && pipeline != records.pipeline)
+            continue;
+        const int column = records.column(field);
+        if (column < 0) {
+            throw ReportError(
+                QStringLiteral("O campo %1 não existe nos dados do relatório.").arg(field));
+        }
+        return records.value(column);
+    }
+    if (!pipeline)
+        return {};
+    // Data of a pipeline that is not being run: its current record as it stands.
+    return pipeline->valueByName(field);
+}
+
+double LayoutEngine::sumValue(const Sum& sum) {
+    const auto it = sums_.find(&sum);
+    return it == sums_.end() ? 0.0 : it->second;
+}
+
+int LayoutEngine::fontIndex(const FontSpec& font) {
+    auto it = fontIndex_.constFind(font);
+    if (it != fontIndex_.constEnd())
+        return *it;
+    const int index = int(pages_->fonts_.size());
+    pages_->fonts_.push_back(font);
+    fontIndex_.insert(font, index);
+    return index;
+}
+
+QRectF LayoutEngine::boxFor(const Element& element, double xOrigin, double top,
+                            double height) const {
+    double left = xOrigin + element.left();
+    double width = element.width();
+    switch (element.anchor()) {
+    case HorizontalAnchor::Left:
+        break;
+    case HorizontalAnchor::Right:
+        left += widthDelta_;
+        break;
+    case HorizontalAnchor::Stretch:
+        width += widthDelta_;
+        break;
+    }
+    return QRectF(left, top, width, height);
+}
+
+bool LayoutEngine::isSimple(const Band& band) {
+    const auto it = simpleBands_.find(&band);
+    if (it != simpleBands_.end())
+        return it->second;
+    bool simple = true;
+    for (const auto& element : band.elements()) {
+        if (element->canGrow() || element->shiftRelativeTo() || element->stretchesWithBand() ||
+            element->shiftsWithBand()) {
+            simple = false;
+            break;
+        }
+    }
+    simpleBands_.emplace(&band, simple);
+    return simple;
+}
+
+std::optional<LayoutEngine::RenderedBand> LayoutEngine::renderBand(Band& band, double xOrigin) {
+    Run& run = *runs_.back();
+    if (run.records.pipeline)
+        run.records.pipeline->setCurrentRecord(run.records.current);
+    band.fireBeforePrint();
+    if (!band.isVisible())
+        return std::nullopt;
+    RenderedBand out;
+    out.height = band.height();
+    out.designHeight = band.height();
+    if (isSimple(band)) {
+        for (const auto& element : band.elements()) {
+            if (element->isVisible()) {
+                element->render(*this, boxFor(*element, xOrigin, element->top(), element->height()),
+                                out.items);
+            }
+        }
+        return out;
+    }
+    renderComplexBand(band, xOrigin, out);
+    return out;
+}
+
+void LayoutEngine::renderComplexBand(const Band& band, double xOrigin, RenderedBand& out) {
+    const auto& elements = band.elements();
+    const size_t n = elements.size();
+    std::unordered_map<const Element*, size_t> indexOf;
+    for (size_t i = 0; i < n; ++i)
+        indexOf.emplace(elements[i].get(), i);
+
+    // An element flows with the page when it is a sub-report or follows one.
+    std::vector<char> flows(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        for (const Element* e = elements[i].get(); e; e = e->shiftRelativeTo()) {
+            if (dynamic_cast<const SubReport*>(e)) {
+                flows[i] = 1;
+                break;
+            }
+            if (!indexOf.count(e->shiftRelativeTo()) && e->shiftRelativeTo())
+                break; // follows an element of another band: ignored
+        }
+    }
+
+    std::vector<size_t> byTop(n);
+    std::iota(byTop.begin(), byTop.end(), size_t(0));
+    std::stable_sort(byTop.begin(), byTop.end(),
+                     [&](size_t a, size_t b) { return elements[a]->top() < elements[b]->top(); });
+
+    std::vector<double> growth(n, 0.0);
+    std::vector<double> placedTop(n, 0.0);
+    std::vector<std::vector<PageItem>> items(n);
+    auto shiftOf = [&](const Element& element) {
+        const Element* ref = element.shiftRelativeTo();
+        const auto it = ref ? indexOf.find(ref) : indexOf.end();
+        return it == indexOf.end() ? 0.0 : growth[it->second];
+    };
+
+    double bottom = band.height();
+    for (size_t i : byTop) {
+        const Element& element = *elements[i];
+        if (!element.isVisible() || flows[i] || element.stretchesWithBand() ||
+            element.shiftsWithBand())
+            continue;
+        const double top = element.top() + shiftOf(element);
+        const double height =
+            element.render(*this, boxFor(element, xOrigin, top, element.height()), items[i]);
+        growth[i] = height - element.height();
+        placedTop[i] = top;
+        bottom = std::max(bottom, top + height);
+    }
+    const double bandGrowth = bottom - band.height();
+    for (size_t i : byTop) {
+        const Element& element = *elements[i];
+        if (!element.isVisible() || flows[i] ||
+            !(element.stretchesWithBand() || element.shiftsWithBand()))
+            continue;
+        double top = element.top() + shiftOf(element);
+        double height = element.height();
+        if (element.stretchesWithBand())
+            height += bandGrowth;
+        if (element.shiftsWithBand())
+            top += bandGrowth;
+        element.render(*this, boxFor(element, xOrigin, top, height), items[i]);
+    }
+    out.height = bottom;
+
+    // Flowing elements become blocks placed one after another below the band's top.
+    std::unordered_map<size_t, int> blockOf;
+    for (size_t i : byTop) {
+        const Element& element = *elements[i];
+        if (!flows[i] || !element.isVisible())
+            continue;
+        FlowBlock block;
+        block.top = element.top() + shiftOf(element);
+        block.designBottom = element.top() + element.height();
+        if (const Element* ref = element.shiftRelativeTo()) {
+            const auto it = indexOf.find(ref);
+            if (it != indexOf.end() && blockOf.count(it->second)) {
+                block.after = blockOf[it->second];
+                block.gap = element.top() - (ref->top() + ref->height());
+            }
+        }
+        if (auto* sub = dynamic_cast<SubReport*>(elements[i].get())) {
+            block.keepTogether = sub->keepsTogether();
+            const QRectF box = boxFor(*sub, xOrigin, 0, 0);
+            block.rows = renderSubReport(*sub, box.left());
+        } else {
+            RenderedBand row;
+            row.height =
+                element.render(*this, boxFor(element, xOrigin, 0, element.height()), row.items);
+            row.designHeight = element.height();
+            block.rows.push_back(std::move(row));
+        }
+        blockOf[i] = int(out.blocks.size());
+        out.blocks.push_back(std::move(block));
+    }
+
+    for (size_t i = 0; i < n; ++i) {
+        for (PageItem& item : items[i])
+            out.items.push_back(std::move(item));
+    }
+}
+
+std::vector<LayoutEngine::RenderedBand> LayoutEngine::renderSubReport(SubReport& sub,
+                                                                      double xOrigin) {
+    Run run;
+    run.records = Records::snapshot(sub.pipeline());
+    prepareRun(run, {&sub.title(), &sub.detail(), &sub.summary()});
+    runs_.push_back(&run);
+    std::vector<RenderedBand> rows;
+    try {
+        run.records.current = 0;
+        if (auto band = renderBand(sub.title(), xOrigin))
+            rows.push_back(std::move(*band));
+        const int count = sub.pipeline() ? int(run.records.rows.size()) : 0;
+        for (int i = 0; i < count; ++i) {
+            run.records.current = i;
+            accumulate(run);
+            if (auto band = renderBand(sub.detail(), xOrigin))
+                rows.push_back(std::move(*band));
+        }
+        run.records.current = std::max(0, count - 1);
+        if (auto band = renderBand(sub.summary(), xOrigin))
+            rows.push_back(std::move(*band));
+    } catch (...) {
+        runs_.pop_back();
+        throw;
+    }
+    runs_.pop_back();
+    return rows;
+}
+
+void LayoutEngine::placeBand(Band& band) {
+    if (auto rendered = renderBand(band, report_.pageSetup().margins.left))
+        place(*rendered);
+}
+
+void LayoutEngine::emitItems(std::vector<PageItem>& items, double top) {
+    auto& target = pages_->pages_.back().items;
+    for (PageItem& item : items) {
+        item.rect.translate(0, top);
+        target.push_back(std::move(item));
+    }
+    items.clear();
+}
+
+void LayoutEngine::ensureRoom(double height) {
+    // A band taller than a whole page prints from the top of a fresh page and is cut there.
+    if (y_ + height > limit_ + kEpsilon && y_ > bodyTop_ + kEpsilon)
+        newPage();
+}
+
+void LayoutEngine::place(RenderedBand& band) {
+    if (!band.blocks.empty()) {
+        placeFlow(band);
+        return;
+    }
+    ensureRoom(band.height);
+    emitItems(band.items, y_);
+    y_ += band.height;
+}
+
+void LayoutEngine::placeFlow(RenderedBand& band) {
+    double firstTop = band.height;
+    double blocksBottom = 0;
+    for (const FlowBlock& block : band.blocks) {
+        if (block.after < 0)
+            firstTop = std::min(firstTop, block.top);
+        blocksBottom = std::max(blocksBottom, block.designBottom);
+    }
+    double staticBottom = 0;
+    for (const PageItem& item : band.items)
+        staticBottom = std::max(staticBottom, item.rect.bottom());
+    ensureRoom(std::max(firstTop, staticBottom));
+
+    const double bandTop = y_;
+    const size_t bandPage = pages_->pages_.size();
+    emitItems(band.items, bandTop);
+
+    std::vector<double> ends(band.blocks.size(), 0.0);
+    for (size_t b = 0; b < band.blocks.size(); ++b) {
+        FlowBlock& block = band.blocks[b];
+        if (block.after >= 0)
+            y_ = std::max(y_, ends[size_t(block.after)] + block.gap);
+        else if (pages_->pages_.size() == bandPage)
+            y_ = std::max(y_, bandTop + block.top);
+        if (block.keepTogether) {
+            double total = 0;
+            for (const RenderedBand& row : block.rows)
+                total += row.height;
+            ensureRoom(total);
+        }
+        for (RenderedBand& row : block.rows)
+            place(row);
+        ends[b] = y_;
+    }
+    const double trailing = std::max(0.0, band.designHeight - blocksBottom);
+    if (pages_->pages_.size() == bandPage)
+        y_ = std::max(y_ + trailing, bandTop + band.height);
+    else
+        y_ += trailing;
+}
+
+void LayoutEngine::placeWithoutBreaks(RenderedBand& band) {
+    emitItems(band.items, y_);
+    const double top = y_;
+    y_ += band.height;
+    double flowY = top;
+    for (FlowBlock& block : band.blocks) {
+        flowY = std::max(flowY, top + block.top);
+        for (RenderedBand& row : block.rows) {
+            emitItems(row.items, flowY);
+            flowY += row.height;
+        }
+    }
+    y_ = std::max(y_, flowY);
+}
+
+void LayoutEngine::startPage() {
+    const PageSetup& setup = report_.pageSetup();
+    Page page;
+    page.number = int(pages_->pages_.size()) + 1;
+    page.size = setup.pageSize();
+    pages_->pages_.push_back(std::move(page));
+    report_.notifyPage(int(pages_->pages_.size()));
+
+    const Band& footer = report_.pageFooter();
+    limit_ = setup.pageSize().height() - setup.margins.bottom -
+             (footer.isVisible() ? footer.height() : 0.0);
+    y_ = setup.margins.top;
+    if (auto header = renderBand(report_.pageHeader(), setup.margins.left))
+        placeWithoutBreaks(*header);
+    // Headers of the groups that continue on this page, outermost first, seeing the record
+    // being printed. (Placement runs only in the main run: sub-reports are rendered before.)
+    for (int g = 0; g < openGroups_; ++g) {
+        Group& group = *groups_[size_t(g)];
+        if (!group.reprintsHeader())
+            continue;
+        if (auto header = renderBand(group.header(), setup.margins.left))
+            placeWithoutBreaks(*header);
+    }
+    bodyTop_ = y_;
+}
+
+void LayoutEngine::finishPage() {
+    const PageSetup& setup = report_.pageSetup();
+    if (auto footer = renderBand(report_.pageFooter(), setup.margins.left)) {
+        y_ = setup.pageSize().height() - setup.margins.bottom - footer->height;
+        placeWithoutBreaks(*footer);
+    }
+}
+
+void LayoutEngine::newPage() {
+    finishPage();
+    startPage();
+}
+
+void LayoutEngine::resolvePageNumbers() {
+    const QString count = QString::number(pages_->pageCount());
+    for (Page& page : pages_->pages_) {
+        const QString number = QString::number(page.number);
+        for (PageItem& item : page.items) {
+            if (item.kind != ItemKind::Text)
+                continue;
+            if (item.text.contains(kPageNumberMark))
+                item.text.replace(kPageNumberMark, number);
+            if (item.text.contains(kPageCountMark))
+                item.text.replace(kPageCountMark, count);
+        }
+    }
+}
+
+} // namespace report

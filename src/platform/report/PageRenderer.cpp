@@ -1,0 +1,105 @@
+#include "PageRenderer.h"
+
+#include "PageSetup.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace report {
+
+PageRenderer::PageRenderer(const PageSet& pages, QPainter& painter, double dotsPerMm)
+    : pages_(pages)
+    , painter_(painter)
+    , dotsPerMm_(dotsPerMm)
+    , fontReady_(pages.fonts().size(), 0) {
+    fonts_.resize(pages.fonts().size());
+    // Point sizes refer to the device's logical resolution; scale them to the one drawn at.
+    const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 72;
+    fontScale_ = dotsPerMm * kMmPerInch / std::max(1, deviceDpi);
+}
+
+const QFont& PageRenderer::font(int index) {
+    const size_t i = size_t(index);
+    if (!fontReady_[i]) {
+        const FontSpec& spec = pages_.fonts()[i];
+        QFont font = spec.toQFont();
+        font.setPointSizeF(spec.pointSize * fontScale_);
+        fonts_[i] = QFont(font, painter_.device());
+        fontReady_[i] = 1;
+    }
+    return fonts_[i];
+}
+
+void PageRenderer::draw(int pageIndex, const QPointF& origin) {
+    const Page& page = pages_.page(pageIndex);
+    const double s = dotsPerMm_;
+    auto toDevice = [&](const QRectF& mm) {
+        return QRectF(origin.x() + mm.left() * s, origin.y() + mm.top() * s, mm.width() * s,
+                      mm.height() * s);
+    };
+    int currentFont = -1;
+    for (const PageItem& item : page.items) {
+        switch (item.kind) {
+        case ItemKind::Text: {
+            if (item.font != currentFont) {
+                painter_.setFont(font(item.font));
+                currentFont = item.font;
+            }
+            painter_.setPen(item.color);
+            painter_.drawText(toDevice(item.rect),
+                              int(item.alignment | Qt::AlignTop) | Qt::TextDontClip |
+                                  Qt::TextSingleLine,
+                              item.text);
+            break;
+        }
+        case ItemKind::Line: {
+            QPen pen(item.color, item.penWidth * s);
+            pen.setCapStyle(Qt::FlatCap);
+            painter_.setPen(pen);
+            const QRectF r = toDevice(item.rect);
+            painter_.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        }
+        case ItemKind::Rectangle:
+        case ItemKind::Ellipse: {
+            if (item.penWidth > 0) {
+                QPen pen(item.color, item.penWidth * s);
+                pen.setJoinStyle(Qt::MiterJoin);
+                painter_.setPen(pen);
+            } else {
+                painter_.setPen(Qt::NoPen);
+            }
+            // An explicit brush: no fill must stay no fill, never a default-coloured one.
+            painter_.setBrush(item.fill ? QBrush(*item.fill, Qt::SolidPattern)
+                                        : QBrush(Qt::NoBrush));
+            if (item.kind == ItemKind::Rectangle)
+                painter_.drawRect(toDevice(item.rect));
+            else
+                painter_.drawEllipse(toDevice(item.rect));
+            painter_.setBrush(QBrush(Qt::NoBrush));
+            break;
+        }
+        case ItemKind::Image:
+            painter_.drawImage(toDevice(item.rect), item.image);
+            break;
+        }
+    }
+}
+
+QImage renderPageImage(const PageSet& pages, int pageIndex, double dotsPerMm) {
+    const QSizeF size = pages.page(pageIndex).size;
+    QImage image(qMax(1, qRound(size.width() * dotsPerMm)),
+                 qMax(1, qRound(size.height() * dotsPerMm)), QImage::Format_ARGB32_Premultiplied);
+    const int dotsPerMeter = qRound(dotsPerMm * 1000.0);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    PageRenderer(pages, painter, dotsPerMm).draw(pageIndex);
+    return image;
+}
+
+} // namespace report

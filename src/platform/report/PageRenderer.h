@@ -1,0 +1,36 @@
+#pragma once
+
+#include "PageModel.h"
+
+#include <QFont>
+#include <QPointF>
+#include <vector>
+
+class QPainter;
+
+namespace report {
+
+// Draws pages of the page model on a painter at a given resolution, fonts sized for the
+// painter's device.
+class PageRenderer {
+public:
+    PageRenderer(const PageSet& pages, QPainter& painter, double dotsPerMm);
+
+    // Draws the page with its top-left corner at the origin (device pixels).
+    void draw(int pageIndex, const QPointF& origin = {});
+
+private:
+    const QFont& font(int index);
+
+    const PageSet& pages_;
+    QPainter& painter_;
+    double dotsPerMm_;
+    double fontScale_;
+    std::vector<QFont> fonts_;
+    std::vector<char> fontReady_;
+};
+
+// Renders one page to an image of the given resolution.
+QImage renderPageImage(const PageSet& pages, int pageIndex, double dotsPerMm);
+
+} // namespace report

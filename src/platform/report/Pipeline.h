@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace dbe {
+class Query;
+}
+
+namespace report {
+
+// The data a report or sub-report runs through: all records of a data set, read by column.
+// The owner opens and closes the data set; a closed one has no records. While the report
+// prints a band, the pipeline is kept on that band's record, so before-print events can read
+// the current record from the data set itself.
+class Pipeline {
+public:
+    explicit Pipeline(QString name);
+    virtual ~Pipeline();
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
+    const QString& name() const { return name_; }
+
+    virtual int fieldCount() const = 0;
+    virtual QString fieldName(int column) const = 0;
+    virtual int recordCount() const = 0;
+    virtual QVariant value(int record, int column) const = 0;
+    virtual void setCurrentRecord(int record) = 0;
+    virtual int currentRecord() const = 0;
+
+    int fieldIndex(const QString& field) const; // without regard to case; -1 when absent
+    // The named field of the current record; throws ReportError when the field is absent.
+    QVariant valueByName(const QString& field) const;
+
+private:
+    QString name_;
+};
+
+// Rows held in memory: for tests, samples and computed data.
+class MemoryPipeline final : public Pipeline {
+public:
+    MemoryPipeline(QString name, QStringList fields);
+
+    void appendRecord(std::vector<QVariant> record);
+    void clear();
+
+    int fieldCount() const override { return int(fields_.size()); }
+    QString fieldName(int column) const override { return fields_.at(column); }
+    int recordCount() const override { return int(records_.size()); }
+    QVariant value(int record, int column) const override;
+    void setCurrentRecord(int record) override { current_ = record; }
+    int currentRecord() const override { return current_; }
+
+private:
+    QStringList fields_;
+    std::vector<std::vector<QVariant>> records_;
+    int current_ = 0;
+};
+
+// A pipeline over a query of the database engine.
+class QueryPipeline final : public Pipeline {
+public:
+    QueryPipeline(QString name, dbe::Query& query);
+
+    dbe::Query& query() const { return query_; }
+
+    int fieldCount() const override;
+    QString fieldName(int column) const override;
+    int recordCount() const override;
+    QVariant value(int record, int column) const override;
+    void setCurrentRecord(int record) override;
+    int currentRecord() const override;
+
+private:
+    dbe::Query& query_;
+};
+
+} // namespace report

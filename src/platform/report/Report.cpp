@@ -1,0 +1,125 @@
+#include "Report.h"
+
+#include "Devices.h"
+#include "LayoutEngine.h"
+#include "ReportError.h"
+#include "Viewer.h"
+
+#include <QDialog>
+#include <QPrinter>
+#include <QVBoxLayout>
+
+namespace report {
+
+Report::Report(QObject* parent)
+    : QObject(parent)
+    , title_(BandKind::Title)
+    , pageHeader_(BandKind::PageHeader)
+    , detail_(BandKind::Detail)
+    , pageFooter_(BandKind::PageFooter)
+    , summary_(BandKind::Summary) {}
+
+Report::~Report() = default;
+
+Group& Report::addGroup(const QString& name, const QString& breakField) {
+    groups_.push_back(std::make_unique<Group>(name, breakField));
+    return *groups_.back();
+}
+
+std::vector<Band*> Report::bands() {
+    std::vector<Band*> all{&title_, &pageHeader_};
+    for (const auto& group : groups_)
+        all.push_back(&group->header());
+    all.push_back(&detail_);
+    for (auto it = groups_.rbegin(); it != groups_.rend(); ++it)
+        all.push_back(&(*it)->footer());
+    all.push_back(&pageFooter_);
+    all.push_back(&summary_);
+    return all;
+}
+
+Element* Report::findElement(const QString& name) const {
+    for (Band* band : const_cast<Report*>(this)->bands()) {
+        if (Element* element = band->findElement(name))
+            return element;
+    }
+    return nullptr;
+}
+
+Band* Report::findBand(const QString& name) {
+    for (Band* band : bands()) {
+        if (band->name().compare(name, Qt::CaseInsensitive) == 0)
+            return band;
+    }
+    return nullptr;
+}
+
+Group* Report::findGroup(const QString& name) {
+    for (const auto& group : groups_) {
+        if (group->name().compare(name, Qt::CaseInsensitive) == 0)
+            return group.get();
+    }
+    return nullptr;
+}
+
+QPrinter& Report::printer() {
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+void Report::attachViewer(Viewer* viewer) {
+    viewer_ = viewer;
+}
+
+void Report::fireBeforePrint() {
+    if (beforePrint_)
+        beforePrint_(*this);
+}
+
+void Report::notifyPage(int pageCount) {
+    Q_EMIT pageGenerated(pageCount);
+}
+
+std::shared_ptr<const PageSet> Report::generate() {
+    Q_EMIT generationStarted();
+    LayoutEngine engine(*this);
+    pages_ = engine.run();
+    Q_EMIT generationFinished(pages_->pageCount());
+    return pages_;
+}
+
+bool Report::print() {
+    if (deviceType_.compare(kDeviceScreen, Qt::CaseInsensitive) == 0) {
+        if (viewer_) {
+            viewer_->generate();
+            return true;
+        }
+        QDialog preview(dialogParent_);
+        preview.setWindowTitle(jobName_);
+        auto* layout = new QVBoxLayout(&preview);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* viewer = new Viewer(&preview);
+        layout->addWidget(viewer);
+        viewer->setReport(this);
+        viewer->generate();
+        preview.setWindowState(Qt::WindowMaximized);
+        preview.exec();
+        viewer->setReport(nullptr);
+        return true;
+    }
+    std::unique_ptr<Device> device = createPrintDevice(*this);
+    if (!device->setUp())
+        return false;
+    return device->output(*generate());
+}
+
+bool Report::printPages(const PageSet& pages) {
+    PrinterDevice device(printer(), showPrintDialog_, showCancelDialog_, dialogParent_);
+    device.setKnownPageCount(pages.pageCount());
+    if (!device.setUp())
+        return false;
+    return device.output(pages);
+}
+
+} // namespace report

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "Band.h"
+#include "Group.h"
+#include "PageModel.h"
+#include "PageSetup.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPrinter;
+
+namespace report {
+
+class Pipeline;
+class Viewer;
+
+inline const QString kDeviceScreen = QStringLiteral("Screen");
+inline const QString kDevicePrinter = QStringLiteral("Printer");
+inline const QString kDevicePdfFile = QStringLiteral("PDFFile");
+
+// A banded report: page settings, the main pipeline, the bands and nested groups, and the
+// device its output goes to. Generating lays the pages out once into a page model that is kept
+// until the next generation; every device draws that model.
+class Report : public QObject {
+    Q_OBJECT
+public:
+    using Event = std::function<void(Report&)>;
+
+    explicit Report(QObject* parent = nullptr);
+    ~Report() override;
+
+    // Page settings. Element positions are designed for the design orientation; turning the
+    // page moves right-anchored elements by the change of the printable width.
+    const PageSetup& pageSetup() const { return setup_; }
+    void setPaperSize(const QSizeF& uprightMm) { setup_.paper = uprightMm; }
+    void setMargins(const Margins& margins) { setup_.margins = margins; }
+    Orientation orientation() const { return setup_.orientation; }
+    void setOrientation(Orientation orientation) { setup_.orientation = orientation; }
+    Orientation designOrientation() const { return designOrientation_; }
+    void setDesignOrientation(Orientation orientation) { designOrientation_ = orientation; }
+    Units units() const { return Units::Millimetres; }
+
+    const QString& printJobName() const { return jobName_; }
+    void setPrintJobName(const QString& name) { jobName_ = name; }
+
+    Pipeline* pipeline() const { return pipeline_; }
+    void setPipeline(Pipeline* pipeline) { pipeline_ = pipeline; }
+
+    Band& title() { return title_; }
+    Band& pageHeader() { return pageHeader_; }
+    Band& detail() { return detail_; }
+    Band& pageFooter() { return pageFooter_; }
+    Band& summary() { return summary_; }
+    const Band& title() const { return title_; }
+    const Band& pageHeader() const { return pageHeader_; }
+    const Band& detail() const { return detail_; }
+    const Band& pageFooter() const { return pageFooter_; }
+    const Band& summary() const { return summary_; }
+
+    // Adds a group inside the groups added before it.
+    Group& addGroup(const QString& name, const QString& breakField);
+    const std::vector<std::unique_ptr<Group>>& groups() const { return groups_; }
+
+    // Lookup by name without regard to case, sub-reports included; null when absent.
+    Element* findElement(const QString& name) const;
+    template <class T> T* findElementAs(const QString& name) const {
+        return dynamic_cast<T*>(findElement(name));
+    }
+    Band* findBand(const QString& name);
+    Group* findGroup(const QString& name);
+    std::vector<Band*> bands();
+
+    void setBeforePrint(Event event) { beforePrint_ = std::move(event); }
+
+    // Output: "Screen", "Printer" or "PDFFile".
+    const QString& deviceType() const { return deviceType_; }
+    void setDeviceType(const QString& device) { deviceType_ = device; }
+    const QString& outputFileName() const { return outputFileName_; }
+    void setOutputFileName(const QString& path) { outputFileName_ = path; }
+    bool showsPrintDialog() const { return showPrintDialog_; }
+    void setShowPrintDialog(bool on) { showPrintDialog_ = on; }
+    bool showsCancelDialog() const { return showCancelDialog_; }
+    void setShowCancelDialog(bool on) { showCancelDialog_ = on; }
+    // The printer of the "Printer" device; its settings survive between printouts.
+    QPrinter& printer();
+    // Parent of the dialogs the devices show.
+    void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
+    QWidget* dialogParent() const { return dialogParent_; }
+
+    // Runs the report (its before-print event, data and band events) and lays out the pages.
+    std::shared_ptr<const PageSet> generate();
+    // The pages of the last generation; null before the first.
+    std::shared_ptr<const PageSet> pages() const { return pages_; }
+
+    // Sends the report to its device. "Screen" generates into the viewer showing this report
+    // (or a preview window when there is none); the others show the print dialog when it is
+    // on, generate, and draw. Returns false when the user cancelled.
+    bool print();
+    // Draws pages already generated on the printer, with the dialogs of the "Printer" device.
+    bool printPages(const PageSet& pages);
+
+Q_SIGNALS:
+    void generationStarted();
+    void pageGenerated(int pageCount);
+    void generationFinished(int pageCount);
+
+private:
+    friend class Viewer;
+    friend class LayoutEngine;
+    void attachViewer(Viewer* viewer);
+    void fireBeforePrint();
+    void notifyPage(int pageCount);
+
+    PageSetup setup_;
+    Orientation designOrientation_ = Orientation::Portrait;
+    QString jobName_ = QStringLiteral("Report");
+    Pipeline* pipeline_ = nullptr;
+    Band title_;
+    Band pageHeader_;
+    Band detail_;
+    Band pageFooter_;
+    Band summary_;
+    std::vector<std::unique_ptr<Group>> groups_;
+    Event beforePrint_;
+    QString deviceType_ = kDeviceScreen;
+    QString outputFileName_;
+    bool showPrintDialog_ = true;
+    bool showCancelDialog_ = true;
+    std::unique_ptr<QPrinter> printer_;
+    QPointer<QWidget> dialogParent_;
+    QPointer<Viewer> viewer_;
+    std::shared_ptr<const PageSet> pages_;
+};
+
+} // namespace report
