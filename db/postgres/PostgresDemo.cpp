@@ -1,0 +1,35 @@
+#include "kavro/postgres_server/PostgresDemo.h"
+
+#include "kavro/postgres_server/PostgresServer.h"
+
+#include <HostConnectionSink.h>
+#include <dbe/DbError.h>
+#include <dbe/HostConnection.h>
+
+namespace kavro::postgres_server {
+
+demo::DemoSummary loadDemo(dbe::HostConnection& connection, const demo::DemoOptions& options,
+                           bool replace, const demo::DemoGenerator::Progress& progress) {
+    createSchemas(connection, {.replace = replace});
+    try {
+        demo::DemoSummary summary;
+        {
+            demo::HostConnectionSink sink(connection);
+            demo::DemoGenerator generator(options, sink);
+            generator.setProgress(progress);
+            summary = generator.run();
+        }
+        connection.execute(QStringLiteral("ANALYZE"));
+        return summary;
+    } catch (...) {
+        try {
+            connection.execute(QStringLiteral(
+                "DROP SCHEMA IF EXISTS kavro, kavro_fis, kavro_fin, kavro_ger CASCADE"));
+        } catch (const dbe::DbError&) {
+            // The connection is gone; the caller sees the first error.
+        }
+        throw;
+    }
+}
+
+} // namespace kavro::postgres_server

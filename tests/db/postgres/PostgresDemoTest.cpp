@@ -1,0 +1,187 @@
+// The demo data loaded into PostgreSQL is the data the embedded database gets from the same
+// options: same rows, same balances, same report rows per company.
+#include "kavro/postgres_server/PostgresDemo.h"
+
+#include "ReportBranches.h"
+#include "SqliteDemoLoader.h"
+#include "TempDir.h"
+#include "dbe/DbError.h"
+#include "dbe/HostConnection.h"
+#include "kavro/sqlite_server/SqliteServer.h"
+
+#include <QRandomGenerator>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString driver = QStringLiteral("POSTGRES");
+
+class PostgresDemoTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const char* conninfo = std::getenv("KAVRO_PG_CONNINFO");
+        if (!conninfo || !*conninfo)
+            return;
+        conninfo_ = QString::fromUtf8(conninfo);
+        database_ = QStringLiteral("kavro_demo_") +
+                    QString::number(QRandomGenerator::global()->bounded(100000000));
+
+        dbe::HostConnection admin(driver, adminParams());
+        admin.execute(QStringLiteral("CREATE DATABASE %1").arg(database_));
+        dbe::HostConnection c(driver, params());
+        kavro::postgres_server::loadDemo(c, options(), false);
+        // The demo's users are logins of the server; roles belong to the whole cluster, which
+        // other test processes share.
+        admin.execute(QStringLiteral(
+            "DO $$ BEGIN CREATE ROLE kavro LOGIN IN ROLE kavro_user;"
+            " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
+
+        folder_ = std::make_unique<kavro::test::TempDir>();
+        kavro::demo::loadSqliteDemo(folder_->filePath(QStringLiteral("db")), options(),
+                                    QStringLiteral("x"));
+    }
+
+    static void TearDownTestSuite() {
+        if (!conninfo_)
+            return;
+        dbe::HostConnection admin(driver, adminParams());
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database_));
+        folder_.reset();
+    }
+
+    void SetUp() override {
+        if (!conninfo_) {
+            if (std::getenv("CI"))
+                FAIL() << "KAVRO_PG_CONNINFO is not set: run the suite through scripts/test";
+            GTEST_SKIP() << "no PostgreSQL server (KAVRO_PG_CONNINFO unset)";
+        }
+    }
+
+    static kavro::demo::DemoOptions options() {
+        kavro::demo::DemoOptions o;
+        o.seed = 7;
+        o.movements = 600;
+        o.lastDay = QDate(2026, 6, 30);
+        o.months = 3;
+        return o;
+    }
+
+    static dbe::ParamList adminParams() {
+        return dbe::ParamList({QStringLiteral("CONNINFO=") + *conninfo_});
+    }
+    static dbe::ParamList params(const QString& user = {}) {
+        dbe::ParamList p = adminParams();
+        p.append(QStringLiteral("DATABASE"), database_);
+        if (!user.isEmpty())
+            p.append(QStringLiteral("USER NAME"), user);
+        return p;
+    }
+    static dbe::ParamList sqliteParams() {
+        return kavro::sqlite_server::connectionParams(folder_->filePath(QStringLiteral("db")),
+                                                      QStringLiteral("KAVRO"));
+    }
+
+    // Rows of a query as lines of text, numbers in one form on both databases.
+    static QStringList lines(const dbe::ResultSet& rows) {
+        QStringList out;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < rows.columnCount(); ++c) {
+                const QVariant v = rows.value(r, c);
+                cells << (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong
+                              ? QString::number(v.toDouble(), 'f', 2)
+                              : v.toString());
+            }
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    static inline std::optional<QString> conninfo_;
+    static inline QString database_;
+    static inline std::unique_ptr<kavro::test::TempDir> folder_;
+};
+
+TEST_F(PostgresDemoTest, EveryTableHoldsTheSameRows) {
+    dbe::HostConnection pg(driver, params());
+    dbe::HostConnection sqlite(QStringLiteral("SQLITE"), sqliteParams());
+    const std::pair<const char*, const char*> checks[] = {
+        {"kavro_fis.empresa", "count(*), sum(codigo_empresa), count(logotipo)"},
+        {"kavro_ger.usuario_empresa", "count(*), sum(codigo_empresa)"},
+        {"kavro_ger.grupo_empenho", "count(*), sum(codigo_grupo_empenho)"},
+        {"kavro_ger.empenho", "count(*), sum(codigo_empenho), sum(fluxo_caixa)"},
+        {"kavro_fin.conta_corrente", "count(*), sum(saldo_inicial), sum(incide_fluxo)"},
+        {"kavro_fin.cotacao_indice", "count(*), sum(valor)"},
+        {"kavro_fin.movimento_bancario",
+         "count(*), sum(valor), count(id_movimento_contrapartida), count(codigo_empenho)"},
+        {"kavro_fin.titulo_pagar", "count(*), sum(valor)"},
+        {"kavro_fin.custo_titulo_pagar", "count(*), sum(valor)"},
+        {"kavro_fin.pagamento_titulo", "count(*), sum(valor_liquido)"},
+        {"kavro_fin.titulo_receber", "count(*), sum(valor)"},
+        {"kavro_fin.recebimento_titulo", "count(*), sum(valor_liquido)"},
+        {"kavro_fin.cheque_pre", "count(*), sum(valor)"},
+        {"kavro_fin.movimento_cheque_pre", "count(*), sum(valor_liquido)"},
+        {"kavro_fin.saldo_diario", "count(*), sum(saldo)"},
+        {"kavro_fis.inconsistencia_pendente", "count(*)"},
+    };
+    for (const auto& [table, columns] : checks) {
+        const QString sql = QStringLiteral("select %1 from %2")
+                                .arg(QString::fromLatin1(columns), QString::fromLatin1(table));
+        EXPECT_EQ(lines(pg.execute(sql)), lines(sqlite.execute(sql))) << table;
+    }
+    EXPECT_GT(pg.execute(QStringLiteral("select count(*) from kavro_fin.movimento_bancario"))
+                  .value(0, 0)
+                  .toLongLong(),
+              500);
+}
+
+TEST_F(PostgresDemoTest, BalancesAndIndexValuesAgree) {
+    dbe::HostConnection pg(driver, params());
+    dbe::HostConnection sqlite(QStringLiteral("SQLITE"), sqliteParams());
+    const QString accounts = QStringLiteral(
+        "select sequencial_conta_corrente, codigo_indice from kavro_fin.conta_corrente order by 1");
+    const dbe::ResultSet list = pg.execute(accounts);
+    ASSERT_GT(list.rowCount(), 1);
+    const QDate days[] = {QDate(2026, 3, 1), QDate(2026, 4, 15), QDate(2026, 6, 30),
+                          QDate(2026, 8, 1)};
+    QStringList onServer;
+    QStringList embedded;
+    for (int r = 0; r < list.rowCount(); ++r) {
+        const QVariantMap args{{QStringLiteral("conta"), list.value(r, 0)},
+                               {QStringLiteral("indice"), list.value(r, 1)}};
+        for (const QDate& day : days) {
+            QVariantMap a = args;
+            a.insert(QStringLiteral("dia"), day);
+            QVariantMap s = args;
+            s.insert(QStringLiteral("dia"), day.toString(Qt::ISODate));
+            onServer << lines(
+                pg.execute(QStringLiteral("select kavro_fin.saldo_anterior(:conta, :dia),"
+                                          " kavro_fin.valor_indice(:indice, :dia)"),
+                           a));
+            embedded << lines(
+                sqlite.execute(QStringLiteral("select kavro_saldo_anterior(:conta, :dia),"
+                                              " kavro_valor_indice(:indice, :dia)"),
+                               s));
+        }
+    }
+    EXPECT_EQ(onServer, embedded);
+}
+
+TEST_F(PostgresDemoTest, TheReportFindsTheSameRowsForTheSameUser) {
+    dbe::HostConnection pg(driver, params(QStringLiteral("kavro")));
+    dbe::HostConnection sqlite(QStringLiteral("SQLITE"), sqliteParams());
+    int nonEmpty = 0;
+    for (const auto& branch : kavro::demo::reportBranches()) {
+        const QString sql = branch.sql + QStringLiteral(" order by 1");
+        const QStringList rows = lines(pg.execute(sql));
+        EXPECT_EQ(rows, lines(sqlite.execute(sql))) << branch.name.toStdString();
+        nonEmpty += rows.isEmpty() ? 0 : 1;
+    }
+    EXPECT_EQ(nonEmpty, int(kavro::demo::reportBranches().size()));
+}
+
+} // namespace
