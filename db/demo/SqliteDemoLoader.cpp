@@ -29,6 +29,8 @@ DemoSummary loadSqliteDemo(const QString& folder, const DemoOptions& options,
             DemoGenerator generator(options, sink);
             generator.setProgress(progress);
             summary = generator.run();
+            // Statistics for the planner, so the report's joins start from the date range.
+            connection.execute(QStringLiteral("ANALYZE"));
         }
         kavro::sqlite_server::moveDatabase(staging, target);
         QDir(staging).removeRecursively();

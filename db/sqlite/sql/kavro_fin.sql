@@ -97,7 +97,8 @@ CREATE TABLE movimento_bancario (
     codigo_empresa                INTEGER NOT NULL,
     sequencial_conta_corrente     INTEGER NOT NULL
                                   REFERENCES conta_corrente (sequencial_conta_corrente),
-    data                          DATE    NOT NULL CHECK (date(data) IS NOT NULL),
+    data                          DATE    NOT NULL
+                                  CHECK (typeof(data) = 'text' AND date(data) IS NOT NULL),
     codigo_historico              INTEGER NOT NULL
                                   REFERENCES historico_bancario (codigo_historico_bancario),
     codigo_especie_movimento      INTEGER NOT NULL
