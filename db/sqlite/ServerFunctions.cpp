@@ -246,11 +246,13 @@ void destroyState(void* p) {
 
 void registerServerFunctions(sqlite3* db, std::shared_ptr<SessionState> state) {
     for (const FunctionDef& f : functions) {
-        // Each registration owns one reference to the state; SQLite drops it with the connection.
-        auto* data = new std::shared_ptr<SessionState>(state);
-        const int rc = sqlite3_create_function_v2(db, f.name, f.argc, SQLITE_UTF8 | f.flags, data,
-                                                  f.call, nullptr, nullptr, destroyState);
-        if (rc != SQLITE_OK) // SQLite already called destroyState on failure
+        // Each registration owns one reference to the state; SQLite hands it to destroyState
+        // when the connection closes, or at once when the registration fails.
+        auto data = std::make_unique<std::shared_ptr<SessionState>>(state);
+        const int rc =
+            sqlite3_create_function_v2(db, f.name, f.argc, SQLITE_UTF8 | f.flags, data.release(),
+                                       f.call, nullptr, nullptr, destroyState);
+        if (rc != SQLITE_OK)
             failWith(db);
     }
 }

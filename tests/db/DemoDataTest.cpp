@@ -94,20 +94,17 @@ TEST(DemoDataTest, LoadingAgainReplacesTheDatabaseAndAFailedLoadKeepsIt) {
 class DefaultDemoDataTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir = new kavro::test::TempDir;
+        dir = std::make_unique<kavro::test::TempDir>();
         kavro::demo::loadSqliteDemo(folder(), options(1, kavro::demo::defaultMovements), password);
     }
-    static void TearDownTestSuite() {
-        delete dir;
-        dir = nullptr;
-    }
+    static void TearDownTestSuite() { dir.reset(); }
     static QString folder() { return dir->filePath(QStringLiteral("demo")); }
     qint64 count(const QString& sql) { return scalar(*c, sql).toLongLong(); }
 
-    static kavro::test::TempDir* dir;
+    static std::unique_ptr<kavro::test::TempDir> dir;
     std::unique_ptr<dbe::HostConnection> c = connect(folder());
 };
-kavro::test::TempDir* DefaultDemoDataTest::dir = nullptr;
+std::unique_ptr<kavro::test::TempDir> DefaultDemoDataTest::dir;
 
 TEST_F(DefaultDemoDataTest, EveryBranchOfTheMainStatementHasRows) {
     for (const kavro::demo::ReportBranch& branch : kavro::demo::reportBranches()) {

@@ -14,7 +14,11 @@ CREATE TABLE kavro_fis.empresa (
     logotipo              bytea   -- Windows BMP
 );
 
-CREATE TABLE kavro_fis.inconsistencia_contabilizacao (
+-- The inconsistencies of the session's last posting: private to the session (see sessao.sql),
+-- since the error window lists them and then empties the whole table.
+CREATE TABLE kavro_fis.inconsistencia_contabilizacao_linha (
+    sessao_pid     integer     NOT NULL DEFAULT pg_backend_pid(),
+    sessao_inicio  timestamptz NOT NULL DEFAULT kavro.inicio_sessao(),
     codigo_empresa integer,
     data           date,
     chave          integer,
@@ -22,6 +26,18 @@ CREATE TABLE kavro_fis.inconsistencia_contabilizacao (
     documento      text,
     descricao_erro text
 );
+CREATE INDEX inconsistencia_contabilizacao_linha_sessao
+    ON kavro_fis.inconsistencia_contabilizacao_linha (sessao_pid, sessao_inicio);
+
+CREATE VIEW kavro_fis.inconsistencia_contabilizacao WITH (security_barrier) AS
+SELECT l.codigo_empresa, l.data, l.chave, l.especie, l.documento, l.descricao_erro
+  FROM kavro_fis.inconsistencia_contabilizacao_linha l
+ WHERE l.sessao_pid = pg_backend_pid()
+   AND l.sessao_inicio = (SELECT kavro.inicio_sessao());
+
+CREATE TRIGGER inconsistencia_contabilizacao_limpeza
+    AFTER DELETE ON kavro_fis.inconsistencia_contabilizacao_linha
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro.limpa_sessoes_encerradas();
 
 -- Inconsistencies left by a failed online posting, until grava_inconsistencia() records them.
 CREATE TABLE kavro_fis.inconsistencia_pendente (
@@ -33,7 +49,7 @@ CREATE TABLE kavro_fis.inconsistencia_pendente (
     descricao_erro text
 );
 
--- Records the pending inconsistencies; returns how many.
+-- Records the pending inconsistencies for the session; returns how many.
 CREATE FUNCTION kavro_fis.grava_inconsistencia() RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE

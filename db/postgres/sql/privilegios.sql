@@ -10,13 +10,16 @@ $$;
 
 GRANT USAGE ON SCHEMA kavro, kavro_fis, kavro_fin, kavro_ger TO kavro_user;
 GRANT SELECT ON ALL TABLES IN SCHEMA kavro_fis, kavro_fin, kavro_ger TO kavro_user;
-GRANT SELECT, INSERT, UPDATE, DELETE ON kavro.kavro_session, kavro.clausula_in TO kavro_user;
+GRANT SELECT, INSERT, UPDATE, DELETE
+    ON kavro.kavro_session, kavro.clausula_in, kavro_fis.inconsistencia_contabilizacao
+    TO kavro_user;
 GRANT SELECT ON kavro.empresas_permitidas TO kavro_user;
 
 -- The tables behind the session views and the procedures that write shared tables are the
 -- owner's alone.
-REVOKE ALL ON kavro.kavro_session_linha, kavro.clausula_in_linha, kavro.kavro_catalogo
-    FROM PUBLIC;
+REVOKE ALL ON kavro.kavro_session_linha, kavro.clausula_in_linha,
+    kavro_fis.inconsistencia_contabilizacao_linha, kavro.kavro_catalogo FROM PUBLIC;
+REVOKE ALL ON kavro_fis.inconsistencia_contabilizacao_linha FROM kavro_user;
 REVOKE EXECUTE ON FUNCTION kavro_fis.grava_inconsistencia(), kavro_fis.zera_inconsistencia()
     FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION kavro_fis.grava_inconsistencia(), kavro_fis.zera_inconsistencia()
