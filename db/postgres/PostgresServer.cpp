@@ -9,8 +9,8 @@ namespace kavro::postgres_server {
 namespace {
 
 // In the order they depend on each other.
-constexpr const char* scripts[] = {"sessao", "kavro_ger", "kavro_fis", "kavro_fin", "kavro",
-                                    "privilegios"};
+constexpr const char* scripts[] = {"sessao",    "kavro_ger", "kavro_fis",
+                                   "kavro_fin", "kavro",     "privilegios"};
 constexpr const char* schemaVersion = "1";
 
 QString ddlScript(const char* name) {

@@ -365,22 +365,32 @@ TEST_F(PostgresServerTest, IndexValuesComeFromTheLastQuotationOfTheDay) {
     EXPECT_FALSE(value(2, QDate(2026, 3, 1)).isValid()) << "an index without quotations";
 }
 
-TEST_F(PostgresServerTest, InconsistenciesAreRecordedAndReset) {
-    db->execute(QStringLiteral(
-        "truncate kavro_fis.inconsistencia_pendente, kavro_fis.inconsistencia_contabilizacao;"
-        "insert into kavro_fis.inconsistencia_pendente values"
-        " (1, '2026-03-01', 10, 'NF', '123', 'Conta sem plano'),"
-        " (1, '2026-03-02', 11, 'NF', '124', 'Valor zerado');"));
+TEST_F(PostgresServerTest, InconsistenciesAreRecordedForTheSessionAndReset) {
+    dbe::HostConnection other(driver, params());
+    db->execute(QStringLiteral("truncate kavro_fis.inconsistencia_pendente;"
+                               "insert into kavro_fis.inconsistencia_pendente values"
+                               " (1, '2026-03-01', 10, 'NF', '123', 'Conta sem plano'),"
+                               " (1, '2026-03-02', 11, 'NF', '124', 'Valor zerado');"));
+    const QString recorded =
+        QStringLiteral("select count(*) from kavro_fis.inconsistencia_contabilizacao");
     EXPECT_EQ(scalar(QStringLiteral("select kavro_fis.grava_inconsistencia()")),
               QVariant(qint64(2)));
-    EXPECT_EQ(
-        scalar(QStringLiteral("select count(*) from kavro_fis.inconsistencia_contabilizacao"
-                              " where descricao_erro in ('Conta sem plano', 'Valor zerado')")),
-        QVariant(qint64(2)));
-    EXPECT_EQ(scalar(QStringLiteral("select kavro_fis.zera_inconsistencia()")),
+    EXPECT_EQ(scalar(other, QStringLiteral("select kavro_fis.grava_inconsistencia()")),
               QVariant(qint64(2)));
+    const dbe::ResultSet rows = db->execute(
+        QStringLiteral("select codigo_empresa, data, chave, especie, documento, descricao_erro"
+                       " from kavro_fis.inconsistencia_contabilizacao order by chave"));
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.value(0, 1), QVariant(QDate(2026, 3, 1)));
+    EXPECT_EQ(rows.value(1, 5), QVariant(QStringLiteral("Valor zerado")));
+
+    // The error window's reset empties the session's list only.
+    db->execute(QStringLiteral("SELECT kavro_fis.zera_inconsistencia();"
+                               "  DELETE FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO;"));
+    EXPECT_EQ(scalar(recorded), QVariant(qint64(0)));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from kavro_fis.inconsistencia_pendente")),
               QVariant(qint64(0)));
+    EXPECT_EQ(scalar(other, recorded), QVariant(qint64(2)));
 }
 
 TEST_F(PostgresServerTest, TheApplicationRoleReachesTheViewsButNotTheTablesBehindThem) {
@@ -397,9 +407,12 @@ TEST_F(PostgresServerTest, TheApplicationRoleReachesTheViewsButNotTheTablesBehin
                   QVariant(QStringLiteral("2")));
         user.execute(QStringLiteral("delete from kavro.kavro_session"));
         user.execute(QStringLiteral("select count(*) from kavro_fin.movimento_bancario"));
-        user.execute(QStringLiteral("select kavro_fis.zera_inconsistencia()"));
+        user.execute(QStringLiteral("SELECT kavro_fis.grava_inconsistencia()"));
+        user.execute(QStringLiteral("SELECT kavro_fis.zera_inconsistencia();"
+                                    "  DELETE FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO;"));
         for (const char* forbidden :
              {"select * from kavro.kavro_session_linha", "select * from kavro.clausula_in_linha",
+              "select * from kavro_fis.inconsistencia_contabilizacao_linha",
               "delete from kavro_fis.empresa"}) {
             EXPECT_TRUE(errorOf([&] {
                             user.execute(QString::fromLatin1(forbidden));
