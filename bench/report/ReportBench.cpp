@@ -23,7 +23,7 @@
 namespace {
 
 // About 1,000 landscape pages.
-constexpr sample::SampleSize kLarge{20, 10, 176};
+constexpr sample::SampleSize kLarge{20, 10, 134};
 
 sample::SalesReport& largeSample() {
     static sample::SalesReport sample(kLarge);

@@ -78,8 +78,9 @@ std::shared_ptr<PageSet> LayoutEngine::run() {
         groups_.push_back(group.get());
         mainBands.push_back(&group->header());
         mainBands.push_back(&group->footer());
+        // A closed data set has neither records nor fields: nothing to check against.
         const int column = main.records.column(group->breakField());
-        if (column < 0) {
+        if (column < 0 && !main.records.rows.empty()) {
             throw ReportError(
                 QStringLiteral("O campo de quebra %1 do grupo %2 não existe nos dados "
                                "do relatório.")
@@ -105,7 +106,14 @@ std::shared_ptr<PageSet> LayoutEngine::run() {
                 if (slot.sum->resetGroup() == groups_[size_t(g)])
                     sums_[slot.sum] = 0.0;
             }
-            placeBand(groups_[size_t(g)]->header());
+            // A header does not stay alone at the foot of a page: it needs room for the
+            // inner headers and the first detail below it.
+            double below = report_.detail().isVisible() ? report_.detail().height() : 0.0;
+            for (int inner = g + 1; inner < groupCount; ++inner) {
+                const Band& header = groups_[size_t(inner)]->header();
+                below += header.isVisible() ? header.height() : 0.0;
+            }
+            placeBand(groups_[size_t(g)]->header(), below);
             openGroups_ = g + 1;
         }
         accumulate(main);
@@ -139,7 +147,7 @@ void LayoutEngine::prepareRun(Run& run, const std::vector<Band*>& bands) {
                                       .arg(sum->name()));
             }
             const int column = run.records.column(sum->field());
-            if (column < 0) {
+            if (column < 0 && !run.records.rows.empty()) {
                 throw ReportError(QStringLiteral("O campo %1 do total %2 não existe nos dados.")
                                       .arg(sum->field(), sum->name()));
             }
@@ -151,6 +159,8 @@ void LayoutEngine::prepareRun(Run& run, const std::vector<Band*>& bands) {
 
 void LayoutEngine::accumulate(Run& run) {
     for (const SumSlot& slot : run.sums) {
+        if (slot.column < 0)
+            continue;
         const QVariant& value = run.records.value(slot.column);
         if (value.isValid() && !value.isNull())
             sums_[slot.sum] += value.toDouble();
@@ -173,6 +183,8 @@ QVariant LayoutEngine::fieldValue(const Pipeline* pipeline, const QString& field
         if (pipeline && pipeline != records.pipeline)
             continue;
         const int column = records.column(field);
+        if (column < 0 && records.rows.empty())
+            return {};
         if (column < 0) {
             throw ReportError(
                 QStringLiteral("O campo %1 não existe nos dados do relatório.").arg(field));
@@ -266,13 +278,14 @@ void LayoutEngine::renderComplexBand(const Band& band, double xOrigin, RenderedB
     // An element flows with the page when it is a sub-report or follows one.
     std::vector<char> flows(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        for (const Element* e = elements[i].get(); e; e = e->shiftRelativeTo()) {
+        // Bounded walk: a circle of shift references must not hang the layout.
+        const Element* e = elements[i].get();
+        for (size_t step = 0; e && step <= n; ++step) {
             if (dynamic_cast<const SubReport*>(e)) {
                 flows[i] = 1;
                 break;
             }
-            if (!indexOf.count(e->shiftRelativeTo()) && e->shiftRelativeTo())
-                break; // follows an element of another band: ignored
+            e = indexOf.count(e->shiftRelativeTo()) ? e->shiftRelativeTo() : nullptr;
         }
     }
 
@@ -385,9 +398,9 @@ std::vector<LayoutEngine::RenderedBand> LayoutEngine::renderSubReport(SubReport&
     return rows;
 }
 
-void LayoutEngine::placeBand(Band& band) {
+void LayoutEngine::placeBand(Band& band, double roomBelow) {
     if (auto rendered = renderBand(band, report_.pageSetup().margins.left))
-        place(*rendered);
+        place(*rendered, roomBelow);
 }
 
 void LayoutEngine::emitItems(std::vector<PageItem>& items, double top) {
@@ -405,12 +418,12 @@ void LayoutEngine::ensureRoom(double height) {
         newPage();
 }
 
-void LayoutEngine::place(RenderedBand& band) {
+void LayoutEngine::place(RenderedBand& band, double roomBelow) {
     if (!band.blocks.empty()) {
         placeFlow(band);
         return;
     }
-    ensureRoom(band.height);
+    ensureRoom(band.height + roomBelow);
     emitItems(band.items, y_);
     y_ += band.height;
 }

@@ -82,8 +82,9 @@ private:
     QRectF boxFor(const Element& element, double xOrigin, double top, double height) const;
     bool isSimple(const Band& band);
 
-    void placeBand(Band& band);
-    void place(RenderedBand& band);
+    // Places the band, on a new page when it (and the room asked below it) does not fit.
+    void placeBand(Band& band, double roomBelow = 0.0);
+    void place(RenderedBand& band, double roomBelow = 0.0);
     void placeFlow(RenderedBand& band);
     void placeWithoutBreaks(RenderedBand& band);
     void emitItems(std::vector<PageItem>& items, double top);

@@ -57,6 +57,28 @@ TEST_F(LayoutFixture, GroupWithoutReprintLeavesContinuationPagesBare) {
     EXPECT_DOUBLE_EQ(placed(*pages, "txtN")[24].rect.top(), kBodyTop);
 }
 
+TEST_F(LayoutFixture, GroupHeaderWithoutRoomForItsFirstDetailGoesToTheNextPage) {
+    // Header A (8) and 24 rows of 10 mm end at 268: 9 mm are left above the footer at 277.
+    // Header B would fit, header B with its first row would not.
+    auto rows = rowsOf("A", 24);
+    for (auto& r : rowsOf("B", 2, 100))
+        rows.push_back(r);
+    makeData({"G", "N"}, rows);
+    Group& group = report.addGroup("grp", "G");
+    group.header().setHeight(8);
+    addField(group.header(), "hdrG", "G", 0, 1);
+    report.detail().setHeight(10);
+    addField(report.detail(), "txtN", "N", 0, 0);
+
+    const auto pages = generate();
+
+    const auto headers = placed(*pages, "hdrG");
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_EQ(headers[1].text, "B");
+    EXPECT_EQ(headers[1].page, 1);
+    EXPECT_DOUBLE_EQ(headers[1].rect.top(), kBodyTop + 1);
+}
+
 TEST_F(LayoutFixture, NewPagePerGroupStartsEachGroupOnItsOwnPage) {
     auto rows = rowsOf("A", 3);
     for (auto& r : rowsOf("B", 2))

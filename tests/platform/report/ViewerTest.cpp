@@ -1,7 +1,10 @@
 #include "report/Viewer.h"
 
 #include "SampleReport.h"
+#include "TempDir.h"
 
+#include <QFileInfo>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -110,6 +113,23 @@ TEST_F(ViewerTest, ShowsThePageDrawn) {
             dark += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
     }
     EXPECT_GT(dark, 100);
+}
+
+TEST_F(ViewerTest, PrintsThePagesItShowsWithoutRunningTheReportAgain) {
+    kavro::test::TempDir dir;
+    int runs = 0;
+    sample.report().setBeforePrint([&](Report&) { ++runs; });
+    viewer.generate();
+    QPrinter& printer = sample.report().printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("viewer.pdf"));
+    sample.report().setShowPrintDialog(false);
+    sample.report().setShowCancelDialog(false);
+
+    ASSERT_TRUE(viewer.print());
+
+    EXPECT_EQ(runs, 1);
+    EXPECT_GT(QFileInfo(dir.filePath("viewer.pdf")).size(), 0);
 }
 
 } // namespace
