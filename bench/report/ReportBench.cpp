@@ -1,9 +1,10 @@
 // Pages per second for layout and for PDF writing on a 1,000-page sample report, and the
 // baseline of drawing the same texts and shapes straight onto a QPdfWriter, in one run.
 //
-//   report_bench [--sample-pdf=FILE] [google benchmark options]
+//   report_bench [--sample-pdf=FILE [--portrait]] [google benchmark options]
 //
-// --sample-pdf writes the small sample report to FILE and exits (for looking at the output).
+// --sample-pdf writes the small sample report to FILE and exits (for looking at the output);
+// --portrait turns its page.
 
 #include "SampleReport.h"
 #include "report/Devices.h"
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 
@@ -181,14 +181,21 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    bool portrait = false;
+    QString samplePdf;
     for (int i = 1; i < argc; ++i) {
-        constexpr const char* kSampleOption = "--sample-pdf=";
-        if (std::strncmp(argv[i], kSampleOption, std::strlen(kSampleOption)) == 0) {
-            sample::SalesReport sample;
-            report::PdfFileDevice device(
-                QString::fromLocal8Bit(argv[i] + std::strlen(kSampleOption)), false);
-            return device.output(*sample.report().generate()) ? 0 : 1;
-        }
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(QStringLiteral("--sample-pdf=")))
+            samplePdf = argument.section(u'=', 1);
+        else if (argument == QStringLiteral("--portrait"))
+            portrait = true;
+    }
+    if (!samplePdf.isEmpty()) {
+        sample::SalesReport sample;
+        if (portrait)
+            sample.report().setOrientation(report::Orientation::Portrait);
+        report::PdfFileDevice device(samplePdf, false);
+        return device.output(*sample.report().generate()) ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

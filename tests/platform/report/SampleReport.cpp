@@ -161,6 +161,7 @@ void SalesReport::build() {
     note.setField(QStringLiteral("OBS"));
     note.setFont(FontSpec::arial(8, false, true));
     note.setStretch(true);
+    note.setAnchor(HorizontalAnchor::Stretch); // narrower, and so taller, in portrait
     auto& amount = placed<DataText>(detail, QStringLiteral("txtValor"), width - 38, 0.5, 36, 3.5);
     amount.setField(QStringLiteral("VALOR"));
     amount.setDisplayFormat(kMoney);
