@@ -11,7 +11,7 @@ namespace kavro::demo {
 DemoSummary loadSqliteDemo(const QString& folder, const DemoOptions& options,
                            const QString& rolePassword, const DemoGenerator::Progress& progress) {
     const QString target = QDir(folder).absolutePath();
-    const QString staging = target + QStringLiteral(".novo");
+    const QString staging = target + QStringLiteral("/.kavro-em-construcao");
     QDir(staging).removeRecursively();
     try {
         kavro::sqlite_server::createDatabase(staging, {rolePassword, true});

@@ -5,6 +5,9 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'kavro_user') THEN
         CREATE ROLE kavro_user NOLOGIN;
     END IF;
+EXCEPTION
+    WHEN duplicate_object OR unique_violation THEN
+        NULL; -- an install into another database of the cluster made it meanwhile
 END
 $$;
 
