@@ -262,7 +262,8 @@ private:
             // The report's species filter takes a title species and compares it with the
             // movement species, so both lists share their codes.
             sink_.insert(tables::especieTitulo(), {qint64(s.code), description});
-            (s.type == 'C' ? creditSpecies_ : debitSpecies_).push_back(s.code);
+            if (s.type == 'C')
+                creditSpecies_.push_back(s.code);
         }
         for (const History& h : histories())
             sink_.insert(tables::historicoBancario(),
@@ -767,7 +768,6 @@ private:
     std::vector<qint64> expenseItems_;
     std::vector<qint64> nonCashItems_;
     std::vector<int> creditSpecies_;
-    std::vector<int> debitSpecies_;
     std::vector<std::pair<qint64, Movement>> recent_;
     std::multimap<QDate, PendingInstallment> installments_;
     size_t scriptPosition_ = 0;
