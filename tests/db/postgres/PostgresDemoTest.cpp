@@ -26,23 +26,28 @@ protected:
         const char* conninfo = std::getenv("KAVRO_PG_CONNINFO");
         if (!conninfo || !*conninfo)
             return;
-        conninfo_ = QString::fromUtf8(conninfo);
-        database_ = QStringLiteral("kavro_demo_") +
-                    QString::number(QRandomGenerator::global()->bounded(100000000));
+        try {
+            conninfo_ = QString::fromUtf8(conninfo);
+            database_ = QStringLiteral("kavro_demo_") +
+                        QString::number(QRandomGenerator::global()->bounded(100000000));
 
-        dbe::HostConnection admin(driver, adminParams());
-        admin.execute(QStringLiteral("CREATE DATABASE %1").arg(database_));
-        dbe::HostConnection c(driver, params());
-        kavro::postgres_server::loadDemo(c, options(), false);
-        // The demo's users are logins of the server; roles belong to the whole cluster, which
-        // other test processes share.
-        admin.execute(QStringLiteral(
-            "DO $$ BEGIN CREATE ROLE kavro LOGIN IN ROLE kavro_user;"
-            " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
+            dbe::HostConnection admin(driver, adminParams());
+            admin.execute(QStringLiteral("CREATE DATABASE %1").arg(database_));
+            dbe::HostConnection c(driver, params());
+            kavro::postgres_server::loadDemo(c, options(), false);
+            // The demo's users are logins of the server; roles belong to the whole cluster, which
+            // other test processes share.
+            admin.execute(QStringLiteral(
+                "DO $$ BEGIN CREATE ROLE kavro LOGIN IN ROLE kavro_user;"
+                " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
 
-        folder_ = std::make_unique<kavro::test::TempDir>();
-        kavro::demo::loadSqliteDemo(folder_->filePath(QStringLiteral("db")), options(),
-                                    QStringLiteral("x"));
+            folder_ = std::make_unique<kavro::test::TempDir>();
+            kavro::demo::loadSqliteDemo(folder_->filePath(QStringLiteral("db")), options(),
+                                        QStringLiteral("x"));
+        } catch (const std::exception& e) {
+            // A failure here must fail every test, not pass for a skip.
+            setUpError_ = QString::fromUtf8(e.what());
+        }
     }
 
     static void TearDownTestSuite() {
@@ -59,6 +64,8 @@ protected:
                 FAIL() << "KAVRO_PG_CONNINFO is not set: run the suite through scripts/test";
             GTEST_SKIP() << "no PostgreSQL server (KAVRO_PG_CONNINFO unset)";
         }
+        ASSERT_TRUE(setUpError_.isEmpty())
+            << "setting up the database failed: " << setUpError_.toStdString();
     }
 
     static kavro::demo::DemoOptions options() {
@@ -103,6 +110,7 @@ protected:
 
     static inline std::optional<QString> conninfo_;
     static inline QString database_;
+    static inline QString setUpError_;
     static inline std::unique_ptr<kavro::test::TempDir> folder_;
 };
 

@@ -43,12 +43,17 @@ protected:
         conninfo_ = serverConninfo();
         if (!conninfo_)
             return;
-        database_ = QStringLiteral("kavro_srv_") + randomSuffix();
-        dbe::HostConnection admin(driver,
-                                  dbe::ParamList({QStringLiteral("CONNINFO=") + *conninfo_}));
-        admin.execute(QStringLiteral("CREATE DATABASE %1").arg(database_));
-        dbe::HostConnection c(driver, params());
-        pg::createSchemas(c);
+        try {
+            database_ = QStringLiteral("kavro_srv_") + randomSuffix();
+            dbe::HostConnection admin(driver,
+                                      dbe::ParamList({QStringLiteral("CONNINFO=") + *conninfo_}));
+            admin.execute(QStringLiteral("CREATE DATABASE %1").arg(database_));
+            dbe::HostConnection c(driver, params());
+            pg::createSchemas(c);
+        } catch (const std::exception& e) {
+            // A failure here must fail every test, not pass for a skip.
+            setUpError_ = QString::fromUtf8(e.what());
+        }
     }
 
     static void TearDownTestSuite() {
@@ -65,6 +70,8 @@ protected:
                 FAIL() << "KAVRO_PG_CONNINFO is not set: run the suite through scripts/test";
             GTEST_SKIP() << "no PostgreSQL server (KAVRO_PG_CONNINFO unset)";
         }
+        ASSERT_TRUE(setUpError_.isEmpty())
+            << "setting up the database failed: " << setUpError_.toStdString();
         db = std::make_unique<dbe::HostConnection>(driver, params());
     }
 
@@ -89,6 +96,7 @@ protected:
 
     static inline std::optional<QString> conninfo_;
     static inline QString database_;
+    static inline QString setUpError_;
     std::unique_ptr<dbe::HostConnection> db;
 };
 

@@ -12,14 +12,21 @@
 namespace dbe {
 namespace {
 
-Q_LOGGING_CATEGORY(lcPostgres, "kavro.dbe.postgres")
+Q_LOGGING_CATEGORY(lcPostgres, "kavro.dbe.postgres", QtInfoMsg)
 
 using postgres::ConnectionPtr;
 using postgres::EncodedParam;
 using postgres::ResultPtr;
 
-void forwardNotice(void* /*context*/, const char* message) {
-    qCDebug(lcPostgres, "%s", message);
+// Server notices (NOTICE, INFO, DEBUG) are chatter that only a debugging session wants; a
+// WARNING may point at a real problem.
+void forwardNotice(void* /*context*/, const PGresult* notice) {
+    const char* severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+    const QByteArray text = QByteArray(PQresultErrorMessage(notice)).trimmed();
+    if (severity && qstrcmp(severity, "WARNING") == 0)
+        qCWarning(lcPostgres, "%s", text.constData());
+    else
+        qCDebug(lcPostgres, "%s", text.constData());
 }
 
 QString libpqText(const char* text) {
@@ -385,7 +392,7 @@ std::shared_ptr<Connection> PostgresDriver::connect(const ParamList& params) {
     if (PQstatus(conn.get()) != CONNECTION_OK)
         throw DbError(QStringLiteral("PostgreSQL connection failed: %1")
                           .arg(libpqText(PQerrorMessage(conn.get()))));
-    PQsetNoticeProcessor(conn.get(), forwardNotice, nullptr);
+    PQsetNoticeReceiver(conn.get(), forwardNotice, nullptr);
 
     // Dates and times are read in the ISO form; the input order of the setting is kept.
     const char* dateStyle = PQparameterStatus(conn.get(), "DateStyle");
