@@ -169,7 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A time with zone arrives in the session's zone and is read as the local time it is.
         ReadCase{"timestamptz '2026-03-01 15:00:00+00'", dbe::FieldType::DateTime,
                  QVariant(saoPauloNoon)},
+        ReadCase{"timestamp '2026-03-01 13:45:10.5'", dbe::FieldType::DateTime,
+                 QVariant(QDateTime(QDate(2026, 3, 1), QTime(13, 45, 10, 500)))},
         ReadCase{"'infinity'::date", dbe::FieldType::Date, QVariant(QStringLiteral("infinity"))},
+        ReadCase{"date '0044-03-15 BC'", dbe::FieldType::Date,
+                 QVariant(QStringLiteral("0044-03-15 BC"))},
         ReadCase{"'\\x00ff42'::bytea", dbe::FieldType::Blob,
                  QVariant(QByteArray("\x00\xff\x42", 3))},
         ReadCase{"null::int4", dbe::FieldType::Integer, QVariant()},

@@ -34,24 +34,55 @@ double parseFloat(const QByteArray& text) {
     return text.toDouble();
 }
 
-// "HH:MM:SS[.ffffff]" to a time with milliseconds, the engine's precision.
-QTime parseTime(QByteArrayView text) {
-    if (text.size() < 8)
-        return {};
-    const QTime whole = QTime::fromString(QString::fromLatin1(text.first(8)), u"HH:mm:ss");
-    if (!whole.isValid() || text.size() == 8)
-        return whole;
-    if (text[8] != '.')
-        return {};
-    const QByteArrayView fraction = text.sliced(9);
-    int ms = 0;
-    for (qsizetype i = 0; i < 3; ++i) {
-        const char c = i < fraction.size() ? fraction[i] : '0';
+// The number written by `count` digits at `from`, or -1. Dates and times are parsed by hand:
+// a report reads them by the hundred thousand.
+int digits(QByteArrayView text, qsizetype from, qsizetype count) {
+    if (from + count > text.size())
+        return -1;
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char c = text[i];
         if (c < '0' || c > '9')
-            return {};
-        ms = ms * 10 + (c - '0');
+            return -1;
+        value = value * 10 + (c - '0');
     }
-    return whole.addMSecs(ms);
+    return value;
+}
+
+// "yyyy-mm-dd"; invalid for anything else.
+QDate parseDate(QByteArrayView text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return {};
+    const int y = digits(text, 0, 4);
+    const int m = digits(text, 5, 2);
+    const int d = digits(text, 8, 2);
+    if (y < 0 || m < 0 || d < 0)
+        return {};
+    return QDate(y, m, d);
+}
+
+// "hh:mm:ss[.ffffff]" to a time with milliseconds, the engine's precision.
+QTime parseTime(QByteArrayView text) {
+    if (text.size() < 8 || text[2] != ':' || text[5] != ':')
+        return {};
+    const int h = digits(text, 0, 2);
+    const int m = digits(text, 3, 2);
+    const int sec = digits(text, 6, 2);
+    int ms = 0;
+    if (text.size() > 8) {
+        if (text[8] != '.' || text.size() == 9)
+            return {};
+        const QByteArrayView fraction = text.sliced(9);
+        for (qsizetype i = 0; i < fraction.size(); ++i) {
+            if (fraction[i] < '0' || fraction[i] > '9')
+                return {};
+        }
+        for (qsizetype i = 0; i < 3; ++i)
+            ms = ms * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+    }
+    if (!QTime::isValid(h, m, sec, ms))
+        return {};
+    return QTime(h, m, sec, ms);
 }
 
 // ISO output ("yyyy-mm-dd hh:mm:ss[.ffffff][+hh[:mm[:ss]]]"). With an offset the value is turned
@@ -59,7 +90,7 @@ QTime parseTime(QByteArrayView text) {
 QVariant parseTimestamp(const QByteArray& text, bool withZone) {
     if (text.size() < 19 || text[10] != ' ')
         return QString::fromUtf8(text); // infinity, BC and other forms the engine cannot hold
-    const QDate date = QDate::fromString(QString::fromLatin1(text.first(10)), u"yyyy-MM-dd");
+    const QDate date = parseDate(QByteArrayView(text).first(10));
     qsizetype timeEnd = text.size();
     int offsetSeconds = 0;
     if (withZone) {
@@ -164,7 +195,7 @@ QVariant decodeValue(Oid type, const char* text, int length) {
     case oid::Numeric:
         return QVariant(parseFloat(raw));
     case oid::Date: {
-        const QDate d = QDate::fromString(QString::fromLatin1(raw), u"yyyy-MM-dd");
+        const QDate d = parseDate(raw);
         return d.isValid() ? QVariant(d) : QVariant(QString::fromUtf8(raw));
     }
     case oid::Timestamp:
