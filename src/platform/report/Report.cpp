@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace report {
@@ -26,8 +27,8 @@ Group& Report::addGroup(const QString& name, const QString& breakField) {
     return *groups_.back();
 }
 
-std::vector<Band*> Report::bands() {
-    std::vector<Band*> all{&title_, &pageHeader_};
+std::vector<const Band*> Report::bands() const {
+    std::vector<const Band*> all{&title_, &pageHeader_};
     for (const auto& group : groups_)
         all.push_back(&group->header());
     all.push_back(&detail_);
@@ -38,8 +39,15 @@ std::vector<Band*> Report::bands() {
     return all;
 }
 
+std::vector<Band*> Report::bands() {
+    std::vector<Band*> all;
+    for (const Band* band : std::as_const(*this).bands())
+        all.push_back(const_cast<Band*>(band)); // the bands are this report's own members
+    return all;
+}
+
 Element* Report::findElement(const QString& name) const {
-    for (Band* band : const_cast<Report*>(this)->bands()) {
+    for (const Band* band : bands()) {
         if (Element* element = band->findElement(name))
             return element;
     }
@@ -82,6 +90,11 @@ void Report::notifyPage(int pageCount) {
 }
 
 std::shared_ptr<const PageSet> Report::generate() {
+    // Events of a run may pump messages (the viewer's progress); a second run inside the
+    // first would reuse its pipelines' positions and sums.
+    if (generating_)
+        throw ReportError(QStringLiteral("O relatório já está sendo gerado."));
+    const QScopedValueRollback guard(generating_, true);
     Q_EMIT generationStarted();
     LayoutEngine engine(*this);
     pages_ = engine.run();

@@ -74,6 +74,8 @@ public:
     }
     Band* findBand(const QString& name);
     Group* findGroup(const QString& name);
+    // Every band, in print order.
+    std::vector<const Band*> bands() const;
     std::vector<Band*> bands();
 
     void setBeforePrint(Event event) { beforePrint_ = std::move(event); }
@@ -95,6 +97,7 @@ public:
 
     // Runs the report (its before-print event, data and band events) and lays out the pages.
     std::shared_ptr<const PageSet> generate();
+    bool isGenerating() const { return generating_; }
     // The pages of the last generation; null before the first.
     std::shared_ptr<const PageSet> pages() const { return pages_; }
 
@@ -136,6 +139,7 @@ private:
     QPointer<QWidget> dialogParent_;
     QPointer<Viewer> viewer_;
     std::shared_ptr<const PageSet> pages_;
+    bool generating_ = false;
 };
 
 } // namespace report

@@ -492,6 +492,24 @@ TEST_F(LayoutFixture, DesignFaultsAreReportedByName) {
     EXPECT_THROW(other.generate(), ReportError);
 }
 
+TEST_F(LayoutFixture, ARunCannotStartInsideAnother) {
+    makeData({"G", "N"}, rowsOf("A", 2));
+    bool refused = false;
+    report.detail().setBeforePrint([&](Band&) {
+        try {
+            report.generate();
+        } catch (const ReportError&) {
+            refused = true;
+        }
+    });
+
+    const auto pages = generate();
+
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(report.pages(), pages);
+    EXPECT_FALSE(report.isGenerating());
+}
+
 TEST_F(LayoutFixture, ReportWithoutRecordsPrintsTitleAndSummaryOnOnePage) {
     makeData({"G", "N"}, {});
     report.addGroup("grp", "G").header().setHeight(5);
