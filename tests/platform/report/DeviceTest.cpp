@@ -6,11 +6,14 @@
 #include "report/ReportError.h"
 #include "report/Viewer.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace report {
@@ -94,6 +97,23 @@ TEST_F(DeviceTest, PrinterDrawsTheChosenPageRange) {
     const QString text = run("pdftotext", {file, "-"});
     EXPECT_FALSE(text.contains(QString("Página 1 de")));
     EXPECT_TRUE(text.contains(QString("Página 2 de")));
+}
+
+TEST_F(DeviceTest, CancellingWhilePrintingStopsAndSaysSo) {
+    Report& r = sample.report();
+    QPrinter& printer = r.printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("cancelado.pdf"));
+    r.setShowPrintDialog(false);
+    r.setShowCancelDialog(true);
+    const auto pages = r.generate();
+    // The cancel dialog is modal and lets events through while pages go out.
+    QTimer::singleShot(0, [] {
+        if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
+            progress->cancel();
+    });
+
+    EXPECT_FALSE(r.printPages(*pages));
 }
 
 TEST_F(DeviceTest, DeviceIsChosenByName) {
