@@ -2,6 +2,7 @@
 // options: same rows, same balances, same report rows per company.
 #include "kavro/postgres_server/PostgresDemo.h"
 
+#include "PostgresTestDatabase.h"
 #include "ReportBranches.h"
 #include "SqliteDemoLoader.h"
 #include "TempDir.h"
@@ -9,8 +10,6 @@
 #include "dbe/HostConnection.h"
 #include "kavro/sqlite_server/SqliteServer.h"
 
-#include <QRandomGenerator>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -23,23 +22,13 @@ const QString driver = QStringLiteral("POSTGRES");
 class PostgresDemoTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const char* conninfo = std::getenv("KAVRO_PG_CONNINFO");
-        if (!conninfo || !*conninfo)
+        const auto conninfo = kavro::test::postgresConninfo();
+        if (!conninfo)
             return;
         try {
-            conninfo_ = QString::fromUtf8(conninfo);
-            database_ = QStringLiteral("kavro_demo_") +
-                        QString::number(QRandomGenerator::global()->bounded(100000000));
-
-            dbe::HostConnection admin(driver, adminParams());
-            admin.execute(QStringLiteral("CREATE DATABASE %1").arg(database_));
-            dbe::HostConnection c(driver, params());
-            kavro::postgres_server::loadDemo(c, options(), false);
-            // The demo's users are logins of the server; roles belong to the whole cluster, which
-            // other test processes share.
-            admin.execute(QStringLiteral(
-                "DO $$ BEGIN CREATE ROLE kavro LOGIN IN ROLE kavro_user;"
-                " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
+            database_ = std::make_unique<kavro::test::PostgresTestDatabase>(*conninfo);
+            dbe::HostConnection c(driver, database_->params());
+            kavro::postgres_server::loadDemo(c, options(), true);
 
             folder_ = std::make_unique<kavro::test::TempDir>();
             kavro::demo::loadSqliteDemo(folder_->filePath(QStringLiteral("db")), options(),
@@ -51,16 +40,13 @@ protected:
     }
 
     static void TearDownTestSuite() {
-        if (!conninfo_)
-            return;
-        dbe::HostConnection admin(driver, adminParams());
-        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database_));
+        database_.reset();
         folder_.reset();
     }
 
     void SetUp() override {
-        if (!conninfo_) {
-            if (std::getenv("CI"))
+        if (!kavro::test::postgresConninfo()) {
+            if (kavro::test::postgresRequired())
                 FAIL() << "KAVRO_PG_CONNINFO is not set: run the suite through scripts/test";
             GTEST_SKIP() << "no PostgreSQL server (KAVRO_PG_CONNINFO unset)";
         }
@@ -77,16 +63,7 @@ protected:
         return o;
     }
 
-    static dbe::ParamList adminParams() {
-        return dbe::ParamList({QStringLiteral("CONNINFO=") + *conninfo_});
-    }
-    static dbe::ParamList params(const QString& user = {}) {
-        dbe::ParamList p = adminParams();
-        p.append(QStringLiteral("DATABASE"), database_);
-        if (!user.isEmpty())
-            p.append(QStringLiteral("USER NAME"), user);
-        return p;
-    }
+    static dbe::ParamList params(const QString& user = {}) { return database_->params(user); }
     static dbe::ParamList sqliteParams() {
         return kavro::sqlite_server::connectionParams(folder_->filePath(QStringLiteral("db")),
                                                       QStringLiteral("KAVRO"));
@@ -108,8 +85,7 @@ protected:
         return out;
     }
 
-    static inline std::optional<QString> conninfo_;
-    static inline QString database_;
+    static inline std::unique_ptr<kavro::test::PostgresTestDatabase> database_;
     static inline QString setUpError_;
     static inline std::unique_ptr<kavro::test::TempDir> folder_;
 };

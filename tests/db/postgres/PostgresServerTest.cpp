@@ -2,6 +2,7 @@
 // server: session privacy, session state, permissions, error texts, balances and the install.
 #include "kavro/postgres_server/PostgresServer.h"
 
+#include "PostgresTestDatabase.h"
 #include "TempDir.h"
 #include "dbe/DbError.h"
 #include "dbe/HostConnection.h"
@@ -9,7 +10,6 @@
 
 #include <QRandomGenerator>
 #include <QThread>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -21,52 +21,27 @@ namespace pg = kavro::postgres_server;
 
 const QString driver = QStringLiteral("POSTGRES");
 
-std::optional<QString> serverConninfo() {
-    const char* conninfo = std::getenv("KAVRO_PG_CONNINFO");
-    if (!conninfo || !*conninfo)
-        return std::nullopt;
-    return QString::fromUtf8(conninfo);
-}
-
 QString randomSuffix() {
     return QString::number(QRandomGenerator::global()->bounded(100000000));
-}
-
-dbe::ParamList paramsFor(const QString& conninfo, const QString& database) {
-    return dbe::ParamList(
-        {QStringLiteral("CONNINFO=") + conninfo, QStringLiteral("DATABASE=") + database});
 }
 
 class PostgresServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        conninfo_ = serverConninfo();
-        if (!conninfo_)
-            return;
-        try {
-            database_ = QStringLiteral("kavro_srv_") + randomSuffix();
-            dbe::HostConnection admin(driver,
-                                      dbe::ParamList({QStringLiteral("CONNINFO=") + *conninfo_}));
-            admin.execute(QStringLiteral("CREATE DATABASE %1").arg(database_));
-            dbe::HostConnection c(driver, params());
-            pg::createSchemas(c);
-        } catch (const std::exception& e) {
-            // A failure here must fail every test, not pass for a skip.
-            setUpError_ = QString::fromUtf8(e.what());
+        if (const auto conninfo = kavro::test::postgresConninfo()) {
+            try {
+                database_ = std::make_unique<kavro::test::PostgresTestDatabase>(*conninfo);
+            } catch (const std::exception& e) {
+                // A failure here must fail every test, not pass for a skip.
+                setUpError_ = QString::fromUtf8(e.what());
+            }
         }
     }
-
-    static void TearDownTestSuite() {
-        if (!conninfo_)
-            return;
-        dbe::HostConnection admin(driver,
-                                  dbe::ParamList({QStringLiteral("CONNINFO=") + *conninfo_}));
-        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database_));
-    }
+    static void TearDownTestSuite() { database_.reset(); }
 
     void SetUp() override {
-        if (!conninfo_) {
-            if (std::getenv("CI"))
+        if (!kavro::test::postgresConninfo()) {
+            if (kavro::test::postgresRequired())
                 FAIL() << "KAVRO_PG_CONNINFO is not set: run the suite through scripts/test";
             GTEST_SKIP() << "no PostgreSQL server (KAVRO_PG_CONNINFO unset)";
         }
@@ -75,7 +50,7 @@ protected:
         db = std::make_unique<dbe::HostConnection>(driver, params());
     }
 
-    static dbe::ParamList params() { return paramsFor(*conninfo_, database_); }
+    static dbe::ParamList params() { return database_->params(); }
 
     static QVariant scalar(dbe::HostConnection& c, const QString& sql, const QVariantMap& p = {}) {
         const dbe::ResultSet rows = c.execute(sql, p);
@@ -94,8 +69,7 @@ protected:
         return {};
     }
 
-    static inline std::optional<QString> conninfo_;
-    static inline QString database_;
+    static inline std::unique_ptr<kavro::test::PostgresTestDatabase> database_;
     static inline QString setUpError_;
     std::unique_ptr<dbe::HostConnection> db;
 };
@@ -438,12 +412,13 @@ TEST_F(PostgresServerTest, InstallingAgainNeedsReplaceAndNeverDropsForeignSchema
 
     const QString foreign = QStringLiteral("kavro_foreign_") + randomSuffix();
     {
-        dbe::HostConnection admin(driver,
-                                  dbe::ParamList({QStringLiteral("CONNINFO=") + *conninfo_}));
+        dbe::HostConnection admin(driver, database_->serverParams());
         admin.execute(QStringLiteral("CREATE DATABASE %1").arg(foreign));
     }
     {
-        dbe::HostConnection other(driver, paramsFor(*conninfo_, foreign));
+        dbe::ParamList otherParams = database_->serverParams();
+        otherParams.append(QStringLiteral("DATABASE"), foreign);
+        dbe::HostConnection other(driver, otherParams);
         other.execute(
             QStringLiteral("create schema kavro_fin; create table kavro_fin.dados (x int)"));
         EXPECT_FALSE(pg::hasKavroSchemas(other));
@@ -455,8 +430,7 @@ TEST_F(PostgresServerTest, InstallingAgainNeedsReplaceAndNeverDropsForeignSchema
             << "the foreign table is still there";
     }
     {
-        dbe::HostConnection admin(driver,
-                                  dbe::ParamList({QStringLiteral("CONNINFO=") + *conninfo_}));
+        dbe::HostConnection admin(driver, database_->serverParams());
         admin.execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(foreign));
     }
 
