@@ -1,0 +1,433 @@
+#include "CashFlowLayout.h"
+#include "report/GraphicElements.h"
+#include "report/Group.h"
+#include "report/SubReport.h"
+#include "report/TextElements.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <array>
+#include <tuple>
+#include <type_traits>
+
+using namespace report;
+
+namespace {
+
+// Millimetres, designed for landscape A4 with 18/12 mm side margins.
+constexpr double kPrintableWidth = 267.0;
+constexpr double kDescriptionWidth = 45.641;
+
+struct Column {
+    double left;
+    double width;
+};
+
+// Day columns 1 to 15 of every day-value row.
+constexpr std::array<Column, 15> kDayColumns{{{48.326, 12.435},
+                                              {61.555, 12.435},
+                                              {75.048, 12.435},
+                                              {88.807, 12.435},
+                                              {102.301, 12.435},
+                                              {115.794, 12.435},
+                                              {129.288, 12.435},
+                                              {142.782, 12.435},
+                                              {156.276, 12.435},
+                                              {169.505, 12.700},
+                                              {182.999, 12.435},
+                                              {196.492, 12.435},
+                                              {209.986, 12.435},
+                                              {223.480, 12.171},
+                                              {236.974, 11.435}}};
+constexpr Column kTotalColumn{250.881, 15.416};
+
+// The type and origin footers sit their sums slightly further right.
+constexpr std::array<double, 15> kFooterLefts{48.326,  62.084,  75.313,  89.071,  102.565,
+                                              116.059, 129.553, 143.047, 156.540, 169.770,
+                                              183.263, 196.757, 210.251, 223.745, 237.238};
+constexpr Column kFooterTotal{249.997, 16.300};
+// Bank rows and the closing line.
+constexpr Column kBalanceTotal{250.203, 16.300};
+
+constexpr std::array<double, 15> kDateLabelLefts{52.338,  65.567,  79.061,  92.555,  106.048,
+                                                 119.013, 133.036, 146.265, 158.965, 171.930,
+                                                 185.424, 199.182, 212.676, 226.169, 239.399};
+
+constexpr double kValueHeight = 2.381; // a 5 pt line
+
+const QString kMoney = QStringLiteral("#,0.00;(#,0.00)");
+const QColor kStripeGrey(0xE1, 0xE1, 0xE1);
+const QColor kGroupGrey(0xCA, 0xCA, 0xCA);
+const QColor kDarkGrey(0xA3, 0xA3, 0xA3);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+template <class T>
+T& place(Band& band, const QString& name, double left, double top, double width, double height) {
+    T& element = band.add<T>(name);
+    element.setGeometry(left, top, width, height);
+    return element;
+}
+
+Label& label(Band& band, const QString& name, const QString& text, double left, double top,
+             double width, const FontSpec& font, Qt::Alignment alignment = Qt::AlignLeft) {
+    auto& l = place<Label>(band, name, left, top, width, font.pointSize * 0.5);
+    l.setText(text);
+    l.setFont(font);
+    l.setAlignment(alignment);
+    return l;
+}
+
+// A band-wide bar that follows the printable width when the page turns.
+Shape& bar(Band& band, const QString& name, double top, double height, const QColor& fill) {
+    auto& shape = place<Shape>(band, name, 0, top, kPrintableWidth, height);
+    shape.setFill(fill);
+    shape.setOutline(std::nullopt);
+    shape.setAnchor(HorizontalAnchor::Stretch);
+    return shape;
+}
+
+Line& rule(Band& band, const QString& name, double top, double weight) {
+    auto& line = place<Line>(band, name, 0, top, kPrintableWidth, 0.5);
+    line.setWeight(weight);
+    line.setAnchor(HorizontalAnchor::Stretch);
+    return line;
+}
+
+// Light stripes behind the even day columns, named in the order of columns 2, 4, ..., 14.
+void stripes(Band& band, const std::array<QString, 7>& names, double height) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        const Column& column = kDayColumns[2 * i + 1];
+        auto& stripe = place<Shape>(band, names[i], column.left, 0, column.width, height);
+        stripe.setFill(kStripeGrey);
+        stripe.setOutline(std::nullopt);
+        stripe.setStretchWithBand(true);
+    }
+}
+
+// The silver block behind the total column.
+Shape& totalBlock(Band& band, const QString& name, double left, double width, double height) {
+    auto& block = place<Shape>(band, name, left, 0, width, height);
+    block.setFill(kSilver);
+    block.setOutline(kSilver);
+    block.setOutlineWeight(0.25);
+    block.setAnchor(HorizontalAnchor::Right);
+    block.setStretchWithBand(true);
+    return block;
+}
+
+template <class T>
+T& value(Band& band, const QString& name, const QString& field, const Column& column, double top,
+         bool bold, double points = 5) {
+    auto& v = place<T>(band, name, column.left, top, column.width, kValueHeight);
+    v.setField(field);
+    v.setFont(FontSpec::arial(points, bold));
+    v.setAlignment(Qt::AlignRight);
+    v.setDisplayFormat(kMoney);
+    v.setBlankWhenZero(true);
+    return v;
+}
+
+QString dayField(int k) {
+    return QStringLiteral("DATA_%1").arg(k);
+}
+
+// A row of 15 day values and a right-anchored total: data texts, or sums (reset by the group
+// when one is given, over the whole run otherwise).
+template <class T>
+void dayRow(Band& band, const QString& prefix, const QString& totalName,
+            const std::array<double, 15>* footerLefts, const Column& total, double top, bool bold,
+            const Group* reset = nullptr, int sixPointColumn = 0) {
+    for (int k = 1; k <= 15; ++k) {
+        Column column = kDayColumns[size_t(k - 1)];
+        if (footerLefts)
+            column.left = (*footerLefts)[size_t(k - 1)];
+        auto& v = value<T>(band, prefix + QString::number(k), dayField(k), column, top, bold,
+                           k == sixPointColumn ? 6 : 5);
+        if constexpr (std::is_same_v<T, Sum>)
+            v.setResetGroup(reset);
+    }
+    auto& t = value<T>(band, totalName, QStringLiteral("TOTAL"), total, top, true);
+    t.setAnchor(HorizontalAnchor::Right);
+    if constexpr (std::is_same_v<T, Sum>)
+        t.setResetGroup(reset);
+}
+
+} // namespace
+
+void CashFlowLayout::build() {
+    Report& r = report_;
+    r.setPaperSize(QSizeF(210, 297));
+    r.setDesignOrientation(Orientation::Landscape);
+    r.setOrientation(Orientation::Landscape);
+    r.setMargins({6.35, 6.35, 18.0, 12.0});
+    r.setPrintJobName(QStringLiteral("Relatório"));
+    r.setPipeline(sources_.relatorio);
+    r.setDeviceType(kDeviceScreen);
+    r.setBeforePrint([this](Report&) { ppReportBeforePrint(); });
+
+    buildPageHeader();
+    buildGroups();
+    buildDetail();
+    buildPageFooter();
+    r.summary().setName(QStringLiteral("ppSummaryBand2"));
+    r.summary().setHeight(0);
+}
+
+void CashFlowLayout::buildPageHeader() {
+    Band& h = report_.pageHeader();
+    h.setName(QStringLiteral("ppHeaderBand2"));
+    h.setHeight(23.813);
+    const FontSpec italic = FontSpec::arial(6, false, true);
+    const FontSpec regular = FontSpec::arial(6);
+
+    auto& logo = place<Image>(h, QStringLiteral("ppImageAnalitico"), 0, 0.265, 42.863, 14.817);
+    logo.setStretch(true);
+    logo.setKeepAspect(false);
+    logo.setCentre(true);
+
+    auto& title = label(h, QStringLiteral("ppLbl_TipoRelatorioAnalitico"),
+                        QStringLiteral("Fluxo de Caixa por Período"), 199.761, 9.260, 66.675,
+                        FontSpec::arial(14, true), Qt::AlignRight);
+    title.setAnchor(HorizontalAnchor::Right);
+
+    rule(h, QStringLiteral("ppLine6"), 15.610, 0.75);
+
+    label(h, QStringLiteral("ppLabel2"), QStringLiteral("Empresa:"), 3.969, 16.669, 10.0, italic);
+    label(h, QStringLiteral("ppLbl_DescricaoEmpresaAnalitico"), QString(), 14.508, 16.669, 70.0,
+          italic);
+    label(h, QStringLiteral("ppLabel8"), QStringLiteral("Empresa Local:"), 85.725, 16.669, 14.5,
+          italic);
+    label(h, QStringLiteral("Lbl_DescricaoEmpresaLocalAnalitico"), QString(), 100.542, 16.669, 90.0,
+          italic);
+    label(h, QStringLiteral("ppLabel3"), QStringLiteral("Período: "), 4.498, 20.373, 7.938, italic,
+          Qt::AlignRight);
+    for (const auto& [name, field, left] :
+         {std::tuple{QStringLiteral("ppDBText21"), QStringLiteral("P_DATA_INICIAL"), 14.552},
+          std::tuple{QStringLiteral("ppDBText23"), QStringLiteral("P_DATA_FINAL"), 31.819}}) {
+        auto& date = place<DataText>(h, name, left, 20.373, 14.0, 3.0);
+        date.setField(field);
+        date.setFont(regular);
+    }
+    label(h, QStringLiteral("ppLabel7"), QStringLiteral("a"), 29.437, 20.373, 2.0, regular);
+    label(h, QStringLiteral("ppLabel6"), QStringLiteral("Data Base:"), 54.891, 20.287, 9.790,
+          italic, Qt::AlignRight);
+    label(h, QStringLiteral("Lbl_DataBaseAnalitico"), QString(), 64.945, 20.287, 25.0, italic);
+    label(h, QStringLiteral("ppLabel30"), QStringLiteral("Espécie:"), 91.386, 20.373, 9.0, italic);
+    label(h, QStringLiteral("ppLBL_EspecieAnalitico"), QString(), 100.662, 20.373, 90.0, italic);
+}
+
+void CashFlowLayout::buildPageFooter() {
+    Band& f = report_.pageFooter();
+    f.setName(QStringLiteral("ppFooterBand2"));
+    f.setHeight(4.763);
+    const FontSpec font = FontSpec::arial(8);
+    rule(f, QStringLiteral("ppLine8"), 0, 0.75);
+    label(f, QStringLiteral("ppLabel10"), QStringLiteral("TOLVANIX Software"), 1.058, 0.529, 40.0,
+          font);
+    label(f, QStringLiteral("ppNomeUsuarioAnalitico"), QStringLiteral("Usuário: "), 67.998, 0.529,
+          80.0, font);
+    label(f, QStringLiteral("ppLabel11"), QStringLiteral("Emissão:"), 200.025, 0.529, 12.965, font)
+        .setAnchor(HorizontalAnchor::Right);
+    auto& when =
+        place<SystemVariable>(f, QStringLiteral("ppSystemVariable3"), 212.990, 0.529, 42.228, 4.0);
+    when.setValue(SystemValue::PrintDateTime);
+    when.setFont(font);
+    when.setAnchor(HorizontalAnchor::Right);
+    // Right-aligned on the printable edge so that long page counts stay inside the margin.
+    auto& page = place<SystemVariable>(f, QStringLiteral("ppSystemVariable4"), 255.218, 0.529,
+                                       kPrintableWidth - 255.218, 4.0);
+    page.setValue(SystemValue::PageNofN);
+    page.setFont(font);
+    page.setAlignment(Qt::AlignRight);
+    page.setAnchor(HorizontalAnchor::Right);
+}
+
+void CashFlowLayout::buildGroups() {
+    Report& r = report_;
+
+    Group& fortnight = r.addGroup(QStringLiteral("ppGroup3"), QStringLiteral("QUINZENA"));
+    fortnight.setNewPage(true);
+    Band& dates = fortnight.header();
+    dates.setName(QStringLiteral("ppGroupHeaderBand3"));
+    dates.setHeight(4.498);
+    bar(dates, QStringLiteral("ppShapeQuinzena"), 0.265, 4.233,
+        QGuiApplication::palette().color(QPalette::Active, QPalette::Button));
+    for (int k = 1; k <= 15; ++k) {
+        // Centred over its day column: as wide as twice the distance to the column's middle.
+        const Column& column = kDayColumns[size_t(k - 1)];
+        const double left = kDateLabelLefts[size_t(k - 1)];
+        const double width = 2 * (column.left + column.width / 2 - left);
+        label(dates, QStringLiteral("lbData%1").arg(k), QString(), left, 1.058, width,
+              FontSpec::arial(6), Qt::AlignHCenter);
+    }
+    label(dates, QStringLiteral("ppLabel31"), QStringLiteral("Total Período"), 252.899, 1.058,
+          13.229, FontSpec::arial(6, true), Qt::AlignHCenter)
+        .setAnchor(HorizontalAnchor::Right);
+    dates.setBeforePrint([this](Band&) { ppGroupHeaderBand3BeforePrint(); });
+    fortnight.footer().setName(QStringLiteral("ppGroupFooterBand3"));
+    fortnight.footer().setHeight(0);
+
+    Group& quebra = r.addGroup(QStringLiteral("ppGroupQUEBRA"), QStringLiteral("QUEBRA"));
+    quebra.header().setName(QStringLiteral("ppGroupHeaderBand5"));
+    quebra.header().setHeight(0);
+
+    Group& type =
+        r.addGroup(QStringLiteral("ppGroupDESCRICAO_TIPO"), QStringLiteral("DESCRICAO_TIPO"));
+    Band& typeHeader = type.header();
+    typeHeader.setName(QStringLiteral("ppGroupHeaderBand6"));
+    typeHeader.setHeight(5.292);
+    bar(typeHeader, QStringLiteral("ppShapeTipo"), 0, 5.513, kDarkGrey);
+    auto& typeText =
+        place<DataText>(typeHeader, QStringLiteral("ppDBText25"), 0.265, 0.265, 120.0, 5.0);
+    typeText.setField(QStringLiteral("DESCRICAO_TIPO"));
+    typeText.setFont(FontSpec::arial(12, true));
+
+    Group& origin = r.addGroup(QStringLiteral("ppGroupORIGEM"), QStringLiteral("ORIGEM"));
+    Band& originHeader = origin.header();
+    originHeader.setName(QStringLiteral("ppGroupHeaderBand9"));
+    originHeader.setHeight(5.790);
+    bar(originHeader, QStringLiteral("ppShapeOrigem"), 0, 6.144, kGroupGrey);
+    auto& originText =
+        place<DataText>(originHeader, QStringLiteral("ppDBText28"), 0, 2.086, 120.0, 3.5);
+    originText.setField(QStringLiteral("ORIGEM"));
+    originText.setFont(FontSpec::arial(8));
+
+    Group& classGroup =
+        r.addGroup(QStringLiteral("ppGroupDESCRICAO_GRUPO"), QStringLiteral("DESCRICAO_GRUPO"));
+    Band& groupHeader = classGroup.header();
+    groupHeader.setName(QStringLiteral("ppGroupHeaderBand7"));
+    groupHeader.setHeight(5.556);
+    stripes(groupHeader,
+            {QStringLiteral("Shape1"), QStringLiteral("Shape2"), QStringLiteral("Shape3"),
+             QStringLiteral("Shape4"), QStringLiteral("Shape5"), QStringLiteral("Shape6"),
+             QStringLiteral("Shape7")},
+            5.556);
+    totalBlock(groupHeader, QStringLiteral("ppShape18"), 249.997, 16.759, 5.556);
+    auto& groupText =
+        place<DataText>(groupHeader, QStringLiteral("ppDBText26"), 0, 0.794, 120.0, 3.5);
+    groupText.setField(QStringLiteral("DESCRICAO_GRUPO"));
+    groupText.setFont(FontSpec::arial(8));
+    rule(groupHeader, QStringLiteral("ppLine9"), 5.263, 0.75);
+
+    // Footers, innermost first in print order.
+    Band& groupFooter = classGroup.footer();
+    groupFooter.setName(QStringLiteral("ppGroupFooterBand7"));
+    groupFooter.setHeight(5.027);
+    stripes(groupFooter,
+            {QStringLiteral("Shape16"), QStringLiteral("Shape17"), QStringLiteral("Shape18"),
+             QStringLiteral("Shape23"), QStringLiteral("Shape19"), QStringLiteral("Shape20"),
+             QStringLiteral("Shape21")},
+            5.027);
+    totalBlock(groupFooter, QStringLiteral("Shape22"), 249.997, 16.759, 4.498)
+        .setStretchWithBand(false);
+    rule(groupFooter, QStringLiteral("ppLine10"), 0, 0.75);
+    auto& groupName = place<DataText>(groupFooter, QStringLiteral("ppDBText27"), 0, 0.794,
+                                      kDescriptionWidth, 3.0);
+    groupName.setField(QStringLiteral("DESCRICAO_GRUPO"));
+    groupName.setFont(FontSpec::arial(6));
+    dayRow<Sum>(groupFooter, QStringLiteral("DetailData"), QStringLiteral("DetailDataTotal"),
+                nullptr, kTotalColumn, 0.794, true, &classGroup, 8);
+
+    Band& originFooter = origin.footer();
+    originFooter.setName(QStringLiteral("ppGroupFooterBand9"));
+    originFooter.setHeight(6.350);
+    bar(originFooter, QStringLiteral("ppShapeRodapeOrigem"), 0, 4.584, kGroupGrey);
+    dayRow<Sum>(originFooter, QStringLiteral("GrupoData"), QStringLiteral("GrupoDataTotal"),
+                &kFooterLefts, kFooterTotal, 0.550, true, &origin);
+
+    Band& typeFooter = type.footer();
+    typeFooter.setName(QStringLiteral("ppGroupFooterBand6"));
+    typeFooter.setHeight(7.144);
+    bar(typeFooter, QStringLiteral("ppShapeRodapeTipo"), 0, 3.969, kDarkGrey);
+    dayRow<Sum>(typeFooter, QStringLiteral("OrigemData"), QStringLiteral("OrigemDataTotal"),
+                &kFooterLefts, kFooterTotal, 0.550, true, &type);
+
+    Band& quebraFooter = quebra.footer();
+    quebraFooter.setName(QStringLiteral("ppGroupFooterBand5"));
+    quebraFooter.setHeight(15.875);
+    buildBalanceBlocks(quebraFooter);
+}
+
+void CashFlowLayout::buildDetail() {
+    Band& d = report_.detail();
+    d.setName(QStringLiteral("ppDetailBand2"));
+    d.setHeight(3.440);
+    stripes(d,
+            {QStringLiteral("Shape8"), QStringLiteral("Shape9"), QStringLiteral("Shape10"),
+             QStringLiteral("Shape15"), QStringLiteral("Shape13"), QStringLiteral("Shape11"),
+             QStringLiteral("Shape12")},
+            3.440);
+    totalBlock(d, QStringLiteral("ppShape4"), 249.997, 16.759, 3.440);
+    // A long item name wraps and the row grows with it.
+    auto& item = place<Memo>(d, QStringLiteral("ppDBText24"), 0, 0.265, kDescriptionWidth, 2.9);
+    item.setField(QStringLiteral("DESCRICAO"));
+    item.setFont(FontSpec::arial(6));
+    item.setStretch(true);
+    dayRow<DataText>(d, QStringLiteral("DATA"), QStringLiteral("DBTextTOTAL"), nullptr,
+                     kTotalColumn, 0.265, false);
+    auto& hairline = place<Line>(d, QStringLiteral("ppLine7"), 0, 3.340, kPrintableWidth, 0.1);
+    hairline.setWeight(0.125);
+    hairline.setPosition(Line::Position::Bottom);
+    hairline.setAnchor(HorizontalAnchor::Stretch);
+    hairline.setShiftWithBand(true);
+}
+
+void CashFlowLayout::buildBalanceBlocks(Band& footer) {
+    auto& bank =
+        place<SubReport>(footer, QStringLiteral("SR_SaldoBanco"), 0, 1.912, kPrintableWidth, 7.144);
+    bank.setPipeline(sources_.saldo);
+    bank.setKeepTogether(true);
+    bank.setAnchor(HorizontalAnchor::Stretch);
+
+    Band& title = bank.title();
+    title.setName(QStringLiteral("ppTitleBandSaldoBanco"));
+    title.setHeight(7.144);
+    bar(title, QStringLiteral("ppShapeBanco"), 0.346, 5.292, kDarkGrey);
+    label(title, QStringLiteral("ppLabel5"), QStringLiteral("Banco"), 0.529, 0.352, 40.0,
+          FontSpec::arial(12, true));
+
+    Band& account = bank.detail();
+    account.setName(QStringLiteral("ppDetailBandSaldoBanco"));
+    account.setHeight(3.440);
+    stripes(account,
+            {QStringLiteral("Shape14"), QStringLiteral("Shape29"), QStringLiteral("Shape28"),
+             QStringLiteral("Shape25"), QStringLiteral("Shape24"), QStringLiteral("Shape27"),
+             QStringLiteral("Shape26")},
+            3.440);
+    totalBlock(account, QStringLiteral("Shape30"), 250.732, 16.096, 3.440);
+    auto& number = place<DataText>(account, QStringLiteral("ppDBText1"), 0.919, 0, 12.133, 2.6);
+    number.setField(QStringLiteral("NUMERO_CONTA"));
+    number.setFont(FontSpec::arial(5));
+    auto& name = place<DataText>(account, QStringLiteral("ppDBText31"), 14.800, 0, 32.191, 2.6);
+    name.setField(QStringLiteral("DESCRICAO"));
+    name.setFont(FontSpec::arial(5));
+    dayRow<DataText>(account, QStringLiteral("BancoData"), QStringLiteral("BancoDataTotal"),
+                     nullptr, kBalanceTotal, 0.044, false);
+
+    Band& totals = bank.summary();
+    totals.setName(QStringLiteral("ppSummaryBandSaldoBanco"));
+    totals.setHeight(5.556);
+    bar(totals, QStringLiteral("ppShapeSaldoBanco"), 0, 4.632, kDarkGrey);
+    dayRow<Sum>(totals, QStringLiteral("SaldoData"), QStringLiteral("SaldoDataTotal"), nullptr,
+                kBalanceTotal, 0.600, true);
+
+    // Follows the bank block wherever that block ends.
+    auto& closing =
+        place<SubReport>(footer, QStringLiteral("SR_SaldoFinal"), 0, 9.173, kPrintableWidth, 6.350);
+    closing.setPipeline(sources_.saldoFinal);
+    closing.setAnchor(HorizontalAnchor::Stretch);
+    closing.setShiftRelativeTo(&bank);
+    closing.title().setName(QStringLiteral("ppTitleBandSaldoFinal"));
+    closing.title().setHeight(0);
+    Band& line = closing.detail();
+    line.setName(QStringLiteral("ppDetailBandSaldoFinal"));
+    line.setHeight(9.260);
+    label(line, QStringLiteral("ppLabel1"), QStringLiteral("Saldo Final"), 1.058, 3.166, 40.0,
+          FontSpec::arial(8, true));
+    dayRow<DataText>(line, QStringLiteral("SaldoFinalData"), QStringLiteral("SaldoFinalDataTotal"),
+                     nullptr, kBalanceTotal, 3.357, true);
+    // The closing total sits a little lower than its day values.
+    line.findElement(QStringLiteral("SaldoFinalDataTotal"))->setTop(3.440);
+    closing.summary().setName(QStringLiteral("ppSummaryBandSaldoFinal"));
+    closing.summary().setHeight(0);
+}

@@ -1,0 +1,117 @@
+#include "CashFlowLayout.h"
+
+#include "app/DateFormat.h"
+#include "data/DatabaseRoutines.h"
+#include "report/GraphicElements.h"
+#include "report/Pipeline.h"
+#include "report/ReportError.h"
+#include "report/TextElements.h"
+
+#include <stdexcept>
+
+using namespace report;
+
+namespace {
+
+// The elements that exist only for the day columns, n = 1 to 15.
+const QStringList kDayElementPrefixes{
+    QStringLiteral("DATA"),      QStringLiteral("GrupoData"),  QStringLiteral("OrigemData"),
+    QStringLiteral("SaldoData"), QStringLiteral("DetailData"), QStringLiteral("SaldoFinalData"),
+    QStringLiteral("lbData"),    QStringLiteral("BancoData")};
+// Stripes and the footer and bank total blocks.
+constexpr int kDayShapeCount = 30;
+
+} // namespace
+
+CashFlowLayout::CashFlowLayout(CashFlowSources sources, CashFlowSessionFacts facts)
+    : sources_(std::move(sources))
+    , facts_(std::move(facts)) {
+    if (!sources_.relatorio || !sources_.saldo || !sources_.saldoFinal ||
+        !sources_.reopenBalances) {
+        throw std::invalid_argument(
+            "CashFlowLayout needs the movements, balance and closing pipelines and the "
+            "balance reopening hook");
+    }
+    if (!facts_.logo)
+        facts_.logo = [] { return LogotipoEmpresa(); };
+    if (!facts_.userName)
+        facts_.userName = [] { return UsuarioBanco(); };
+    build();
+}
+
+CashFlowLayout::~CashFlowLayout() = default;
+
+Element& CashFlowLayout::element(const QString& name) const {
+    Element* found = report_.findElement(name);
+    if (!found)
+        throw ReportError(QStringLiteral("O elemento %1 não existe no relatório.").arg(name));
+    return *found;
+}
+
+template <class T> T& CashFlowLayout::elementAs(const QString& name) const {
+    auto* typed = dynamic_cast<T*>(&element(name));
+    if (!typed)
+        throw ReportError(QStringLiteral("O elemento %1 não é do tipo esperado.").arg(name));
+    return *typed;
+}
+
+void CashFlowLayout::setCompaniesText(const QString& text) {
+    elementAs<Label>(QStringLiteral("ppLbl_DescricaoEmpresaAnalitico")).setText(text);
+}
+
+void CashFlowLayout::applyFormatOptions(bool showDayColumns, CashFlowFormat format) {
+    for (int n = 1; n <= kDayShapeCount; ++n)
+        element(QStringLiteral("Shape%1").arg(n)).setVisible(showDayColumns);
+    for (int n = 1; n <= 15; ++n) {
+        for (const QString& prefix : kDayElementPrefixes)
+            element(prefix + QString::number(n)).setVisible(showDayColumns);
+    }
+    report_.setOrientation(Orientation::Landscape);
+
+    const bool analytic = format == CashFlowFormat::Analitico;
+    report_.findBand(QStringLiteral("ppGroupHeaderBand7"))->setVisible(analytic);
+    report_.findBand(QStringLiteral("ppDetailBand2"))->setVisible(analytic);
+    element(QStringLiteral("ppDBText27")).setVisible(!analytic);
+    if (!analytic && !showDayColumns)
+        report_.setOrientation(Orientation::Portrait);
+}
+
+void CashFlowLayout::ppReportBeforePrint() {
+    elementAs<Label>(QStringLiteral("ppLbl_TipoRelatorioAnalitico"))
+        .setText(QStringLiteral("Fluxo de Caixa Realizado ") + texts_.formatCaption);
+    elementAs<Label>(QStringLiteral("Lbl_DescricaoEmpresaLocalAnalitico"))
+        .setText(texts_.localCompany);
+    elementAs<Label>(QStringLiteral("Lbl_DataBaseAnalitico"))
+        .setText(texts_.baseDate.isValid() ? app::dateTimeToText(texts_.baseDate) : QString());
+    elementAs<Label>(QStringLiteral("ppLBL_EspecieAnalitico")).setText(texts_.speciesCaption);
+
+    // The logo is read once per layout; a failure leaves it empty and is not tried again.
+    auto& logo = elementAs<Image>(QStringLiteral("ppImageAnalitico"));
+    if (logo.isVisible() && logo.tag() == 0) {
+        logo.setTag(1);
+        try {
+            if (const std::optional<QImage> picture = facts_.logo())
+                logo.setPicture(*picture);
+        } catch (...) {
+            logo.setPicture(QImage());
+        }
+    }
+
+    elementAs<Label>(QStringLiteral("ppNomeUsuarioAnalitico"))
+        .setText(QStringLiteral("Usuário: ") + facts_.userName());
+}
+
+void CashFlowLayout::ppGroupHeaderBand3BeforePrint() {
+    const int quinzena = sources_.relatorio->valueByName(QStringLiteral("QUINZENA")).toInt();
+    // Through the short date text and back, as typed dates are read: no time of day remains.
+    QDateTime initial = texts_.initialDate;
+    if (!initial.isValid())
+        initial = sources_.relatorio->valueByName(QStringLiteral("P_DATA_INICIAL")).toDateTime();
+    const QDate first = app::textToDateTime(app::dateToText(initial.date())).date();
+    for (int k = 1; k <= 15; ++k) {
+        const QDate day =
+            first.isValid() ? first.addDays(15 * qint64(quinzena) + (k - 1)) : QDate();
+        elementAs<Label>(QStringLiteral("lbData%1").arg(k)).setText(app::dateToText(day));
+    }
+    sources_.reopenBalances(quinzena);
+}

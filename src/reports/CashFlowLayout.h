@@ -1,0 +1,91 @@
+#pragma once
+
+#include "report/Report.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace report {
+class Element;
+class Pipeline;
+} // namespace report
+
+// The data the cash-flow report prints. The owner of the data sets keeps them (and these
+// pipelines) alive as long as the layout and opens the main one before a run.
+struct CashFlowSources {
+    report::Pipeline* relatorio = nullptr;  // movements, one row per fortnight, origin and item
+    report::Pipeline* saldo = nullptr;      // bank balances of one fortnight, one row per account
+    report::Pipeline* saldoFinal = nullptr; // closing line of one fortnight
+    // Reopens the two balance data sets for a 0-based fortnight; called each time the
+    // fortnight header prints, repetitions on continuation pages included.
+    std::function<void(int quinzena)> reopenBalances;
+};
+
+// Texts and dates of the parameter window that the report's events print.
+struct CashFlowRunTexts {
+    QString formatCaption;  // caption of the chosen format item: "Sintético" or "Analítico"
+    QString localCompany;   // what the local-company combo box shows
+    QDateTime baseDate;     // no movement after it is counted
+    QString speciesCaption; // species description or "< Todas >"
+    QDateTime initialDate;  // first day of the period; the fortnights count from it
+};
+
+// Where the report header's session facts come from: the current company's logo and the
+// database user. By default the library's database routines.
+struct CashFlowSessionFacts {
+    std::function<std::optional<QImage>()> logo;
+    std::function<QString()> userName;
+};
+
+enum class CashFlowFormat { Sintetico = 0, Analitico = 1 };
+
+// The daily realized cash-flow report: one section per fortnight on a new page (a row of 15
+// dates, the movements grouped by type, origin and classification group, the bank balances and
+// a closing line), with the events that fill its header and date row and reload the balances.
+// The run sets the companies text and the window's texts, applies the format options, then
+// previews or prints `ppReport()`.
+class CashFlowLayout {
+public:
+    explicit CashFlowLayout(CashFlowSources sources, CashFlowSessionFacts facts = {});
+    ~CashFlowLayout();
+    CashFlowLayout(const CashFlowLayout&) = delete;
+    CashFlowLayout& operator=(const CashFlowLayout&) = delete;
+
+    report::Report& ppReport() { return report_; }
+    const report::Report& ppReport() const { return report_; }
+
+    // The companies the header prints ("<Todas>", one company's display text, or codes).
+    void setCompaniesText(const QString& text);
+    void setRunTexts(const CashFlowRunTexts& texts) { texts_ = texts; }
+    const CashFlowRunTexts& runTexts() const { return texts_; }
+
+    // Day columns, stripes and date labels shown or hidden; "Sintético" prints one line per
+    // classification group (portrait when the day columns are hidden), "Analítico" one line per
+    // classification item with a sum line per group, in landscape.
+    void applyFormatOptions(bool showDayColumns, CashFlowFormat format);
+
+    // The report's before-print event: title, local company, base date, species, logo (loaded
+    // once per layout) and user.
+    void ppReportBeforePrint();
+    // The fortnight header's before-print event: the 15 dates of the fortnight of the current
+    // row, and the balance data sets reopened for it.
+    void ppGroupHeaderBand3BeforePrint();
+
+private:
+    void build();
+    void buildPageHeader();
+    void buildPageFooter();
+    void buildGroups();
+    void buildDetail();
+    void buildBalanceBlocks(report::Band& footer);
+    report::Element& element(const QString& name) const;
+    template <class T> T& elementAs(const QString& name) const;
+
+    CashFlowSources sources_;
+    CashFlowSessionFacts facts_;
+    CashFlowRunTexts texts_;
+    report::Report report_;
+};
