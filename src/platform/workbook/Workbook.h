@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Status.h"
+#include "Worksheet.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace workbook {
+
+// An Excel 2007 (Office Open XML) workbook built in memory and written in one go. Worksheets
+// are addressed by 0-based index. A new workbook has one worksheet, "Sheet1".
+class Workbook {
+public:
+    Workbook();
+    ~Workbook();
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    const QString& fileName() const { return fileName_; }
+    void setFileName(const QString& path) { fileName_ = path; }
+
+    int worksheetCount() const { return int(sheets_.size()); }
+    // Null when there is no worksheet of that index.
+    Worksheet* worksheet(int index);
+    const Worksheet* worksheet(int index) const;
+
+    // Appends a worksheet with the next free default name ("Sheet" and a number).
+    Status addWorksheet();
+    Status addWorksheet(const QString& name);
+    Status renameWorksheet(int index, const QString& name);
+    // Drops every worksheet after the first `count`.
+    void keepWorksheets(int count);
+
+    // Writes the file, replacing one that exists only once the new one is complete.
+    Status save(const QString& path) const;
+    Status save() const { return save(fileName_); }
+
+private:
+    Status checkName(const QString& name, int ignoredIndex) const;
+
+    QString fileName_;
+    std::vector<std::unique_ptr<Worksheet>> sheets_;
+};
+
+} // namespace workbook
