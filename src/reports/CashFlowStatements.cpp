@@ -1,0 +1,453 @@
+#include "reports/CashFlowStatements.h"
+
+#include <QStringList>
+#include <functional>
+
+// The statements are assembled once from the fragments below. Where the two servers need
+// different text, both variants stand side by side; a fragment written once is the same on both.
+//
+// Dates: SQLite keeps them as ISO texts and binds date parameters as 'YYYY-MM-DD', so text
+// comparison orders them and a movement that carries a time of day sorts after its day's date,
+// exactly as a date-time after midnight does on the server. PostgreSQL binds dates as date and
+// integers as int8.
+
+namespace cashflow {
+namespace {
+
+using data::Dialect;
+using data::DialectSql;
+
+constexpr int daysPerFortnight = 15;
+
+// One select-list entry per day column: make(k) for k = 1..15, joined by commas.
+QString dayColumns(const std::function<QString(int)>& make, const QString& separator = {}) {
+    QStringList columns;
+    for (int k = 1; k <= daysPerFortnight; ++k)
+        columns << make(k);
+    return columns.join(separator.isEmpty() ? QStringLiteral(",\n       ") : separator);
+}
+
+QString sumOfDays(const QString& alias) {
+    return dayColumns(
+        [&](int k) { return QStringLiteral("coalesce(%1.data_%2, 0)").arg(alias).arg(k); },
+        QStringLiteral(" + "));
+}
+
+// ---- filters shared by every movement branch ------------------------------------------------
+
+// The movement's period and base date. A date-time after midnight of the final or base date
+// lies after it.
+const QString periodFilter = QStringLiteral("   AND m.data BETWEEN :data_inicial AND :data_final\n"
+                                            "   AND m.data <= :data_base\n");
+
+// An empty species or "0" takes every species; any other text must be the movement species code
+// (a text that is not a number is rejected by the server, or matches nothing on SQLite).
+const DialectSql speciesFilter{
+    QStringLiteral("   AND e.codigo_especie_movimento =\n"
+                   "       CASE WHEN coalesce(nullif(:especie, ''), '0') = '0'\n"
+                   "            THEN e.codigo_especie_movimento ELSE :especie END\n"),
+    QStringLiteral("   AND e.codigo_especie_movimento =\n"
+                   "       CASE WHEN coalesce(nullif(:especie::text, ''), '0') = '0'\n"
+                   "            THEN e.codigo_especie_movimento\n"
+                   "            ELSE CAST(:especie::text AS integer) END\n")};
+
+// Selection list 1 when codigo_empresa is 1, every company when 0; always only the session
+// user's companies. %1 is the branch's company column.
+QString companyFilter(const QString& column) {
+    return QStringLiteral(
+               "   AND ((:codigo_empresa = 1\n"
+               "         AND %1 IN (SELECT numero FROM kavro.clausula_in WHERE chave = 1))\n"
+               "        OR :codigo_empresa = 0)\n"
+               "   AND %1 IN (SELECT codigo_empresa FROM kavro.empresas_permitidas)\n")
+        .arg(column);
+}
+
+QString localCompanyFilter(const QString& alias) {
+    return QStringLiteral(
+               "   AND (:empresa_local = 0 OR %1.codigo_empresa_local = :empresa_local)\n")
+        .arg(alias);
+}
+
+// The closing line counts only movements whose own classification item is a cash-flow item.
+QString cashItemFilter(const QString& column) {
+    return QStringLiteral("   AND %1 IN (SELECT codigo_empenho FROM kavro_ger.empenho\n"
+                          "              WHERE fluxo_caixa = 1)\n")
+        .arg(column);
+}
+
+QString commonFilters(Dialect dialect, const QString& companyColumn) {
+    return periodFilter + speciesFilter.in(dialect) + companyFilter(companyColumn);
+}
+
+const QString titleOrigin = QStringLiteral("CASE t.origem WHEN 'B' THEN 'Manual'\n"
+                                           "                     WHEN 'P' THEN 'Pagamentos'\n"
+                                           "                     WHEN 'R' THEN 'Recebimentos'\n"
+                                           "                     WHEN 'O' THEN 'Contrapartida'\n"
+                                           "                     WHEN 'C' THEN 'Extrato Bancário'\n"
+                                           "                     ELSE '%1' END");
+
+// ---- layer 1: the five movement branches ----------------------------------------------------
+
+// Bank movements that no receipt, payment or cheque settlement refers to.
+QString bankStatementBranch(Dialect dialect, bool cashItemsOnly, bool transfers) {
+    const QString kind =
+        transfers ? QStringLiteral("   AND (h.transferencia = 1 OR h.transferencia_automatica = 1\n"
+                                   "        OR h.gera_movimento_contrapartida = 1\n"
+                                   "        OR m.id_movimento_contrapartida IS NOT NULL)\n")
+                  : QStringLiteral("   AND h.transferencia = 0 AND h.transferencia_automatica = 0\n"
+                                   "   AND h.gera_movimento_contrapartida = 0\n"
+                                   "   AND m.id_movimento_contrapartida IS NULL\n");
+    return QStringLiteral(
+               "SELECT 'Extrato Bancário' origem, e.tipo, m.data, m.codigo_empenho, m.valor\n"
+               "  FROM kavro_fin.movimento_bancario m\n"
+               "  JOIN kavro_fin.historico_bancario h\n"
+               "    ON h.codigo_historico_bancario = m.codigo_historico\n"
+               "  JOIN kavro_fin.especie_movimento e\n"
+               "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
+               " WHERE NOT EXISTS (SELECT 1 FROM kavro_fin.recebimento_titulo r\n"
+               "                    WHERE r.sequencial_movimento_bancario =\n"
+               "                          m.sequencial_movimento_bancario)\n"
+               "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.pagamento_titulo p\n"
+               "                    WHERE p.sequencial_movimento_bancario =\n"
+               "                          m.sequencial_movimento_bancario)\n"
+               "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.movimento_cheque_pre r\n"
+               "                    WHERE r.sequencial_movimento_bancario =\n"
+               "                          m.sequencial_movimento_bancario)\n") +
+           kind + commonFilters(dialect, QStringLiteral("m.codigo_empresa")) +
+           (cashItemsOnly ? cashItemFilter(QStringLiteral("h.codigo_empenho")) : QString());
+}
+
+// The net payment apportioned to each cost line by the line's share of the title value; a title
+// without cost lines keeps the whole payment, without a classification item.
+QString paymentsBranch(Dialect dialect, bool cashItemsOnly) {
+    return QStringLiteral("SELECT ") + titleOrigin.arg(QStringLiteral("Pagamentos")) +
+           QStringLiteral(
+               " origem,\n"
+               "       e.tipo, m.data, c.codigo_empenho,\n"
+               "       round(p.valor_liquido * CASE WHEN c.valor IS NULL THEN 1\n"
+               "                  ELSE ((c.valor * 100.0) / t.valor) / 100 END, 2) valor\n"
+               "  FROM kavro_fin.movimento_bancario m\n"
+               "  JOIN kavro_fin.pagamento_titulo p\n"
+               "    ON p.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
+               "  JOIN kavro_fin.titulo_pagar t\n"
+               "    ON t.sequencial_titulo_pagar = p.sequencial_titulo_pagar\n"
+               "  LEFT JOIN kavro_fin.custo_titulo_pagar c\n"
+               "    ON c.sequencial_titulo_pagar = t.sequencial_titulo_pagar\n"
+               "  JOIN kavro_fin.especie_movimento e\n"
+               "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
+               " WHERE 1 = 1\n") +
+           commonFilters(dialect, QStringLiteral("t.codigo_empresa")) +
+           localCompanyFilter(QStringLiteral("t")) +
+           (cashItemsOnly ? cashItemFilter(QStringLiteral("t.codigo_empenho")) : QString());
+}
+
+QString receiptsBranch(Dialect dialect, bool cashItemsOnly) {
+    return QStringLiteral("SELECT ") + titleOrigin.arg(QStringLiteral("Recebimentos")) +
+           QStringLiteral(
+               " origem,\n"
+               "       e.tipo, m.data, t.codigo_empenho, r.valor_liquido valor\n"
+               "  FROM kavro_fin.movimento_bancario m\n"
+               "  JOIN kavro_fin.recebimento_titulo r\n"
+               "    ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
+               "  JOIN kavro_fin.titulo_receber t\n"
+               "    ON t.sequencial_titulo_receber = r.sequencial_titulo_receber\n"
+               "  JOIN kavro_fin.especie_movimento e\n"
+               "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
+               " WHERE 1 = 1\n") +
+           commonFilters(dialect, QStringLiteral("t.codigo_empresa")) +
+           localCompanyFilter(QStringLiteral("t")) +
+           (cashItemsOnly ? cashItemFilter(QStringLiteral("t.codigo_empenho")) : QString());
+}
+
+QString chequeBranch(Dialect dialect, bool cashItemsOnly) {
+    return QStringLiteral(
+               "SELECT 'Recebimentos' origem, e.tipo, m.data, c.codigo_empenho,\n"
+               "       r.valor_liquido valor\n"
+               "  FROM kavro_fin.movimento_bancario m\n"
+               "  JOIN kavro_fin.movimento_cheque_pre r\n"
+               "    ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
+               "  JOIN kavro_fin.cheque_pre c ON c.sequencial_cheque_pre = "
+               "r.sequencial_cheque_pre\n"
+               "  JOIN kavro_fin.especie_movimento e\n"
+               "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
+               " WHERE 1 = 1\n") +
+           commonFilters(dialect, QStringLiteral("c.codigo_empresa")) +
+           localCompanyFilter(QStringLiteral("c")) +
+           (cashItemsOnly ? cashItemFilter(QStringLiteral("c.codigo_empenho")) : QString());
+}
+
+// ---- layers 2 and 3 -------------------------------------------------------------------------
+
+// Rows without a classification item take the item 1000000 and, in place of their own value,
+// the sum of the values of the earlier rows without item (by date); the item list has no 1000000
+// of its own, so they are only reported when the classification table holds one.
+// `coluna` is the day column (1..15) of a whole date, null for a date-time after midnight.
+const DialectSql fortnightAndColumn{
+    QStringLiteral(
+        "       CAST(julianday(date(data)) - julianday(:data_inicial) AS INTEGER) / 15 quinzena,\n"
+        "       CASE WHEN time(data) = '00:00:00'\n"
+        "            THEN CAST(julianday(data) - julianday(:data_inicial) AS INTEGER) % 15 + 1\n"
+        "       END coluna\n"),
+    QStringLiteral("       (data::date - :data_inicial) / 15 quinzena,\n"
+                   "       CASE WHEN data = data::date\n"
+                   "            THEN (data::date - :data_inicial) % 15 + 1\n"
+                   "       END coluna\n")};
+
+const DialectSql earlierRowsOrder{QStringLiteral("ORDER BY data, origem"),
+                                  QStringLiteral("ORDER BY data, origem COLLATE \"C\"")};
+
+QString classifiedMovements(Dialect dialect, bool cashItemsOnly) {
+    const QString layer1 = bankStatementBranch(dialect, cashItemsOnly, false) +
+                           QStringLiteral("UNION ALL\n") +
+                           bankStatementBranch(dialect, cashItemsOnly, true) +
+                           QStringLiteral("UNION ALL\n") + paymentsBranch(dialect, cashItemsOnly) +
+                           QStringLiteral("UNION ALL\n") + receiptsBranch(dialect, cashItemsOnly) +
+                           QStringLiteral("UNION ALL\n") + chequeBranch(dialect, cashItemsOnly);
+    const QString layer2 =
+        QStringLiteral("SELECT origem, codigo_empenho, data,\n"
+                       "       sum(CASE WHEN tipo = 'C' THEN valor ELSE -valor END) valor\n"
+                       "  FROM (\n") +
+        layer1 +
+        QStringLiteral(") movimento\n"
+                       " WHERE valor > 0\n"
+                       " GROUP BY origem, codigo_empenho, data\n");
+    return QStringLiteral("SELECT origem, coalesce(codigo_empenho, 1000000) codigo_empenho, data,\n"
+                          "       CASE WHEN codigo_empenho IS NULL\n"
+                          "            THEN coalesce(sum(valor) OVER (PARTITION BY codigo_empenho\n"
+                          "                     ") +
+           earlierRowsOrder.in(dialect) +
+           QStringLiteral("\n"
+                          "                     ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING),"
+                          " 0)\n"
+                          "            ELSE valor END valor,\n") +
+           fortnightAndColumn.in(dialect) + QStringLiteral("  FROM (\n") + layer2 +
+           QStringLiteral(") agrupado\n");
+}
+
+// ---- layer 4: classification items and groups -----------------------------------------------
+
+const QString itemList =
+    QStringLiteral("SELECT codigo_grupo_empenho, codigo_empenho, descricao, tipo_financeiro\n"
+                   "  FROM kavro_ger.empenho WHERE fluxo_caixa = 1\n"
+                   "UNION ALL SELECT 1000001, 1000001, 'EMPENHO NÃO INFORMADO!', 1\n"
+                   "UNION ALL SELECT 5000000, 5000000, 'CHEQUES PRE-DATADOS A PAGAR', 1\n"
+                   "UNION ALL SELECT 6000000, 6000000, 'CHEQUES PRE-DATADOS A RECEBER', 1\n"
+                   "UNION ALL\n"
+                   "SELECT codigo_grupo_empenho + 9000000, codigo_empenho + 9000000, descricao,\n"
+                   "       tipo_financeiro\n"
+                   "  FROM kavro_ger.empenho WHERE fluxo_caixa = 1\n");
+
+const QString groupList =
+    QStringLiteral("SELECT codigo_grupo_empenho, descricao,\n"
+                   "       CASE tipo WHEN 'R' THEN 1 WHEN 'D' THEN 2 WHEN 'I' THEN 3 END ordem,\n"
+                   "       CASE tipo WHEN 'R' THEN 'Entradas' WHEN 'D' THEN 'Saídas'\n"
+                   "                 WHEN 'I' THEN 'Não Operacionais' END descricao_tipo\n"
+                   "  FROM kavro_ger.grupo_empenho\n"
+                   "UNION ALL SELECT 1000001, 'EMPENHO NÃO INFORMADO!', 2, 'Saídas'\n"
+                   "UNION ALL SELECT 5000000, 'CHEQUES PRE-DATADOS PAGOS', 2, 'Saídas'\n"
+                   "UNION ALL SELECT 6000000, 'CHEQUES PRE-DATADOS PAGOS', 1, 'Entradas'\n"
+                   "UNION ALL\n"
+                   "SELECT codigo_grupo_empenho + 9000000, descricao, 4, 'Previsões'\n"
+                   "  FROM kavro_ger.grupo_empenho\n");
+
+QString pivotColumns() {
+    return dayColumns([](int k) {
+        return QStringLiteral("sum(CASE x.coluna WHEN %1 THEN x.valor END) data_%1").arg(k);
+    });
+}
+
+QString classifiedJoin(Dialect dialect, bool cashItemsOnly) {
+    return QStringLiteral("  FROM (\n") + classifiedMovements(dialect, cashItemsOnly) +
+           QStringLiteral(") x\n"
+                          "  JOIN (\n") +
+           itemList +
+           QStringLiteral(") e ON e.codigo_empenho = x.codigo_empenho\n"
+                          "  JOIN (\n") +
+           groupList + QStringLiteral(") g ON g.codigo_grupo_empenho = e.codigo_grupo_empenho\n");
+}
+
+// ---- the statements -------------------------------------------------------------------------
+
+const DialectSql textOrder{QString(), QStringLiteral(" COLLATE \"C\"")};
+
+QString relatorio(Dialect dialect) {
+    const QString layer4 =
+        QStringLiteral("SELECT '1 - Relatório' quebra, g.ordem, g.descricao_tipo, x.origem,\n"
+                       "       g.codigo_grupo_empenho, g.descricao descricao_grupo,\n"
+                       "       e.codigo_empenho, e.descricao, x.quinzena,\n"
+                       "       ") +
+        pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, false) +
+        QStringLiteral(" GROUP BY x.quinzena, g.descricao_tipo, g.ordem, x.origem,\n"
+                       "          g.codigo_grupo_empenho, g.descricao, e.codigo_empenho,\n"
+                       "          e.descricao\n");
+    return QStringLiteral("SELECT r.quebra \"QUEBRA\", r.ordem \"ORDEM\",\n"
+                          "       r.descricao_tipo \"DESCRICAO_TIPO\", r.origem \"ORIGEM\",\n"
+                          "       r.codigo_grupo_empenho \"CODIGO_GRUPO_EMPENHO\",\n"
+                          "       r.descricao_grupo \"DESCRICAO_GRUPO\",\n"
+                          "       r.codigo_empenho \"CODIGO_EMPENHO\", r.descricao \"DESCRICAO\",\n"
+                          "       r.quinzena \"QUINZENA\",\n"
+                          "       ") +
+           dayColumns([](int k) { return QStringLiteral("r.data_%1 \"DATA_%1\"").arg(k); }) +
+           QStringLiteral(",\n       ") + sumOfDays(QStringLiteral("r")) +
+           QStringLiteral(" \"TOTAL\",\n"
+                          "       :data_inicial \"P_DATA_INICIAL\", :data_final \"P_DATA_FINAL\"\n"
+                          "  FROM (\n") +
+           layer4 +
+           QStringLiteral(") r\n"
+                          " ORDER BY r.quinzena, r.quebra, r.ordem NULLS LAST, r.origem") +
+           textOrder.in(dialect) + QStringLiteral(", r.codigo_grupo_empenho, r.codigo_empenho\n");
+}
+
+// Day k of the fortnight :quinzena, computed once per statement.
+const DialectSql fortnightDays{
+    QStringLiteral("date(:data_inicial, printf('%+d days', :quinzena * 15 + %1)) dia_%2"),
+    QStringLiteral("(:data_inicial + (:quinzena::int * 15 + %1)) dia_%2")};
+
+// The fortnight :quinzena exists when it holds a day of the period.
+const DialectSql fortnightInPeriod{
+    QStringLiteral(
+        "   AND :quinzena BETWEEN 0\n"
+        "       AND CAST(julianday(:data_final) - julianday(:data_inicial) AS INTEGER) / 15\n"),
+    QStringLiteral("   AND :quinzena BETWEEN 0 AND (:data_final - :data_inicial) / 15\n")};
+
+const DialectSql balanceTimesIndex{
+    QStringLiteral("kavro_saldo_anterior(c.sequencial_conta_corrente, d.dia_%1)\n"
+                   "       * kavro_valor_indice(c.codigo_indice, d.dia_%1) data_%1"),
+    QStringLiteral("kavro_fin.saldo_anterior(c.sequencial_conta_corrente, d.dia_%1)\n"
+                   "       * kavro_fin.valor_indice(c.codigo_indice, d.dia_%1) data_%1")};
+
+// One row per bank account in the cash flow: its balance at the end of each day of the
+// fortnight, in the national currency.
+QString accountBalances(Dialect dialect) {
+    return QStringLiteral("SELECT :quinzena quinzena,\n"
+                          "       c.numero_conta || CASE WHEN coalesce(c.digito, '') = '' THEN ''\n"
+                          "                              ELSE '-' || c.digito END numero_conta,\n"
+                          "       c.nome_conta, c.sequencial_conta_corrente, c.codigo_indice,\n"
+                          "       ") +
+           dayColumns([&](int k) { return balanceTimesIndex.in(dialect).arg(k); }) +
+           QStringLiteral(
+               "\n"
+               "  FROM kavro_fin.conta_corrente c\n"
+               "  JOIN kavro_fin.agencia a ON a.sequencial_agencia = c.sequencial_agencia\n"
+               " CROSS JOIN (SELECT ") +
+           dayColumns([&](int k) { return fortnightDays.in(dialect).arg(k - 1).arg(k); },
+                      QStringLiteral(",\n                     ")) +
+           QStringLiteral(") d\n"
+                          " WHERE c.incide_fluxo = 1\n"
+                          "   AND c.ativa = 'S'\n") +
+           companyFilter(QStringLiteral("c.codigo_empresa")) + fortnightInPeriod.in(dialect);
+}
+
+QString saldo(Dialect dialect) {
+    return QStringLiteral("SELECT s.numero_conta \"NUMERO_CONTA\", s.nome_conta \"DESCRICAO\",\n"
+                          "       s.quinzena \"QUINZENA\",\n"
+                          "       ") +
+           dayColumns([](int k) { return QStringLiteral("s.data_%1 \"DATA_%1\"").arg(k); }) +
+           QStringLiteral(",\n       ") + sumOfDays(QStringLiteral("s")) +
+           QStringLiteral(" \"TOTAL\"\n"
+                          "  FROM (\n") +
+           accountBalances(dialect) +
+           QStringLiteral(") s\n"
+                          " ORDER BY s.quinzena, s.nome_conta") +
+           textOrder.in(dialect) + QStringLiteral("\n");
+}
+
+QString saldoFinal(Dialect dialect) {
+    const QString movement =
+        QStringLiteral("SELECT v.quinzena, ") +
+        dayColumns([](int k) { return QStringLiteral("v.data_%1").arg(k); }, QStringLiteral(", ")) +
+        QStringLiteral(",\n       ") + sumOfDays(QStringLiteral("v")) +
+        QStringLiteral(" total\n"
+                       "  FROM (SELECT x.quinzena,\n"
+                       "       ") +
+        pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, true) +
+        QStringLiteral(" GROUP BY x.quinzena) v\n"
+                       " WHERE v.quinzena = :quinzena\n");
+    const QString balances =
+        QStringLiteral("SELECT s.quinzena, ") +
+        dayColumns([](int k) { return QStringLiteral("s.data_%1").arg(k); }, QStringLiteral(", ")) +
+        QStringLiteral(",\n       ") + sumOfDays(QStringLiteral("s")) +
+        QStringLiteral(" total\n  FROM (\n") + accountBalances(dialect) + QStringLiteral(") s\n");
+    return QStringLiteral("SELECT movimento.quinzena \"QUINZENA\",\n       ") +
+           dayColumns([](int k) {
+               return QStringLiteral("sum(coalesce(saldo.data_%1, 0)) - "
+                                     "coalesce(movimento.data_%1, 0) \"DATA_%1\"")
+                   .arg(k);
+           }) +
+           QStringLiteral(",\n       sum(coalesce(saldo.total, 0)) - coalesce(movimento.total, 0)"
+                          " \"TOTAL\"\n"
+                          "  FROM (\n") +
+           movement +
+           QStringLiteral(") movimento\n"
+                          "  JOIN (\n") +
+           balances +
+           QStringLiteral(") saldo ON saldo.quinzena = movimento.quinzena\n"
+                          " GROUP BY movimento.quinzena, ") +
+           dayColumns([](int k) { return QStringLiteral("movimento.data_%1").arg(k); },
+                      QStringLiteral(", ")) +
+           QStringLiteral(", movimento.total\n");
+}
+
+// The company's display text: "(", the code as two digits behind a blank for the sign, ") "
+// and the name. Codes of three or more digits keep all of them.
+const QString companyDisplay = QStringLiteral(
+    "'( ' || CASE WHEN codigo_empresa BETWEEN 0 AND 9 THEN '0' ELSE '' END || codigo_empresa\n"
+    "       || ') ' || razao_social");
+
+DialectSql both(const std::function<QString(Dialect)>& make) {
+    return DialectSql{make(Dialect::Sqlite), make(Dialect::Postgres)};
+}
+
+} // namespace
+
+const data::DialectSql& sqlEmpresaLocal() {
+    static const DialectSql sql = both([](Dialect dialect) {
+        return QStringLiteral(
+                   "SELECT l.codigo_empresa \"CODIGO_EMPRESA\", l.razao_social \"RAZAO_SOCIAL\"\n"
+                   "  FROM (SELECT codigo_empresa,\n"
+                   "               ") +
+               companyDisplay +
+               QStringLiteral(
+                   " razao_social\n"
+                   "          FROM kavro_fis.empresa\n"
+                   "         WHERE codigo_empresa IN (SELECT codigo_empresa\n"
+                   "                                    FROM kavro.empresas_permitidas)\n"
+                   "        UNION ALL\n"
+                   "        SELECT 0, '<Todas>') l\n"
+                   " ORDER BY l.razao_social") +
+               textOrder.in(dialect) + QStringLiteral("\n");
+    });
+    return sql;
+}
+
+const data::DialectSql& sqlEmpresa() {
+    // The line is compared as typed: the server reads the number out of it.
+    static const QString text =
+        QStringLiteral("SELECT codigo_empresa \"CODIGO_EMPRESA\",\n"
+                       "       ") +
+        companyDisplay +
+        QStringLiteral(
+            " \"RAZAO_SOCIAL\", uf \"UF\"\n"
+            "  FROM kavro_fis.empresa\n"
+            " WHERE codigo_empresa IN (SELECT codigo_empresa FROM kavro.empresas_permitidas)\n"
+            "   AND codigo_empresa = :codigo_empresa\n");
+    static const DialectSql sql{text, text};
+    return sql;
+}
+
+const data::DialectSql& sqlRelatorio() {
+    static const DialectSql sql = both(relatorio);
+    return sql;
+}
+
+const data::DialectSql& sqlSaldo() {
+    static const DialectSql sql = both(saldo);
+    return sql;
+}
+
+const data::DialectSql& sqlSaldoFinal() {
+    static const DialectSql sql = both(saldoFinal);
+    return sql;
+}
+
+} // namespace cashflow
