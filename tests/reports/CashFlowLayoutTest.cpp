@@ -1,0 +1,427 @@
+#include "reports/CashFlowLayout.h"
+
+#include "CashFlowSample.h"
+#include "report/PageModel.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <set>
+#include <stdexcept>
+
+using namespace cashflow::test;
+using report::PageSet;
+
+namespace {
+
+constexpr double kTolerance = 0.01;
+// Left margin, and how far right-anchored elements move when the page turns to portrait.
+constexpr double kLeftMargin = 18.0;
+constexpr double kPortraitShift = 180.0 - 267.0;
+
+struct Placed {
+    int page;
+    QString text;
+    QRectF rect;
+};
+
+std::vector<Placed> itemsOf(const PageSet& pages, const QString& element) {
+    std::vector<Placed> out;
+    for (const auto& [page, item] : pages.findItems(element))
+        out.push_back({page, item->text, item->rect});
+    return out;
+}
+
+QStringList textsOf(const PageSet& pages, const QString& element) {
+    QStringList out;
+    for (const Placed& p : itemsOf(pages, element))
+        out << p.text;
+    return out;
+}
+
+QStringList textsOnPage(const PageSet& pages, const QString& element, int page) {
+    QStringList out;
+    for (const Placed& p : itemsOf(pages, element)) {
+        if (p.page == page)
+            out << p.text;
+    }
+    return out;
+}
+
+// The texts of the elements prefix1..prefix15 printed on the line of an anchor item; a day
+// printed blank is an empty text.
+QStringList dayRowTexts(const PageSet& pages, const Placed& anchor, const QString& prefix) {
+    QStringList out;
+    for (int k = 1; k <= 15; ++k) {
+        QString text;
+        for (const Placed& p : itemsOf(pages, prefix + QString::number(k))) {
+            if (p.page == anchor.page && std::abs(p.rect.top() - anchor.rect.top()) < 1.0)
+                text = p.text;
+        }
+        out << text;
+    }
+    return out;
+}
+
+QImage smallLogo() {
+    QImage image(30, 10, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    return image;
+}
+
+class CashFlowLayoutTest : public ::testing::Test {
+protected:
+    CashFlowLayoutTest()
+        : sample(QDate(2026, 3, 1), QDate(2026, 3, 20))
+        , layout(sample.sources(), {[this] {
+                                        ++logoReads;
+                                        return std::optional<QImage>(smallLogo());
+                                    },
+                                    [] { return QStringLiteral("KAVRO"); }}) {}
+
+    std::shared_ptr<const PageSet> run(bool showDays, CashFlowFormat format) {
+        layout.setRunTexts(sampleRunTexts(sample, format == CashFlowFormat::Sintetico
+                                                      ? QStringLiteral("Sintético")
+                                                      : QStringLiteral("Analítico")));
+        layout.applyFormatOptions(showDays, format);
+        return layout.ppReport().generate();
+    }
+
+    CashFlowSample sample;
+    int logoReads = 0;
+    CashFlowLayout layout;
+};
+
+TEST_F(CashFlowLayoutTest, SinteticoWithoutDayColumnsPrintsInPortraitWithTotalsAtTheRightMargin) {
+    fillSmallSample(sample);
+    const auto pages = run(false, CashFlowFormat::Sintetico);
+    ASSERT_GE(pages->pageCount(), 2);
+    for (const report::Page& page : pages->pages())
+        EXPECT_EQ(page.size, QSizeF(210, 297));
+
+    const QRegularExpression dayOnly(
+        QStringLiteral("^((DATA|GrupoData|OrigemData|SaldoData|DetailData|SaldoFinalData|"
+                       "lbData|BancoData)\\d+|Shape\\d+)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const report::Page& page : pages->pages()) {
+        for (const report::PageItem& item : page.items)
+            EXPECT_FALSE(dayOnly.match(item.element).hasMatch()) << item.element.toStdString();
+    }
+
+    // One line per classification group, its name at the left and its total at the right.
+    EXPECT_TRUE(itemsOf(*pages, QStringLiteral("ppDBText24")).empty());
+    EXPECT_TRUE(itemsOf(*pages, QStringLiteral("ppDBText26")).empty());
+    const QStringList groups{"RECEITAS FINANCEIRAS", "VENDAS", "DESPESAS BANCÁRIAS", "FORNECEDORES",
+                             "PESSOAL"};
+    EXPECT_EQ(textsOf(*pages, QStringLiteral("ppDBText27")), groups + groups);
+    EXPECT_EQ(textsOf(*pages, QStringLiteral("DetailDataTotal")).mid(0, 5),
+              (QStringList{"1.430,25", "47.351,30", "(104,30)", "(14.634,56)", "(28.867,33)"}));
+
+    struct Anchored {
+        const char* element;
+        double designLeft;
+    };
+    const Anchored anchored[] = {{"DetailDataTotal", 250.881},
+                                 {"GrupoDataTotal", 249.997},
+                                 {"OrigemDataTotal", 249.997},
+                                 {"BancoDataTotal", 250.203},
+                                 {"SaldoDataTotal", 250.203},
+                                 {"SaldoFinalDataTotal", 250.203},
+                                 {"ppShape18", 249.997},
+                                 {"ppLabel31", 252.899},
+                                 {"ppLbl_TipoRelatorioAnalitico", 199.761},
+                                 {"ppLabel11", 200.025},
+                                 {"ppSystemVariable3", 212.990},
+                                 {"ppSystemVariable4", 255.218}};
+    for (const Anchored& a : anchored) {
+        const auto items = itemsOf(*pages, QString::fromLatin1(a.element));
+        if (QString::fromLatin1(a.element) == QStringLiteral("ppShape18")) {
+            EXPECT_TRUE(items.empty()) << "the group header does not print in this format";
+            continue;
+        }
+        ASSERT_FALSE(items.empty()) << a.element;
+        for (const Placed& p : items) {
+            EXPECT_NEAR(p.rect.left(), kLeftMargin + a.designLeft + kPortraitShift, kTolerance)
+                << a.element;
+            EXPECT_LE(p.rect.right(), 210.0 - 12.0 + kTolerance) << a.element;
+        }
+    }
+    // The page number ends on the right margin; full-width bars follow the printable width.
+    EXPECT_NEAR(itemsOf(*pages, QStringLiteral("ppSystemVariable4")).front().rect.right(), 198.0,
+                kTolerance);
+    for (const char* bar : {"ppShapeTipo", "ppShapeOrigem", "ppShapeQuinzena", "ppShapeBanco"}) {
+        const auto items = itemsOf(*pages, QString::fromLatin1(bar));
+        ASSERT_FALSE(items.empty()) << bar;
+        EXPECT_NEAR(items.front().rect.width(), 180.0, kTolerance) << bar;
+    }
+    EXPECT_EQ(textsOf(*pages, QStringLiteral("ppLabel31")).front(),
+              QStringLiteral("Total Período"));
+}
+
+TEST_F(CashFlowLayoutTest, SinteticoWithDayColumnsPrintsOneLinePerGroupInLandscape) {
+    fillSmallSample(sample);
+    const auto pages = run(true, CashFlowFormat::Sintetico);
+    for (const report::Page& page : pages->pages())
+        EXPECT_EQ(page.size, QSizeF(297, 210));
+    EXPECT_TRUE(itemsOf(*pages, QStringLiteral("ppDBText24")).empty());
+    EXPECT_TRUE(itemsOf(*pages, QStringLiteral("ppDBText26")).empty());
+
+    const auto names = itemsOf(*pages, QStringLiteral("ppDBText27"));
+    ASSERT_EQ(names.size(), 10u);
+    const Placed& vendas = names[1];
+    ASSERT_EQ(vendas.text, QStringLiteral("VENDAS"));
+    // Both items of the group summed day by day; 0 and missing days blank.
+    EXPECT_EQ(dayRowTexts(*pages, vendas, QStringLiteral("DetailData")),
+              (QStringList{"3.200,00", "16.600,00", "9.800,40", "", "", "", "", "", "", "", "",
+                           "15.000,00", "", "2.750,90", ""}));
+    const auto day1 = itemsOf(*pages, QStringLiteral("DetailData1"));
+    ASSERT_FALSE(day1.empty());
+    EXPECT_NEAR(day1.front().rect.left(), kLeftMargin + 48.326, kTolerance);
+    EXPECT_NEAR(itemsOf(*pages, QStringLiteral("DetailDataTotal")).front().rect.left(),
+                kLeftMargin + 250.881, kTolerance);
+
+    // Stripes behind the even columns and the silver total block in the group footer.
+    for (const auto& [name, column] : {std::pair{"Shape16", 61.555}, std::pair{"Shape21", 223.480},
+                                       std::pair{"Shape14", 61.555}}) {
+        const auto stripe = itemsOf(*pages, QString::fromLatin1(name));
+        ASSERT_FALSE(stripe.empty()) << name;
+        EXPECT_NEAR(stripe.front().rect.left(), kLeftMargin + column, kTolerance) << name;
+    }
+    const auto& silver = pages->findItems(QStringLiteral("Shape22"));
+    ASSERT_FALSE(silver.empty());
+    EXPECT_EQ(silver.front().second->fill, QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_FALSE(itemsOf(*pages, QStringLiteral("lbData15")).empty());
+}
+
+TEST_F(CashFlowLayoutTest, AnaliticoPrintsItemsWithASumLinePerGroup) {
+    fillSmallSample(sample);
+    const auto pages = run(true, CashFlowFormat::Analitico);
+    EXPECT_EQ(pages->page(0).size, QSizeF(297, 210));
+    EXPECT_TRUE(itemsOf(*pages, QStringLiteral("ppDBText27")).empty());
+
+    const QStringList groups{"RECEITAS FINANCEIRAS", "VENDAS", "DESPESAS BANCÁRIAS", "FORNECEDORES",
+                             "PESSOAL"};
+    EXPECT_EQ(textsOf(*pages, QStringLiteral("ppDBText26")), groups + groups);
+    // The long item name wraps inside its column instead of running into the day values.
+    QStringList items = textsOf(*pages, QStringLiteral("ppDBText24")).mid(0, 8);
+    EXPECT_EQ(items.first(), QStringLiteral("RENDIMENTO DE APLICAÇÕES"));
+    EXPECT_GT(items.size(), 7) << "a long item name breaks into more than one line";
+
+    // Each footer sums exactly its own group: classification group, origin, type.
+    EXPECT_EQ(textsOf(*pages, QStringLiteral("DetailDataTotal")).mid(0, 5),
+              (QStringList{"1.430,25", "47.351,30", "(104,30)", "(14.634,56)", "(28.867,33)"}));
+    EXPECT_EQ(textsOf(*pages, QStringLiteral("GrupoDataTotal")).mid(0, 4),
+              (QStringList{"1.430,25", "47.351,30", "(104,30)", "(43.501,89)"}));
+    EXPECT_EQ(textsOf(*pages, QStringLiteral("OrigemDataTotal")).mid(0, 2),
+              (QStringList{"48.781,55", "(43.606,19)"}));
+    EXPECT_NEAR(itemsOf(*pages, QStringLiteral("OrigemData2")).front().rect.left(),
+                kLeftMargin + 62.084, kTolerance);
+
+    // The detail row: values in their day columns, the item's total in bold.
+    const auto detail = itemsOf(*pages, QStringLiteral("ppDBText24"));
+    EXPECT_EQ(dayRowTexts(*pages, detail.front(), QStringLiteral("DATA")),
+              (QStringList{"150,25", "", "", "80,00", "", "", "", "", "1.200,00", "", "", "", "",
+                           "", ""}));
+    const auto total = pages->findItems(QStringLiteral("DBTextTOTAL")).front();
+    EXPECT_EQ(total.second->text, QStringLiteral("1.430,25"));
+    EXPECT_TRUE(pages->fonts().at(size_t(total.second->font)).bold);
+}
+
+TEST_F(CashFlowLayoutTest, TwentyDayPeriodPrintsTwoFortnightsEachOnNewPages) {
+    fillSmallSample(sample);
+    const auto pages = run(true, CashFlowFormat::Analitico);
+
+    std::set<int> first, second;
+    for (const Placed& p : itemsOf(*pages, QStringLiteral("lbData1"))) {
+        if (p.text == QStringLiteral("01/03/2026"))
+            first.insert(p.page);
+        else if (p.text == QStringLiteral("16/03/2026"))
+            second.insert(p.page);
+        else
+            ADD_FAILURE() << p.text.toStdString();
+    }
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_LT(*first.rbegin(), *second.begin()) << "the second fortnight starts a new page";
+    EXPECT_EQ(textsOnPage(*pages, QStringLiteral("lbData15"), *second.begin()),
+              QStringList{"30/03/2026"});
+    EXPECT_EQ(textsOnPage(*pages, QStringLiteral("lbData15"), *first.begin()),
+              QStringList{"15/03/2026"});
+
+    // Each section's balance blocks show that section's fortnight.
+    ASSERT_GE(sample.reopened().size(), 2u);
+    EXPECT_EQ(sample.reopened().front(), 0);
+    EXPECT_EQ(sample.reopened().back(), 1);
+    const auto bank = itemsOf(*pages, QStringLiteral("BancoData1"));
+    ASSERT_EQ(bank.size(), 6u);
+    EXPECT_EQ(bank[0].text, QStringLiteral("10.250,00"));
+    EXPECT_TRUE(first.count(bank[0].page));
+    EXPECT_EQ(bank[3].text, QStringLiteral("14.000,00"));
+    EXPECT_TRUE(second.count(bank[3].page));
+    EXPECT_EQ(textsOf(*pages, QStringLiteral("SaldoData4")),
+              (QStringList{"9.982,00", "13.973,00"}));
+    EXPECT_EQ(textsOf(*pages, QStringLiteral("ppLabel1")),
+              (QStringList{"Saldo Final", "Saldo Final"}));
+}
+
+TEST_F(CashFlowLayoutTest, FortnightLongerThanAPageRepeatsItsDatesAndOpenGroupBars) {
+    QStringList names;
+    for (int i = 1; i <= 120; ++i) {
+        names << QStringLiteral("ITEM %1").arg(i, 3, 10, QLatin1Char('0'));
+        sample.addMovement(0, QStringLiteral("Entradas"), 1, QStringLiteral("Recebimentos"), 20,
+                           QStringLiteral("VENDAS"), 1000 + i, names.back(), {{1, 10.0 * i}});
+    }
+    sample.addAccount(0, QStringLiteral("1-1"), QStringLiteral("CONTA"), {{1, 5.0}});
+    sample.addClosing(0, {{1, 5.0}});
+    const auto pages = run(true, CashFlowFormat::Analitico);
+    ASSERT_GE(pages->pageCount(), 3);
+
+    EXPECT_EQ(textsOf(*pages, QStringLiteral("ppDBText24")), names) << "no row lost or repeated";
+    for (int page = 0; page < pages->pageCount(); ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(textsOnPage(*pages, QStringLiteral("lbData1"), page), QStringList{"01/03/2026"});
+        EXPECT_EQ(textsOnPage(*pages, QStringLiteral("lbData15"), page), QStringList{"15/03/2026"});
+        // Every page with rows of the group shows the bars of the groups still open.
+        if (textsOnPage(*pages, QStringLiteral("ppDBText24"), page).isEmpty())
+            continue;
+        EXPECT_EQ(textsOnPage(*pages, QStringLiteral("ppDBText25"), page), QStringList{"Entradas"});
+        EXPECT_EQ(textsOnPage(*pages, QStringLiteral("ppDBText28"), page),
+                  QStringList{"Recebimentos"});
+        EXPECT_EQ(textsOnPage(*pages, QStringLiteral("ppDBText26"), page), QStringList{"VENDAS"});
+    }
+    // On a continuation page the bars come above the rows they head.
+    double bar = -1, firstRow = 1e9;
+    for (const Placed& p : itemsOf(*pages, QStringLiteral("ppDBText28")))
+        bar = p.page == 1 ? p.rect.top() : bar;
+    for (const Placed& p : itemsOf(*pages, QStringLiteral("ppDBText24")))
+        firstRow = p.page == 1 ? std::min(firstRow, p.rect.top()) : firstRow;
+    EXPECT_LT(bar, firstRow);
+    // The balances are reloaded with every printed fortnight header, all for fortnight 0.
+    EXPECT_EQ(sample.reopened(), std::vector<int>(size_t(pages->pageCount()), 0));
+}
+
+TEST_F(CashFlowLayoutTest, ValuesPrintWithTheWorkstationSeparatorsBlankWhenZero) {
+    struct Case {
+        int day;
+        double value;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {1, 0.0, ""},   {2, -1234.56, "(1.234,56)"}, {3, 1234567.8, "1.234.567,80"},
+        {4, 0.004, ""}, {5, -0.5, "(0,50)"},         {6, 7.0, "7,00"}};
+    Days days;
+    for (const Case& c : cases)
+        days[c.day] = c.value;
+    sample.addMovement(0, QStringLiteral("Saídas"), 2, QStringLiteral("Pagamentos"), 40,
+                       QStringLiteral("FORNECEDORES"), 401, QStringLiteral("MATÉRIA-PRIMA"), days);
+    sample.addAccount(0, QStringLiteral("1-1"), QStringLiteral("CONTA"), {{1, 0.0}, {2, -10.0}});
+    const auto pages = run(true, CashFlowFormat::Analitico);
+
+    const auto row = itemsOf(*pages, QStringLiteral("ppDBText24"));
+    ASSERT_EQ(row.size(), 1u);
+    const QStringList printed = dayRowTexts(*pages, row.front(), QStringLiteral("DATA"));
+    for (const Case& c : cases)
+        EXPECT_EQ(printed.at(c.day - 1), QString::fromUtf8(c.printed)) << "day " << c.day;
+    EXPECT_EQ(textsOf(*pages, QStringLiteral("DBTextTOTAL")), QStringList{"1.233.339,74"});
+    // Sums format alike; an empty closing data set prints no closing line.
+    EXPECT_EQ(textsOf(*pages, QStringLiteral("DetailData2")), QStringList{"(1.234,56)"});
+    EXPECT_TRUE(itemsOf(*pages, QStringLiteral("BancoData1")).empty() ||
+                textsOf(*pages, QStringLiteral("BancoData1")) == QStringList{""});
+    EXPECT_EQ(textsOf(*pages, QStringLiteral("BancoData2")), QStringList{"(10,00)"});
+    EXPECT_TRUE(itemsOf(*pages, QStringLiteral("ppLabel1")).empty());
+}
+
+TEST_F(CashFlowLayoutTest, BankBlockRunningOverAPageContinuesWithItsNextAccount) {
+    sample.addMovement(0, QStringLiteral("Entradas"), 1, QStringLiteral("Recebimentos"), 20,
+                       QStringLiteral("VENDAS"), 201, QStringLiteral("VENDAS À VISTA"),
+                       {{1, 100.0}});
+    QStringList accounts;
+    double total = 0;
+    for (int i = 1; i <= 70; ++i) {
+        accounts << QStringLiteral("%1-0").arg(i);
+        sample.addAccount(0, accounts.back(), QStringLiteral("CONTA %1").arg(i), {{1, double(i)}});
+        total += i;
+    }
+    sample.addClosing(0, {{1, total - 100.0}});
+    const auto pages = run(true, CashFlowFormat::Sintetico);
+
+    const auto numbers = itemsOf(*pages, QStringLiteral("ppDBText1"));
+    ASSERT_EQ(textsOf(*pages, QStringLiteral("ppDBText1")), accounts);
+    EXPECT_GT(numbers.back().page, numbers.front().page) << "the block needs two pages";
+    // The continuation page starts with the fortnight's dates, whose event reloaded the
+    // balances without restarting the block.
+    EXPECT_EQ(textsOnPage(*pages, QStringLiteral("lbData1"), numbers.back().page),
+              QStringList{"01/03/2026"});
+    EXPECT_GT(sample.reopened().size(), 1u);
+    EXPECT_EQ(textsOf(*pages, QStringLiteral("ppLabel5")).size(), 1) << "one block title";
+    EXPECT_EQ(textsOf(*pages, QStringLiteral("SaldoDataTotal")), QStringList{"2.485,00"});
+    // The closing line follows the end of the bank block.
+    const auto closing = itemsOf(*pages, QStringLiteral("ppLabel1"));
+    ASSERT_EQ(closing.size(), 1u);
+    EXPECT_EQ(closing.front().page, numbers.back().page);
+    EXPECT_GT(closing.front().rect.top(), numbers.back().rect.bottom());
+}
+
+TEST_F(CashFlowLayoutTest, HeaderShowsTheRunsTextsAndLoadsTheLogoOnce) {
+    fillSmallSample(sample);
+    layout.setCompaniesText(QStringLiteral("5 - 12 - 30"));
+    const auto pages = run(false, CashFlowFormat::Sintetico);
+    const struct {
+        const char* element;
+        const char* text;
+    } expected[] = {
+        {"ppLbl_TipoRelatorioAnalitico", "Fluxo de Caixa Realizado Sintético"},
+        {"ppLbl_DescricaoEmpresaAnalitico", "5 - 12 - 30"},
+        {"Lbl_DescricaoEmpresaLocalAnalitico", "( 01) KAVRO DEMONSTRAÇÃO LTDA"},
+        {"Lbl_DataBaseAnalitico", "20/03/2026"},
+        {"ppLBL_EspecieAnalitico", "< Todas >"},
+        {"ppDBText21", "01/03/2026"},
+        {"ppLabel7", "a"},
+        {"ppDBText23", "20/03/2026"},
+        {"ppNomeUsuarioAnalitico", "Usuário: KAVRO"},
+        {"ppLabel10", "TOLVANIX Software"},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(textsOnPage(*pages, QString::fromLatin1(e.element), 0),
+                  QStringList{QString::fromUtf8(e.text)})
+            << e.element;
+    }
+    EXPECT_EQ(itemsOf(*pages, QStringLiteral("ppImageAnalitico")).size(),
+              size_t(pages->pageCount()));
+    EXPECT_TRUE(textsOf(*pages, QStringLiteral("ppSystemVariable4"))
+                    .contains(QStringLiteral("Página 1 de %1").arg(pages->pageCount())));
+
+    // A later run in the same window keeps the logo it has; a base date with a time shows it.
+    CashFlowRunTexts texts = sampleRunTexts(sample, QStringLiteral("Analítico"));
+    texts.baseDate = QDateTime(QDate(2026, 3, 20), QTime(14, 30));
+    layout.setRunTexts(texts);
+    layout.applyFormatOptions(true, CashFlowFormat::Analitico);
+    const auto again = layout.ppReport().generate();
+    EXPECT_EQ(logoReads, 1);
+    EXPECT_FALSE(itemsOf(*again, QStringLiteral("ppImageAnalitico")).empty());
+    EXPECT_EQ(textsOnPage(*again, QStringLiteral("Lbl_DataBaseAnalitico"), 0),
+              QStringList{"20/03/2026 14:30:00"});
+    EXPECT_EQ(textsOnPage(*again, QStringLiteral("ppLbl_TipoRelatorioAnalitico"), 0),
+              QStringList{"Fluxo de Caixa Realizado Analítico"});
+}
+
+TEST(CashFlowLayoutLogo, AFailingLogoLeavesTheImageEmptyAndIsNotTriedAgain) {
+    CashFlowSample sample(QDate(2026, 3, 1), QDate(2026, 3, 2));
+    sample.addMovement(0, QStringLiteral("Entradas"), 1, QStringLiteral("Manual"), 20,
+                       QStringLiteral("VENDAS"), 201, QStringLiteral("VENDAS"), {{1, 1.0}});
+    int reads = 0;
+    CashFlowLayout layout(sample.sources(), {[&reads]() -> std::optional<QImage> {
+                                                 ++reads;
+                                                 throw std::runtime_error("logo não pôde ser lido");
+                                             },
+                                             [] { return QStringLiteral("KAVRO"); }});
+    layout.setRunTexts(sampleRunTexts(sample, QStringLiteral("Sintético")));
+    layout.applyFormatOptions(false, CashFlowFormat::Sintetico);
+    for (int run = 0; run < 2; ++run) {
+        const auto pages = layout.ppReport().generate();
+        EXPECT_TRUE(itemsOf(*pages, QStringLiteral("ppImageAnalitico")).empty());
+        EXPECT_EQ(textsOf(*pages, QStringLiteral("DetailDataTotal")), QStringList{"1,00"});
+    }
+    EXPECT_EQ(reads, 1);
+}
+
+} // namespace
