@@ -1,0 +1,70 @@
+// Writes the cash-flow report of the small sample in its three formats as PDF files, for a
+// look at the printed layout: cashflow_sample_pdf [folder]  (the temporary folder by default).
+#include "CashFlowSample.h"
+#include "report/ReportError.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QPainter>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace cashflow::test;
+
+namespace {
+
+QImage sampleLogo() {
+    QImage image(240, 80, QImage::Format_RGB32);
+    image.fill(QColor(0x1f, 0x4e, 0x79));
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    painter.setFont(QFont(QStringLiteral("Liberation Sans"), 28, QFont::Bold));
+    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("KAVRO"));
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+
+    struct Format {
+        const char* file;
+        bool days;
+        CashFlowFormat format;
+        const char* caption;
+    };
+    const Format formats[] = {
+        {"cashflow-sintetico.pdf", false, CashFlowFormat::Sintetico, "Sintético"},
+        {"cashflow-sintetico-dias.pdf", true, CashFlowFormat::Sintetico, "Sintético"},
+        {"cashflow-analitico.pdf", true, CashFlowFormat::Analitico, "Analítico"},
+    };
+    try {
+        for (const Format& f : formats) {
+            CashFlowSample sample(QDate(2026, 3, 1), QDate(2026, 3, 20));
+            fillSmallSample(sample);
+            CashFlowLayout layout(sample.sources(),
+                                  {[] { return std::optional<QImage>(sampleLogo()); },
+                                   [] { return QStringLiteral("KAVRO"); }});
+            layout.setCompaniesText(QStringLiteral("( 01) KAVRO DEMONSTRAÇÃO LTDA"));
+            layout.setRunTexts(sampleRunTexts(sample, QString::fromUtf8(f.caption)));
+            layout.applyFormatOptions(f.days, f.format);
+            report::Report& report = layout.ppReport();
+            report.setDeviceType(report::kDevicePdfFile);
+            report.setOutputFileName(QDir(folder).filePath(QString::fromLatin1(f.file)));
+            report.setShowPrintDialog(false);
+            report.setShowCancelDialog(false);
+            if (!report.print())
+                return EXIT_FAILURE;
+            std::printf("%s\n", qPrintable(report.outputFileName()));
+        }
+    } catch (const report::ReportError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
