@@ -1,0 +1,270 @@
+#include "C_PesquisaGlobal.h"
+
+#include "LookupSql.h"
+#include "LookupWidgets.h"
+#include "MenuKeyRouter.h"
+#include "QueryTableModel.h"
+#include "QueryValues.h"
+#include "WaitCursor.h"
+#include "app/Application.h"
+#include "app/MessageBox.h"
+#include "app/SilentAbort.h"
+#include "data/SqlDialect.h"
+#include "dbe/Query.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
+
+namespace {
+
+void makeBoldNavy(QToolButton* button) {
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    button->setPalette(palette);
+}
+
+} // namespace
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    resize(426, 336);
+
+    Query = new dbe::Query(data::libraryAlias, this);
+    Query->setObjectName(QStringLiteral("Query"));
+    DataSource1 = new lookup::QueryTableModel(*Query, this);
+
+    QWidget* toolbar = lookup::makeToolbar(this, 37);
+    B_OK = lookup::makeSpeedButton(toolbar, QStringLiteral("&OK"));
+    B_Cancela = lookup::makeSpeedButton(toolbar, QStringLiteral("&Cancela"));
+    makeBoldNavy(B_OK);
+    makeBoldNavy(B_Cancela);
+    toolbar->layout()->addWidget(B_OK);
+    toolbar->layout()->addWidget(B_Cancela);
+    static_cast<QHBoxLayout*>(toolbar->layout())->addStretch();
+
+    Panel1 = new QWidget(this);
+    Panel1->setFixedHeight(62);
+    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
+    RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
+    RadioButton1->setToolTip(
+        QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioButton1->setChecked(true);
+    RadioButton2 = new QRadioButton(QStringLiteral("Iniciado por"), Panel1);
+    RadioButton2->setToolTip(
+        QStringLiteral("Considera o início do campo para executar a pesquisa"));
+    RadioButton3 = new QRadioButton(QStringLiteral("Finalizado por"), Panel1);
+    RadioButton3->setToolTip(QStringLiteral("Considera o final do campo para executar a pesquisa"));
+    Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
+    B_Pesquisa = lookup::makeSpeedButton(Panel1, QStringLiteral("&Pesquisar"));
+    auto* modes = new QHBoxLayout;
+    modes->addWidget(Label1);
+    modes->addWidget(RadioButton1);
+    modes->addWidget(RadioButton2);
+    modes->addWidget(RadioButton3);
+    modes->addStretch();
+    auto* word = new QHBoxLayout;
+    word->addWidget(Word_Search, 1);
+    word->addWidget(B_Pesquisa);
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(6, 4, 6, 4);
+    panelLayout->setSpacing(2);
+    panelLayout->addLayout(modes);
+    panelLayout->addLayout(word);
+
+    DBGrid1 = lookup::makeGrid(this, DataSource1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar);
+    layout->addWidget(Panel1);
+    layout->addWidget(DBGrid1, 1);
+
+    PopupMenu1 = new QMenu(this);
+    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Pesquisar"));
+    Pesquisar1->setShortcut(Qt::Key_F3);
+    N1 = PopupMenu1->addSeparator();
+    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
+    OK1->setShortcut(Qt::Key_Return);
+    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    Cancela1->setShortcut(Qt::Key_Escape);
+    PopupMenu2 = new QMenu(this);
+    Pesquisar2 = PopupMenu2->addAction(QStringLiteral("&Localizar"));
+    Pesquisar2->setShortcut(Qt::Key_Return);
+
+    auto* keys = new lookup::MenuKeyRouter(this);
+    keys->addMenu(DBGrid1, PopupMenu1);
+    keys->addMenu(Panel1, PopupMenu2);
+    keys->watch();
+
+    const auto on = [this](auto handler) {
+        return app::guarded(this, [this, handler] { (this->*handler)(); });
+    };
+    connect(B_Pesquisa, &QToolButton::clicked, this, on(&TF_PesquisaGlobal::B_PesquisaClick));
+    connect(B_OK, &QToolButton::clicked, this, on(&TF_PesquisaGlobal::B_OKClick));
+    connect(B_Cancela, &QToolButton::clicked, this, on(&TF_PesquisaGlobal::B_CancelaClick));
+    connect(DBGrid1, &QTableView::doubleClicked, this, on(&TF_PesquisaGlobal::DBGrid1DblClick));
+    connect(Pesquisar1, &QAction::triggered, this, on(&TF_PesquisaGlobal::Pesquisar1Click));
+    connect(OK1, &QAction::triggered, this, on(&TF_PesquisaGlobal::OK1Click));
+    connect(Cancela1, &QAction::triggered, this, on(&TF_PesquisaGlobal::Cancela1Click));
+    connect(Pesquisar2, &QAction::triggered, this, on(&TF_PesquisaGlobal::Pesquisar2Click));
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            app::guarded(this, [this](int column) { DBGrid1TitleClick(column); }));
+}
+
+TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
+
+QVariant TF_PesquisaGlobal::Open() {
+    const lookup::CloseOnExit closeQuery(*DataSource1);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    if (exec() != QDialog::Accepted)
+        return {};
+    lookup::takeGridRow(*DBGrid1);
+    const QVariant result = lookup::currentValue(*Query, ResultField - 1);
+    QVariantList row;
+    for (int i = 0; i < Query->fieldCount(); ++i)
+        row.append(lookup::currentValue(*Query, i));
+    Results = row;
+    return result;
+}
+
+QVariant TF_PesquisaGlobal::GetResults(int index) const {
+    if (index < 1 || index > Results.size())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index - 1) + ")");
+    return Results[index - 1];
+}
+
+void TF_PesquisaGlobal::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    app::Application::instance().runGuarded(this, [this] { FormShow(); });
+}
+
+void TF_PesquisaGlobal::FormShow() {
+    Pesquisar1->setEnabled(WordSearch);
+    Word_Search->clear();
+    if (WordSearch) {
+        Panel1->show();
+        Word_Search->setFocus();
+        bindSearchValue();
+    } else {
+        Panel1->hide();
+        DBGrid1->setFocus();
+    }
+    reopenQuery();
+}
+
+void TF_PesquisaGlobal::bindSearchValue() {
+    const QString word = lookup::trimBlanks(Word_Search->text().toUpper());
+    QString value;
+    if (RadioButton1->isChecked())
+        value = QLatin1Char('%') + word + QLatin1Char('%');
+    else if (RadioButton2->isChecked())
+        value = word + QLatin1Char('%');
+    else
+        value = QLatin1Char('%') + word;
+    Query->paramByName(QStringLiteral("WordSearch")).setText(value);
+}
+
+void TF_PesquisaGlobal::reopenQuery() {
+    DataSource1->change([this] {
+        Query->close();
+        Query->open();
+    });
+    lookup::fitColumns(*DBGrid1);
+    lookup::showQueryRow(*DBGrid1);
+}
+
+void TF_PesquisaGlobal::B_PesquisaClick() {
+    bindSearchValue();
+    reopenQuery();
+}
+
+void TF_PesquisaGlobal::B_OKClick() {
+    done(QDialog::Accepted);
+}
+
+void TF_PesquisaGlobal::B_CancelaClick() {
+    done(QDialog::Rejected);
+}
+
+void TF_PesquisaGlobal::DBGrid1DblClick() {
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal::Pesquisar1Click() {
+    B_PesquisaClick();
+}
+
+void TF_PesquisaGlobal::OK1Click() {
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal::Cancela1Click() {
+    B_CancelaClick();
+}
+
+void TF_PesquisaGlobal::Pesquisar2Click() {
+    B_PesquisaClick();
+    DBGrid1->setFocus();
+}
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
+    OrdenaGridPorColuna(*DBGrid1, column);
+}
+
+void OrdenaGridPorColuna(QTableView& grid, int column) {
+    lookup::WaitCursor wait;
+    auto* model = qobject_cast<lookup::QueryTableModel*>(grid.model());
+    if (!model)
+        return;
+    dbe::Query& query = model->query();
+    const int field = model->fieldOfColumn(column);
+    if (!query.isActive() || field < 0 || field >= query.fieldCount())
+        return;
+
+    const QStringList previous = query.sql();
+    const std::vector<dbe::Param> values = query.params();
+    const auto restoreValues = [&] {
+        for (const dbe::Param& p : values) {
+            if (dbe::Param* kept = query.findParam(p.name()); kept && p.isBound())
+                kept->setValue(p.value());
+        }
+    };
+    const QString statement = lookup::resortedStatement(previous, query.field(field).name());
+    try {
+        model->change([&] {
+            query.setSql(statement);
+            restoreValues();
+            query.open();
+        });
+    } catch (const std::exception&) {
+        wait.restore();
+        app::showMessage(app::MessageIcon::Error, QStringLiteral("Erro no filtro!"),
+                         {app::MessageButton::Ok}, grid.window());
+        model->change([&] {
+            query.setSql(previous);
+            restoreValues();
+            query.open();
+        });
+        lookup::showQueryRow(grid);
+        app::abortSilently();
+    }
+    lookup::showQueryRow(grid);
+}
