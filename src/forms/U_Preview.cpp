@@ -1,0 +1,496 @@
+#include "forms/U_Preview.h"
+
+#include "app/Application.h"
+#include "forms/NumEdit.h"
+#include "forms/PreviewGlyphs.h"
+#include "report/Report.h"
+#include "report/Viewer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <array>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+const QColor navy(0x00, 0x00, 0x80);
+
+// "MS Sans Serif" is not on Linux; Liberation Sans has the same metrics as the Arial the
+// reports use and reads well at the small pixel sizes of the original layout.
+QFont sansSerif(int pixelSize, bool bold = false) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void paintText(QWidget& widget, const QColor& colour) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget.setPalette(palette);
+}
+
+QFrame* panel(QWidget* parent, const QString& name, const QRect& geometry, bool lowered) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setGeometry(geometry);
+    if (lowered) {
+        frame->setFrameShape(QFrame::Panel);
+        frame->setFrameShadow(QFrame::Sunken);
+        frame->setLineWidth(1);
+    } else {
+        frame->setFrameShape(QFrame::NoFrame);
+    }
+    return frame;
+}
+
+QLabel* groupTitle(QWidget* parent, const QString& name, const QString& text, QPoint at) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(sansSerif(11));
+    paintText(*label, navy);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+// A speed button of the tool bar: flat, picture above the caption, bold navy caption.
+QToolButton* toolBarButton(QWidget* parent, const QString& name, const QString& caption,
+                           const QString& hint, const QIcon& glyph, int left) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(glyph);
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(sansSerif(11, true));
+    paintText(*button, navy);
+    button->setGeometry(left, 2, 65, 50);
+    return button;
+}
+
+// A page button: flat, picture only.
+QToolButton* pageButton(QWidget* parent, const QString& name, const QString& hint, PageGlyph glyph,
+                        int left) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setIcon(previewPageGlyph(glyph));
+    button->setIconSize(QSize(16, 16));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(left, 20, 25, 25);
+    return button;
+}
+
+struct ZoomChoice {
+    const char16_t* item;
+    report::ZoomSetting setting;
+    int percent; // for a percentage setting
+};
+
+const std::array<ZoomChoice, 9> zoomChoices{{
+    {u"Largura da Página", report::ZoomSetting::PageWidth, 0},
+    {u"Página Inteira", report::ZoomSetting::WholePage, 0},
+    {u"Tamanho Normal", report::ZoomSetting::Percentage, 100},
+    {u"10%", report::ZoomSetting::Percentage, 10},
+    {u"25%", report::ZoomSetting::Percentage, 25},
+    {u"50%", report::ZoomSetting::Percentage, 50},
+    {u"75%", report::ZoomSetting::Percentage, 75},
+    {u"100%", report::ZoomSetting::Percentage, 100},
+    {u"150%", report::ZoomSetting::Percentage, 150},
+}};
+
+bool onlyCtrl(Qt::KeyboardModifiers shift) {
+    // The keypad's Home and End carry the keypad flag; it is not a shift state.
+    return (shift & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+} // namespace
+
+TF_Preview::TF_Preview(QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("F_Preview"));
+    setWindowTitle(QStringLiteral("Visualização"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setFont(sansSerif(11));
+    resize(979, 692);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ppViewer1 = new report::Viewer(this);
+    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    ppViewer1->setPageColor(palette().color(QPalette::Base));
+    ppViewer1->setDeadSpace(30);
+    ppViewer1->setZoomPercentage(100);
+    ppViewer1->setZoomSetting(report::ZoomSetting::PageWidth);
+    // The keyboard steers the viewer through the page box; a click on the page keeps it there.
+    ppViewer1->setFocusPolicy(Qt::NoFocus);
+
+    Panel1 = panel(this, QStringLiteral("Panel1"), QRect(), false);
+    Panel1->setFixedHeight(15);
+    L_Status = new QLabel(QStringLiteral("..."), Panel1);
+    L_Status->setObjectName(QStringLiteral("L_Status"));
+    L_Status->setFont(sansSerif(11, true));
+    paintText(*L_Status, Qt::black);
+    L_Status->move(11, 2);
+    L_Status->adjustSize();
+
+    ToolBar1 = panel(this, QStringLiteral("ToolBar1"), QRect(), false);
+    ToolBar1->setFixedHeight(55);
+    buildToolBar();
+    buildPopupMenu();
+
+    layout->addWidget(ToolBar1);
+    layout->addWidget(ppViewer1, 1);
+    layout->addWidget(Panel1);
+
+    // The page box comes first in the tab order; the zoom list follows it.
+    setTabOrder(NumEdit1, AdrockComboBox1);
+    NumEdit1->installEventFilter(this);
+    ToolBar1->installEventFilter(this);
+    connectHandlers();
+    setWindowState(Qt::WindowMaximized);
+}
+
+TF_Preview::~TF_Preview() = default;
+
+void TF_Preview::buildToolBar() {
+    B_Sair = toolBarButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                           QStringLiteral("Fechar a janela"), previewCloseGlyph(), 0);
+    B_Imprime = toolBarButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                              QStringLiteral("Imprimir o relatório"), previewPrintGlyph(), 65);
+
+    ToolButton7 = new QFrame(ToolBar1);
+    ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
+    ToolButton7->setFrameShape(QFrame::VLine);
+    ToolButton7->setFrameShadow(QFrame::Sunken);
+    ToolButton7->setGeometry(130, 2, 8, 50);
+
+    Panel4 = panel(ToolBar1, QStringLiteral("Panel4"), QRect(138, 2, 543, 50), false);
+
+    Panel2 = panel(Panel4, QStringLiteral("Panel2"), QRect(0, 0, 155, 49), true);
+    Label2 = groupTitle(Panel2, QStringLiteral("Label2"), QStringLiteral("Paginação"), {53, 2});
+    SpeedButton3 = pageButton(Panel2, QStringLiteral("SpeedButton3"),
+                              QStringLiteral("Primeira página"), PageGlyph::First, 7);
+    SpeedButton4 = pageButton(Panel2, QStringLiteral("SpeedButton4"),
+                              QStringLiteral("Página anterior"), PageGlyph::Prior, 34);
+    NumEdit1 = new TNumEdit(Panel2);
+    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
+    NumEdit1->setGeometry(61, 19, 34, 24);
+    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    NumEdit1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    NumEdit1->setDecimals(0);
+    NumEdit1->setFont(sansSerif(13, true));
+    NumEdit1->setShowSeparator(true);
+    NumEdit1->setValue(1);
+    SpeedButton5 = pageButton(Panel2, QStringLiteral("SpeedButton5"),
+                              QStringLiteral("Próxima página"), PageGlyph::Next, 98);
+    SpeedButton6 = pageButton(Panel2, QStringLiteral("SpeedButton6"),
+                              QStringLiteral("Última página"), PageGlyph::Last, 125);
+
+    Panel3 = panel(Panel4, QStringLiteral("Panel3"), QRect(158, 0, 138, 49), true);
+    Label3 = groupTitle(Panel3, QStringLiteral("Label3"), QStringLiteral("Zoom"), {51, 3});
+    AdrockComboBox1 = new QComboBox(Panel3);
+    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
+    AdrockComboBox1->setEditable(false);
+    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    for (const ZoomChoice& choice : zoomChoices)
+        AdrockComboBox1->addItem(QString::fromUtf16(choice.item));
+    AdrockComboBox1->setGeometry(7, 21, 124, 22);
+    AdrockComboBox1->setMaxVisibleItems(int(zoomChoices.size()));
+
+    // The tool bar's bottom edge.
+    auto* edge = new QFrame(ToolBar1);
+    edge->setObjectName(QStringLiteral("ToolBar1Edge"));
+    edge->setFrameShape(QFrame::HLine);
+    edge->setFrameShadow(QFrame::Sunken);
+    edge->setGeometry(0, ToolBar1->height() - 2, ToolBar1->width(), 2);
+}
+
+void TF_Preview::buildPopupMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](const QString& name, const QString& caption, const QKeySequence& key) {
+        QAction* action = PopupMenu1->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action); // the shortcut works anywhere in the window, menu closed
+        return action;
+    };
+    Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"),
+                    QKeySequence(Qt::CTRL | Qt::Key_P));
+    N1 = PopupMenu1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    Irparapgina1 = item(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_G));
+    Zoom1 =
+        item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    N3 = PopupMenu1->addSeparator();
+    N3->setObjectName(QStringLiteral("N3"));
+    Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
+
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
+}
+
+void TF_Preview::connectHandlers() {
+    const auto click = [this](QToolButton* button, void (TF_Preview::*handler)(QObject*)) {
+        connect(button, &QToolButton::clicked, this,
+                app::guarded(this, [this, button, handler] { (this->*handler)(button); }));
+    };
+    click(B_Sair, &TF_Preview::B_SairClick);
+    click(B_Imprime, &TF_Preview::B_ImprimeClick);
+    click(SpeedButton3, &TF_Preview::SpeedButton3Click);
+    click(SpeedButton4, &TF_Preview::SpeedButton4Click);
+    click(SpeedButton5, &TF_Preview::SpeedButton5Click);
+    click(SpeedButton6, &TF_Preview::SpeedButton6Click);
+
+    const auto trigger = [this](QAction* action, void (TF_Preview::*handler)(QObject*)) {
+        connect(action, &QAction::triggered, this,
+                app::guarded(this, [this, action, handler] { (this->*handler)(action); }));
+    };
+    trigger(Imprime1, &TF_Preview::Imprime1Click);
+    trigger(Irparapgina1, &TF_Preview::Irparapgina1Click);
+    trigger(Zoom1, &TF_Preview::Zoom1Click);
+    trigger(Sair1, &TF_Preview::Sair1Click);
+
+    connect(NumEdit1, &TNumEdit::OnEnter, this,
+            app::guarded(this, [this](TNumEdit* sender) { NumEdit1Enter(sender); }));
+    connect(NumEdit1, &TNumEdit::OnExit, this,
+            app::guarded(this, [this](TNumEdit* sender) { NumEdit1Exit(sender); }));
+    connect(ppViewer1, &report::Viewer::pageChanged, this,
+            app::guarded(this, [this] { ppViewer1PageChange(ppViewer1); }));
+    connect(ppViewer1, &report::Viewer::statusChanged, this,
+            app::guarded(this, [this] { ppViewer1StatusChange(ppViewer1); }));
+    connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
+            app::guarded(this, [this] { AdrockComboBox1Change(AdrockComboBox1); }));
+}
+
+void TF_Preview::Execute(report::Report& Report) {
+    const QPointer<QWidget> dialogParent = Report.dialogParent();
+    ppViewer1->setReport(&Report);
+    Report.setDialogParent(this); // the print dialogs open over the preview
+    const auto letGo = qScopeGuard([&] {
+        ppViewer1->setReport(nullptr);
+        Report.setDialogParent(dialogParent);
+    });
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+}
+
+void TF_Preview::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return; // shown again after the window was minimized: not a new showing
+    app::Application::instance().runGuarded(this, [this] { FormShow(this); });
+    pendingEntry_ = true;
+    if (isActiveWindow())
+        enterPageBox();
+}
+
+void TF_Preview::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && pendingEntry_)
+        enterPageBox();
+}
+
+// The page box has to be entered as a control of the window, not merely receive the window's
+// activation, for its entry (and so the first generation) to run.
+void TF_Preview::enterPageBox() {
+    pendingEntry_ = false;
+    bool entered = false;
+    const auto watch = connect(NumEdit1, &TNumEdit::OnEnter, this, [&entered] { entered = true; });
+    if (NumEdit1->hasFocus())
+        NumEdit1->clearFocus();
+    NumEdit1->setFocus(Qt::TabFocusReason);
+    disconnect(watch);
+    // A box that kept its entry from an earlier showing does not announce it again.
+    if (!entered && NumEdit1->hasFocus())
+        app::Application::instance().runGuarded(this, [this] { NumEdit1Enter(NumEdit1); });
+}
+
+bool TF_Preview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == NumEdit1 && event->type() == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        int key = keyEvent->key();
+        app::Application::instance().runGuarded(
+            this, [&] { NumEdit1KeyDown(NumEdit1, key, keyEvent->modifiers()); });
+        // The box gets the key too, unless the handler cleared it.
+        return key == 0;
+    }
+    if (watched == ToolBar1 && event->type() == QEvent::Resize) {
+        if (auto* edge = ToolBar1->findChild<QFrame*>(QStringLiteral("ToolBar1Edge")))
+            edge->setGeometry(0, ToolBar1->height() - 2, ToolBar1->width(), 2);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_Preview::FormShow(QObject* /*Sender*/) {
+    Executed = false;
+    const QSignalBlocker quiet(AdrockComboBox1);
+    AdrockComboBox1->setCurrentIndex(0);
+    // The list and the viewer agree from the start of every showing.
+    ppViewer1->setZoomSetting(report::ZoomSetting::PageWidth);
+}
+
+void TF_Preview::B_SairClick(QObject* /*Sender*/) {
+    close();
+}
+
+void TF_Preview::B_ImprimeClick(QObject* /*Sender*/) {
+    ppViewer1->print();
+}
+
+void TF_Preview::SpeedButton3Click(QObject* /*Sender*/) {
+    ppViewer1->firstPage();
+}
+
+void TF_Preview::SpeedButton4Click(QObject* /*Sender*/) {
+    ppViewer1->priorPage();
+}
+
+void TF_Preview::SpeedButton5Click(QObject* /*Sender*/) {
+    ppViewer1->nextPage();
+}
+
+void TF_Preview::SpeedButton6Click(QObject* /*Sender*/) {
+    ppViewer1->lastPage();
+}
+
+void TF_Preview::NumEdit1Enter(QObject* /*Sender*/) {
+    if (Executed)
+        return;
+    ppViewer1->generate(); // an error leaves Executed false: the next entry tries again
+    Executed = true;
+}
+
+void TF_Preview::NumEdit1Exit(QObject* /*Sender*/) {
+    // The box holds whole numbers only; anything beyond an int means "as far as it goes".
+    const double typed = std::round(NumEdit1->value());
+    const int page = typed >= double(INT_MAX)   ? INT_MAX
+                     : typed <= double(INT_MIN) ? INT_MIN
+                                                : int(typed);
+    ppViewer1->gotoPage(page);
+    // The viewer moves to the nearest page it has; when that is the page already shown it
+    // reports no change, and the box must still show the page, not what was typed.
+    if (int(NumEdit1->value()) != ppViewer1->absolutePageNo())
+        NumEdit1->setValue(ppViewer1->absolutePageNo());
+}
+
+void TF_Preview::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
+    const report::ViewerScrollBar vertical = ppViewer1->verticalBar();
+    const report::ViewerScrollBar horizontal = ppViewer1->horizontalBar();
+    const auto bottom = [&] { return vertical.range() - ppViewer1->clientHeight(); };
+    switch (Key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        NumEdit1Exit(Sender);
+        break;
+    case Qt::Key_Down:
+        vertical.setPosition(vertical.position() + vertical.increment());
+        break;
+    case Qt::Key_Up:
+        vertical.setPosition(vertical.position() - vertical.increment());
+        break;
+    case Qt::Key_Right:
+        horizontal.setPosition(horizontal.position() + horizontal.increment());
+        break;
+    case Qt::Key_Left:
+        horizontal.setPosition(horizontal.position() - horizontal.increment());
+        break;
+    case Qt::Key_PageDown:
+        if (vertical.position() == bottom()) {
+            ppViewer1->nextPage();
+            vertical.setPosition(0);
+        } else {
+            vertical.setPosition(vertical.position() + 10 * vertical.increment());
+        }
+        break;
+    case Qt::Key_PageUp:
+        if (vertical.position() == 0) {
+            ppViewer1->priorPage();
+            vertical.setPosition(bottom()); // of the page now shown
+        } else {
+            vertical.setPosition(vertical.position() - 10 * vertical.increment());
+        }
+        break;
+    case Qt::Key_Home:
+        if (onlyCtrl(Shift))
+            ppViewer1->firstPage();
+        else
+            vertical.setPosition(0);
+        break;
+    case Qt::Key_End:
+        if (onlyCtrl(Shift))
+            ppViewer1->lastPage();
+        else
+            vertical.setPosition(bottom());
+        break;
+    default:
+        break;
+    }
+}
+
+void TF_Preview::ppViewer1PageChange(QObject* /*Sender*/) {
+    NumEdit1->setValue(ppViewer1->absolutePageNo());
+}
+
+void TF_Preview::ppViewer1StatusChange(QObject* /*Sender*/) {
+    L_Status->setText(ppViewer1->status());
+    L_Status->adjustSize();
+}
+
+void TF_Preview::AdrockComboBox1Change(QObject* /*Sender*/) {
+    const QString item = AdrockComboBox1->currentText();
+    for (const ZoomChoice& choice : zoomChoices) {
+        if (item != QString::fromUtf16(choice.item))
+            continue;
+        if (choice.setting == report::ZoomSetting::Percentage)
+            ppViewer1->setZoomPercentage(choice.percent);
+        else
+            ppViewer1->setZoomSetting(choice.setting);
+        break;
+    }
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::Imprime1Click(QObject* /*Sender*/) {
+    B_Imprime->click();
+}
+
+void TF_Preview::Irparapgina1Click(QObject* /*Sender*/) {
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::Zoom1Click(QObject* /*Sender*/) {
+    AdrockComboBox1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::Sair1Click(QObject* /*Sender*/) {
+    B_Sair->click();
+}
