@@ -1,0 +1,77 @@
+#include "forms/C_Consult_Form5.h"
+
+#include "app/Application.h"
+#include "dbe/Query.h"
+#include "forms/OrderByClause.h"
+#include "forms/QueryTableModel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
+#include <stdexcept>
+
+namespace {
+
+// The hourglass for as long as it lives.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+TF_Consult_Form5::TF_Consult_Form5(QWidget* parent)
+    : TF_Single_Form5(parent) {
+    setObjectName(QStringLiteral("F_Consult_Form5"));
+    setWindowTitle(QStringLiteral("F_Consult_Form5"));
+    setBorderIcons(true, true);
+    B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
+
+    ToolButton1 = ToolBar1->addDivider(QStringLiteral("ToolButton1"));
+    B_Localiza =
+        ToolBar1->addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                 QStringLiteral("Localiza um registro"), forms::ToolGlyph::Find);
+    B_Localiza->setOnClick([this](QObject* Sender) { B_LocalizaClick(Sender); });
+    b_detalhe = ToolBar1->addSpeedButton(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
+                                         QStringLiteral("Exibir detalhes do item selecionado"),
+                                         forms::ToolGlyph::Details);
+    b_imprime = ToolBar1->addSpeedButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
+                                         QStringLiteral("Imprimir os dados da consulta"),
+                                         forms::ToolGlyph::Print);
+    b_grafico = ToolBar1->addSpeedButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
+                                         QStringLiteral("Exibir o gráfico da consulta"),
+                                         forms::ToolGlyph::Chart);
+    b_grafico->setVisible(false);
+
+    PrintDialog1 = new forms::PrintDialog(this);
+    PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
+}
+
+void TF_Consult_Form5::CliqueTitulo(QTableView* Grid, int Column) {
+    WaitCursor hourglass;
+    auto* model = Grid ? qobject_cast<forms::QueryTableModel*>(Grid->model()) : nullptr;
+    if (!model || !model->query())
+        throw std::logic_error("CliqueTitulo: the grid does not show a query");
+    const QString field = model->fieldName(Column);
+    if (field.isEmpty())
+        return;
+    dbe::Query& query = *model->query();
+    query.setSql(forms::sqlOrderedBy(query.sql(), field));
+    // The new statement closed the query: the grid must not show its old rows meanwhile.
+    model->refresh();
+    query.open();
+    model->refresh();
+}
+
+void TF_Consult_Form5::B_LocalizaClick(QObject*) {
+    takeFocusAway();
+}
+
+void TF_Consult_Form5::attachTitleClick(QTableView* grid) {
+    grid->horizontalHeader()->setSectionsClickable(true);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            app::guarded(this, [this, grid](int column) { CliqueTitulo(grid, column); }));
+}
