@@ -365,7 +365,8 @@ void CashFlowLayout::buildDetail() {
     item.setStretch(true);
     dayRow<DataText>(d, QStringLiteral("DATA"), QStringLiteral("DBTextTOTAL"), nullptr,
                      kTotalColumn, 0.265, false);
-    auto& hairline = place<Line>(d, QStringLiteral("ppLine7"), 0, 3.340, kPrintableWidth, 0.1);
+    // Inside the band, so that the stripes of the next row do not paint over it.
+    auto& hairline = place<Line>(d, QStringLiteral("ppLine7"), 0, 3.240, kPrintableWidth, 0.1);
     hairline.setWeight(0.125);
     hairline.setPosition(Line::Position::Bottom);
     hairline.setAnchor(HorizontalAnchor::Stretch);

@@ -402,6 +402,12 @@ TEST_F(CashFlowLayoutTest, HeaderShowsTheRunsTextsAndLoadsTheLogoOnce) {
               QStringList{"20/03/2026 14:30:00"});
     EXPECT_EQ(textsOnPage(*again, QStringLiteral("ppLbl_TipoRelatorioAnalitico"), 0),
               QStringList{"Fluxo de Caixa Realizado Analítico"});
+    // The options of the earlier run do not linger: landscape, day columns and items back.
+    EXPECT_EQ(again->page(0).size, QSizeF(297, 210));
+    EXPECT_EQ(textsOnPage(*again, QStringLiteral("lbData1"), 0), QStringList{"01/03/2026"});
+    EXPECT_FALSE(itemsOf(*again, QStringLiteral("Shape8")).empty());
+    EXPECT_FALSE(itemsOf(*again, QStringLiteral("ppDBText24")).empty());
+    EXPECT_TRUE(itemsOf(*again, QStringLiteral("ppDBText27")).empty());
 }
 
 TEST(CashFlowLayoutLogo, AFailingLogoLeavesTheImageEmptyAndIsNotTriedAgain) {

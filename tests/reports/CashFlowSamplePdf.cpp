@@ -37,16 +37,36 @@ int main(int argc, char** argv) {
         bool days;
         CashFlowFormat format;
         const char* caption;
+        bool longFortnight = false;
     };
     const Format formats[] = {
         {"cashflow-sintetico.pdf", false, CashFlowFormat::Sintetico, "Sintético"},
         {"cashflow-sintetico-dias.pdf", true, CashFlowFormat::Sintetico, "Sintético"},
         {"cashflow-analitico.pdf", true, CashFlowFormat::Analitico, "Analítico"},
+        // A fortnight longer than a page, to see its continuation pages.
+        {"cashflow-analitico-longo.pdf", true, CashFlowFormat::Analitico, "Analítico", true},
     };
     try {
         for (const Format& f : formats) {
-            CashFlowSample sample(QDate(2026, 3, 1), QDate(2026, 3, 20));
-            fillSmallSample(sample);
+            CashFlowSample sample(QDate(2026, 3, 1), QDate(2026, 3, f.longFortnight ? 15 : 20));
+            if (!f.longFortnight) {
+                fillSmallSample(sample);
+            } else {
+                for (int i = 1; i <= 70; ++i) {
+                    sample.addMovement(0, QStringLiteral("Saídas"), 2, QStringLiteral("Pagamentos"),
+                                       40, QStringLiteral("FORNECEDORES"), 400 + i,
+                                       QStringLiteral("FORNECEDOR %1").arg(i),
+                                       {{1 + i % 15, -100.0 * i}, {1 + (i * 7) % 15, 55.5 * i}});
+                }
+                for (int a = 1; a <= 40; ++a) {
+                    Days balance;
+                    for (int k = 1; k <= 15; ++k)
+                        balance[k] = 1000.0 * a - 37.5 * k;
+                    sample.addAccount(0, QStringLiteral("%1-0").arg(a),
+                                      QStringLiteral("CONTA %1").arg(a), balance);
+                }
+                sample.addClosing(0, {{1, 1.0}});
+            }
             CashFlowLayout layout(sample.sources(),
                                   {[] { return std::optional<QImage>(sampleLogo()); },
                                    [] { return QStringLiteral("KAVRO"); }});
