@@ -1,0 +1,17 @@
+#include "forms/PdfExport.h"
+
+#include "forms/ExportMessages.h"
+#include "report/Report.h"
+
+void exportar_pdf(report::Report& ppRelatorio, const QString& caminho, QWidget* parent) {
+    if (!confirmOverwrite(caminho, parent))
+        return;
+    ppRelatorio.setDeviceType(report::kDevicePdfFile);
+    ppRelatorio.setOutputFileName(caminho);
+    ppRelatorio.setShowPrintDialog(false);
+    // A run the user cancelled wrote nothing worth announcing.
+    if (!ppRelatorio.print())
+        return;
+    exportMessage(app::MessageIcon::Information, QStringLiteral("Relatório exportado com sucesso"),
+                  {app::MessageButton::Ok}, parent);
+}

@@ -1,0 +1,123 @@
+#include "forms/U_RelatorioExportar.h"
+
+#include "app/Application.h"
+#include "forms/ExportMessages.h"
+#include "forms/ReportExports.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+#include <stdexcept>
+
+namespace {
+
+// The tool strip takes the top 37 pixels of the client area; the designed positions count
+// from the client area's top.
+constexpr int kToolStripHeight = 37;
+
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, int left, int top) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->adjustSize();
+    label->move(left, top - kToolStripHeight);
+    return label;
+}
+
+} // namespace
+
+TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent)
+    : TF_Consult_Form5(parent) {
+    setObjectName(QStringLiteral("F_RelatorioExportar"));
+    setWindowTitle(QStringLiteral("Exportar"));
+    setClientSize(489, 168);
+
+    B_Localiza->setText(QStringLiteral("&Salvar"));
+    B_Localiza->setToolTip(QStringLiteral("Salvar"));
+    b_detalhe->setVisible(false);
+    b_imprime->setVisible(false);
+    b_grafico->setVisible(false);
+
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("body"));
+    layout()->addWidget(body);
+
+    Label1 = addLabel(body, QStringLiteral("Label1"), QStringLiteral("Formato"), 24, 78);
+    cxComboFormaExportar = new QComboBox(body);
+    cxComboFormaExportar->setObjectName(QStringLiteral("cxComboFormaExportar"));
+    cxComboFormaExportar->addItems({QStringLiteral("Excel"), QStringLiteral("PDF")});
+    cxComboFormaExportar->setGeometry(75, 74 - kToolStripHeight, 219, 21);
+
+    Label11 = addLabel(body, QStringLiteral("Label11"), QStringLiteral("Caminho"), 23, 108);
+    caminho = new QLineEdit(body);
+    caminho->setObjectName(QStringLiteral("caminho"));
+    caminho->setGeometry(75, 104 - kToolStripHeight, 331, 21);
+
+    b_arquivo = new QToolButton(body);
+    b_arquivo->setObjectName(QStringLiteral("b_arquivo"));
+    b_arquivo->setAutoRaise(true);
+    b_arquivo->setFocusPolicy(Qt::NoFocus);
+    b_arquivo->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    b_arquivo->setGeometry(412, 103 - kToolStripHeight, 20, 22);
+    connect(b_arquivo, &QToolButton::clicked, this,
+            app::guarded(this, [this] { b_arquivoClick(b_arquivo); }));
+
+    setTabOrder(cxComboFormaExportar, caminho);
+
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setFileMode(QFileDialog::AnyFile);
+    SaveDialog1->setDefaultSuffix(QStringLiteral("xlsx"));
+    // Like the suite's save dialog it does not ask about an existing file; the PDF export does.
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+}
+
+TF_RelatorioExportar::~TF_RelatorioExportar() = default;
+
+void TF_RelatorioExportar::FormCreate(QObject* Sender) {
+    TF_Consult_Form5::FormCreate(Sender);
+    exports_ = std::make_unique<ReportExports>(this);
+}
+
+void TF_RelatorioExportar::FormDestroy(QObject* Sender) {
+    TF_Consult_Form5::FormDestroy(Sender);
+    exports_.reset();
+}
+
+void TF_RelatorioExportar::FormShow(QObject* Sender) {
+    TF_Consult_Form5::FormShow(Sender);
+    cxComboFormaExportar->setCurrentIndex(0);
+}
+
+void TF_RelatorioExportar::b_arquivoClick(QObject*) {
+    if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty())
+        caminho->setText(SaveDialog1->selectedFiles().constFirst());
+}
+
+void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
+    TF_Consult_Form5::B_LocalizaClick(Sender);
+    if (caminho->text().isEmpty()) {
+        exportMessage(app::MessageIcon::Information,
+                      QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por "
+                                     "favor, verifique!"),
+                      {app::MessageButton::Ok}, this);
+        caminho->setFocus();
+        return;
+    }
+    if (!exports_)
+        throw std::logic_error("TF_RelatorioExportar: saving before the window was created");
+    if (cxComboFormaExportar->currentIndex() != 0) {
+        if (!ppRelatorio)
+            throw std::logic_error("TF_RelatorioExportar: no report to export");
+        exports_->exportar_pdf(*ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
+    } else {
+        if (!Q_Registro)
+            throw std::logic_error("TF_RelatorioExportar: no query to export");
+        exports_->exportar_excel2(*Q_Registro, caminho->text());
+    }
+}

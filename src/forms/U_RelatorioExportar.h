@@ -1,0 +1,49 @@
+#pragma once
+
+#include "dbe/Query.h"
+#include "forms/C_Consult_Form5.h"
+#include "report/Report.h"
+
+#include <QPointer>
+#include <memory>
+
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class ReportExports;
+
+// The export dialog of the report windows: the user picks "Excel" or "PDF" and a path, and
+// saves as often as wanted before leaving with Sair or Esc.
+class TF_RelatorioExportar : public TF_Consult_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_RelatorioExportar(QWidget* parent = nullptr);
+    ~TF_RelatorioExportar() override;
+
+    QComboBox* cxComboFormaExportar = nullptr;
+    QFileDialog* SaveDialog1 = nullptr;
+    QLineEdit* caminho = nullptr;
+    QToolButton* b_arquivo = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label1 = nullptr;
+
+    // Handed over by the calling report window, which owns them.
+    QPointer<dbe::Query> Q_Registro;
+    QPointer<report::Report> ppRelatorio;
+    // Column count handed over by the caller; neither export reads it.
+    int NumeroTotalColunas = 0;
+
+    void FormCreate(QObject* Sender) override;
+    void FormDestroy(QObject* Sender) override;
+    void FormShow(QObject* Sender) override;
+    void b_arquivoClick(QObject* Sender);
+    void B_LocalizaClick(QObject* Sender) override;
+
+    // The exports the dialog runs; they live as long as the dialog, workbook included.
+    ReportExports* exports() const { return exports_.get(); }
+
+private:
+    std::unique_ptr<ReportExports> exports_;
+};
