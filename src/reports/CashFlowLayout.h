@@ -30,7 +30,9 @@ struct CashFlowRunTexts {
     QString localCompany;   // what the local-company combo box shows
     QDateTime baseDate;     // no movement after it is counted
     QString speciesCaption; // species description or "< Todas >"
-    QDateTime initialDate;  // first day of the period; the fortnights count from it
+    // First day of the period; the fortnights count from it. When not given, the period start
+    // that the movements carry (P_DATA_INICIAL).
+    QDateTime initialDate;
 };
 
 // Where the report header's session facts come from: the current company's logo and the

@@ -420,12 +420,16 @@ TEST(CashFlowLayoutLogo, AFailingLogoLeavesTheImageEmptyAndIsNotTriedAgain) {
                                                  throw std::runtime_error("logo não pôde ser lido");
                                              },
                                              [] { return QStringLiteral("KAVRO"); }});
-    layout.setRunTexts(sampleRunTexts(sample, QStringLiteral("Sintético")));
-    layout.applyFormatOptions(false, CashFlowFormat::Sintetico);
+    // Without an initial date from the window the dates count from the movements' period.
+    CashFlowRunTexts texts = sampleRunTexts(sample, QStringLiteral("Sintético"));
+    texts.initialDate = QDateTime();
+    layout.setRunTexts(texts);
+    layout.applyFormatOptions(true, CashFlowFormat::Sintetico);
     for (int run = 0; run < 2; ++run) {
         const auto pages = layout.ppReport().generate();
         EXPECT_TRUE(itemsOf(*pages, QStringLiteral("ppImageAnalitico")).empty());
         EXPECT_EQ(textsOf(*pages, QStringLiteral("DetailDataTotal")), QStringList{"1,00"});
+        EXPECT_EQ(textsOf(*pages, QStringLiteral("lbData2")), QStringList{"02/03/2026"});
     }
     EXPECT_EQ(reads, 1);
 }
