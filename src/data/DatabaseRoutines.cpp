@@ -21,7 +21,8 @@ const DialectSql currentCompany{QStringLiteral("select kavro_get_empresa() EMPRE
                                 QStringLiteral("select kavro.get_empresa() EMPRESA")};
 
 // The text a value is bound as: dates in the library's fixed format (with the time when it is
-// not midnight), numbers with the workstation's decimal separator.
+// not midnight), numbers with the workstation's decimal separator, which the embedded database's
+// session converts. PostgreSQL reads numbers only with a decimal point, so it gets those.
 QString nationalText(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::QDate:
@@ -30,6 +31,8 @@ QString nationalText(const QVariant& value) {
         return app::dateTimeToText(value.toDateTime());
     case QMetaType::Float:
     case QMetaType::Double:
+        if (data::currentDialect() == data::Dialect::Postgres)
+            return QString::number(value.toDouble(), 'g', 15);
         return QLocale().toString(value.toDouble(), 'g', 15).remove(QLocale().groupSeparator());
     default:
         return value.toString();

@@ -7,7 +7,7 @@
 namespace data {
 namespace {
 
-QString configFile() {
+QString configFileFor() {
     const QString fromEnv = qEnvironmentVariable("KAVRO_REPORT_CONFIG");
     if (!fromEnv.isEmpty())
         return fromEnv;
@@ -24,8 +24,12 @@ QString pick(const char* envName, const QSettings& ini, const QString& key, cons
 
 } // namespace
 
+QString libraryConfigFile() {
+    return configFileFor();
+}
+
 LibrarySettings LibrarySettings::load() {
-    const QSettings ini(configFile(), QSettings::IniFormat);
+    const QSettings ini(libraryConfigFile(), QSettings::IniFormat);
     LibrarySettings s;
     s.driver = pick("KAVRO_DB_DRIVER", ini, QStringLiteral("driver"), s.driver);
     s.server = pick("KAVRO_DB_SERVER", ini, QStringLiteral("server"), {});

@@ -21,4 +21,7 @@ struct LibrarySettings {
     static LibrarySettings load();
 };
 
+// The library's configuration file (INI); other settings groups live there too.
+QString libraryConfigFile();
+
 } // namespace data

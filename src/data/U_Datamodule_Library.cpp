@@ -1,10 +1,15 @@
 #include "data/U_Datamodule_Library.h"
 
+#include "app/Application.h"
 #include "data/SqlDialect.h"
 #include "dbe/Database.h"
 #include "dbe/Query.h"
+#include "l10n/LanguageDispatcher.h"
+#include "l10n/Localizer.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 TDataModule_Library* DataModule_Library = nullptr;
@@ -44,13 +49,24 @@ TDataModule_Library::TDataModule_Library(QObject* owner, data::LibrarySettings s
     , settings_(std::move(settings))
     , hostProgramFolder_(std::move(hostProgramFolder)) {
     setObjectName(QStringLiteral("DataModule_Library"));
+    siLangDispatcher_Main = new l10n::LanguageDispatcher(
+        {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}, this);
+    siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
     Database1 = new dbe::Database(this);
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setDatabaseName(data::libraryAlias);
     Database1->setDriverName(settings_.driver);
     Database1->setParams(designTimeParams(settings_));
     Database1->setAfterConnect([this](dbe::Database& sender) { Database1AfterConnect(sender); });
-    DataModuleCreate();
+    cxLocalizer = new l10n::Localizer(this);
+    cxLocalizer->setObjectName(QStringLiteral("cxLocalizer"));
+    try {
+        DataModuleCreate();
+    } catch (...) {
+        // Start-up goes on with the built-in texts; the error window is not installed yet, so
+        // the application object's standard display shows what went wrong.
+        app::Application::instance().handleException(this, std::current_exception());
+    }
 }
 
 TDataModule_Library::~TDataModule_Library() {
@@ -82,9 +98,18 @@ dbe::ParamList TDataModule_Library::designTimeParams(const data::LibrarySettings
     return params;
 }
 
+QString TDataModule_Library::translationFilePath() const {
+    const QString folder =
+        hostProgramFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : hostProgramFolder_;
+    return QDir(folder).filePath(QStringLiteral("traducaodevexpress.ini"));
+}
+
 void TDataModule_Library::DataModuleCreate() {
-    // The control pack's translation file is loaded here once the localizer exists.
-    Q_UNUSED(hostProgramFolder_);
+    // A missing file leaves the control pack's built-in texts.
+    if (!cxLocalizer->loadFromFile(translationFilePath()))
+        return;
+    cxLocalizer->setLanguageIndex(1);
+    cxLocalizer->setActive(true);
 }
 
 void TDataModule_Library::Database1AfterConnect(dbe::Database& Sender) {

@@ -10,6 +10,10 @@
 namespace dbe {
 class Database;
 }
+namespace l10n {
+class LanguageDispatcher;
+class Localizer;
+} // namespace l10n
 
 // The library's one non-visual module: the only database component, known to every query by
 // the alias "Data_Base", the statements that prepare a session of its own, and the operation
@@ -24,7 +28,12 @@ public:
                                  QString hostProgramFolder = {});
     ~TDataModule_Library() override;
 
+    l10n::LanguageDispatcher* siLangDispatcher_Main = nullptr;
     dbe::Database* Database1 = nullptr;
+    l10n::Localizer* cxLocalizer = nullptr;
+
+    // The control pack's translation file beside the host's program.
+    QString translationFilePath() const;
 
     // Makes `codigo_empresa` the session's current company.
     void SetEmpresa(double codigo_empresa);

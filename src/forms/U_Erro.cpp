@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -95,6 +96,7 @@ TF_Erro::TF_Erro(QWidget* parent)
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
+    Memo1->installEventFilter(this);
     setMemoText(QStringLiteral("\n"));
 
     SpeedButton1 = new QPushButton(QStringLiteral("&OK"), this);
@@ -115,6 +117,18 @@ TF_Erro::TF_Erro(QWidget* parent)
             app::guarded(this, [this] { SpeedButton1Click(); }));
     connect(Copiarinformaestcnicas1, &QAction::triggered, this,
             app::guarded(this, [this] { Copiarinformaestcnicas1Click(); }));
+}
+
+bool TF_Erro::eventFilter(QObject* watched, QEvent* event) {
+    // The memo holds the focus and carries the menu whose "Fechar" answers Enter.
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Fechar1->trigger();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TF_Erro::setMemoText(const QString& text) {

@@ -37,6 +37,9 @@ public:
     void SpeedButton1Click();
     void Copiarinformaestcnicas1Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void accountingPath();
     void normalPath(const QString& message);

@@ -12,7 +12,7 @@
 namespace {
 
 __attribute__((constructor)) void onLoad() {
-    library::startUp();
+    library::load();
 }
 
 __attribute__((destructor)) void onUnload() {
@@ -23,10 +23,12 @@ __attribute__((destructor)) void onUnload() {
 
 KAVRO_EXPORT void DBSync(uint32_t /*reserved1*/, KavroConnectionHandle handle,
                          uint32_t /*reserved2*/) {
+    library::throwIfLoadFailed();
     library::bindToHostSession(reinterpret_cast<dbe::ConnectionHandle>(handle));
 }
 
 KAVRO_EXPORT void Ex_RFluxoCaixaDiarioRealizado(uint32_t /*reserved*/, unsigned char modal) {
+    library::throwIfLoadFailed();
     library::openCashFlowReport(modal != 0);
 }
 

@@ -1,9 +1,12 @@
 #include "library/Lifecycle.h"
 
 #include "app/Application.h"
+#include "data/LibrarySettings.h"
 #include "data/U_Datamodule_Library.h"
 #include "forms/U_Erro.h"
+#include "kavro/sqlite_server/SqliteServer.h"
 #include "library/LibraryGlobals.h"
+#include "services/ServiceRegistration.h"
 #include "ui/ControlPack.h"
 
 #include <cstdio>
@@ -15,6 +18,11 @@ QDialog* F_RFluxoCaixaDiarioRealizado = nullptr;
 namespace library {
 namespace {
 
+std::exception_ptr& loadFailure() {
+    static std::exception_ptr failure;
+    return failure;
+}
+
 // Copies the reference, empties the global, then frees the object.
 template <typename T> void release(T*& global) {
     T* object = global;
@@ -23,6 +31,23 @@ template <typename T> void release(T*& global) {
 }
 
 } // namespace
+
+void load() {
+    try {
+        // The embedded database's server objects, for connections the library opens itself.
+        kavro::sqlite_server::registerConnectionSetup();
+        kavro::services::registerAll(
+            kavro::services::ServiceSettings::fromIniFile(data::libraryConfigFile()));
+        startUp();
+    } catch (...) {
+        loadFailure() = std::current_exception();
+    }
+}
+
+void throwIfLoadFailed() {
+    if (loadFailure())
+        std::rethrow_exception(loadFailure());
+}
 
 void startUp(const QString& hostProgramFolder) {
     app::Application& application = app::Application::instance();
@@ -52,6 +77,7 @@ void unload() {
     if (ui::ControlPack::instance().shutdownMissing())
         std::fprintf(stderr, "kavro: the report module was unloaded without LibExit\n");
     app::Application::instance().destroyOwned();
+    kavro::services::releaseAll();
 }
 
 } // namespace library

@@ -4,6 +4,13 @@
 
 namespace library {
 
+// What runs when the host loads the module: the units' registrations (web services, field map),
+// then the start-up block. A failure is kept and raised by every later export call, since an
+// exception cannot leave the loader.
+void load();
+// The error of a failed load, if any, raised again.
+void throwIfLoadFailed();
+
 // The start-up block: control pack first, then the hidden shared windows, then the data module,
 // and the fixed date format. Touches no database and shows nothing.
 void startUp(const QString& hostProgramFolder = {});

@@ -5,20 +5,11 @@
 #include "dbe/Database.h"
 #include "dbe/Query.h"
 #include "forms/U_Erro.h"
+#include "l10n/LanguageDispatcher.h"
 #include "library/LibraryGlobals.h"
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <functional>
-
-namespace {
-
-std::function<void(int)>& languageListener() {
-    static std::function<void(int)> listener;
-    return listener;
-}
-
-} // namespace
 
 QString LeParametrosSessao() {
     dbe::Query query(QStringLiteral("data_base"));
@@ -54,10 +45,6 @@ int languageFromParams(const dbe::ParamList& params) {
     return ok ? language : 1;
 }
 
-void setLanguageListener(std::function<void(int language)> listener) {
-    languageListener() = std::move(listener);
-}
-
 void bindToHostSession(dbe::ConnectionHandle handle) {
     app::Application& application = app::Application::instance();
     application.ensureQApplication();
@@ -74,8 +61,10 @@ void bindToHostSession(dbe::ConnectionHandle handle) {
     database.setParams(dbe::ParamList::fromText(parameterText));
     database.adopt(handle);
 
-    if (const auto& listener = languageListener())
-        listener(languageFromParams(database.params()));
+    // A number the dispatcher does not have counts as no language at all.
+    l10n::LanguageDispatcher& dispatcher = *DataModule_Library->siLangDispatcher_Main;
+    if (!dispatcher.setActiveLanguage(languageFromParams(database.params())))
+        dispatcher.setActiveLanguage(1);
 }
 
 } // namespace library

@@ -17,7 +17,4 @@ void bindToHostSession(dbe::ConnectionHandle handle);
 // The language a parameter list asks for: LANGUAGE as stored, 1 when absent or not an integer.
 int languageFromParams(const dbe::ParamList& params);
 
-// Called with the active language after every binding; the localization dispatcher listens.
-void setLanguageListener(std::function<void(int language)> listener);
-
 } // namespace library

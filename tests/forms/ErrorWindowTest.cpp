@@ -18,9 +18,9 @@ namespace {
 
 // Stands in for the inconsistency report window and notes what the error window asked of it.
 struct FakeReport : InconsistencyReportWindow {
-    explicit FakeReport(dbe::HostConnection& host, QStringList& log)
-        : host(host)
-        , log(log) {}
+    FakeReport(dbe::HostConnection& connection, QStringList& calls)
+        : host(connection)
+        , log(calls) {}
     int refresh() override {
         log << QStringLiteral("refresh");
         return host
@@ -50,7 +50,7 @@ protected:
     bool translate(const std::exception& error) {
         bool shown = false;
         QTimer::singleShot(0, [&] {
-            if (QApplication::activeModalWidget() == &window) {
+            if (window.isVisible()) {
                 shown = true;
                 QTest::keyClick(window.Memo1, Qt::Key_Return);
             }

@@ -78,20 +78,19 @@ TEST_P(ExibeFormularioTest, ShowsModalWindowsOnlyWhenTheClocksAgree) {
     if (c.modal) {
         EXPECT_TRUE(watch.isNull()) << "a modal window is freed in every case";
         EXPECT_EQ(warning.seen, !c.expectShown);
-        if (warning.seen)
+        if (warning.seen) {
             EXPECT_EQ(
                 warning.text,
                 QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        }
     } else {
         ASSERT_FALSE(watch.isNull()) << "a modeless window is left to the application object";
-        EXPECT_TRUE(watch->isVisible());
+        EXPECT_TRUE(window->isVisible());
         EXPECT_FALSE(warning.seen);
-        watch->close();
+        window->close();
         EXPECT_FALSE(watch.isNull()) << "closing only hides it";
-        delete watch.data();
+        delete window;
     }
-    if (c.expectShown && c.modal)
-        EXPECT_FALSE(warning.seen);
 }
 
 const ClockCase clockCases[] = {
@@ -105,7 +104,7 @@ const ClockCase clockCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Clocks, ExibeFormularioTest, ::testing::ValuesIn(clockCases),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& param) { return std::string(param.param.label); });
 
 TEST(ExibeFormularioFailureTest, AFailingServerClockLeavesTheWindowHidden) {
     auto* window = new ProbeWindow;

@@ -5,6 +5,7 @@
 #include "dbe/Database.h"
 #include "dbe/DbError.h"
 #include "dbe/Engine.h"
+#include "l10n/LanguageDispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,13 @@ void PrintTo(const BindingCase& c, std::ostream* os) {
 
 class DBSyncTest : public ::testing::TestWithParam<BindingCase> {
 protected:
-    void SetUp() override {
-        library::setLanguageListener([this](int language) { activeLanguage = language; });
-    }
-    void TearDown() override {
-        library::setLanguageListener({});
-        app::Application::instance().setExceptionHandler({});
+    void TearDown() override { app::Application::instance().setExceptionHandler({}); }
+
+    static int activeLanguage() {
+        return DataModule_Library->siLangDispatcher_Main->activeLanguage();
     }
 
     LibraryFixture fixture;
-    int activeLanguage = 0;
 };
 
 TEST_P(DBSyncTest, ReadsTheHostsRowsInOrderDeletesThemAndSetsTheLanguage) {
@@ -55,7 +53,7 @@ TEST_P(DBSyncTest, ReadsTheHostsRowsInOrderDeletesThemAndSetsTheLanguage) {
 
     dbe::Database& database = *DataModule_Library->Database1;
     EXPECT_EQ(database.params().lines(), c.expectedLines);
-    EXPECT_EQ(activeLanguage, c.expectedLanguage);
+    EXPECT_EQ(activeLanguage(), c.expectedLanguage);
     EXPECT_TRUE(database.isAdopted());
     EXPECT_EQ(database.handle(), fixture.host().handle());
     EXPECT_EQ(fixture.sessionRowCount(), 1) << "only the *BDE* rows are consumed";
@@ -73,6 +71,7 @@ const BindingCase bindingCases[] = {
     {"LanguageWithTrailingBlank", {{"*BDE*LANGUAGE", 1, "2 "}}, {"LANGUAGE=2 "}, 1},
     {"LanguageNotANumber", {{"*BDE*LANGUAGE", 1, "x"}}, {"LANGUAGE=x"}, 1},
     {"LanguageNameInLowerCase", {{"*BDE*language", 1, "2"}}, {"language=2"}, 2},
+    {"LanguageOutOfRange", {{"*BDE*LANGUAGE", 1, "7"}}, {"LANGUAGE=7"}, 1},
     {"FirstDuplicateWins",
      {{"*BDE*LANGUAGE", 1, "2"}, {"*BDE*LANGUAGE", 2, "3"}},
      {"LANGUAGE=2", "LANGUAGE=3"},
@@ -80,7 +79,7 @@ const BindingCase bindingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, DBSyncTest, ::testing::ValuesIn(bindingCases),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& param) { return std::string(param.param.label); });
 
 TEST(DBSyncRebindTest, ASecondHandleReleasesTheFirstWithoutClosingIt) {
     LibraryFixture fixture;

@@ -69,8 +69,14 @@ void Database::close() {
     connection_.reset();
     handle_ = nullptr;
     adopted_ = false;
-    if (!adopted && Engine::instance().isValid(handle))
-        Engine::instance().disconnect(handle);
+    // An own connection's handle is withdrawn even when the connection was lost already.
+    if (!adopted) {
+        try {
+            Engine::instance().disconnect(handle);
+        } catch (const DbError&) {
+            // Already withdrawn: nothing left to release.
+        }
+    }
 }
 
 void Database::adopt(ConnectionHandle handle) {

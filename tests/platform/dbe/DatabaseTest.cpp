@@ -132,7 +132,7 @@ TEST_P(DatabaseTest, OwnConnectionIsClosedWithTheComponent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DatabaseTest, ::testing::ValuesIn(kavro::test::driverBackends()),
-                         [](const auto& info) { return info.param->name().toStdString(); });
+                         [](const auto& param) { return param.param->name().toStdString(); });
 
 TEST(DatabaseAliasTest, AQueryOnAnUnknownAliasNamesIt) {
     dbe::Query q(QStringLiteral("Nowhere"));

@@ -144,6 +144,6 @@ TEST_P(QueryTest, LocalEditsStayInTheFetchedRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, QueryTest, ::testing::ValuesIn(kavro::test::driverBackends()),
-                         [](const auto& info) { return info.param->name().toStdString(); });
+                         [](const auto& param) { return param.param->name().toStdString(); });
 
 } // namespace
