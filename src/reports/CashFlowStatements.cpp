@@ -75,8 +75,32 @@ QString cashItemFilter(const QString& column) {
         .arg(column);
 }
 
-QString commonFilters(Dialect dialect, const QString& companyColumn) {
-    return periodFilter + speciesFilter.in(dialect) + companyFilter(companyColumn);
+// The closing line of fortnight :quinzena reads only that fortnight's movements, and the
+// earlier ones of the period when rows without item can reach it (their value is the sum of the
+// earlier such rows). Rows without item take the item 1000000, which the item list holds only
+// when the classification table has a cash-flow item 1000000 (or -8000000, shifted by 9000000).
+const DialectSql closingFortnightFilter{
+    QStringLiteral(
+        "   AND m.data >= (SELECT CASE WHEN EXISTS (SELECT 1 FROM kavro_ger.empenho\n"
+        "                                           WHERE codigo_empenho IN (1000000, -8000000)\n"
+        "                                             AND fluxo_caixa = 1)\n"
+        "                              THEN :data_inicial\n"
+        "                              ELSE date(:data_inicial, printf('%+d days', :quinzena * "
+        "15))\n"
+        "                         END)\n"
+        "   AND m.data < date(:data_inicial, printf('%+d days', :quinzena * 15 + 15))\n"),
+    QStringLiteral(
+        "   AND m.data >= (SELECT CASE WHEN EXISTS (SELECT 1 FROM kavro_ger.empenho\n"
+        "                                           WHERE codigo_empenho IN (1000000, -8000000)\n"
+        "                                             AND fluxo_caixa = 1)\n"
+        "                              THEN :data_inicial\n"
+        "                              ELSE :data_inicial + :quinzena::int * 15\n"
+        "                         END)\n"
+        "   AND m.data < :data_inicial + (:quinzena::int * 15 + 15)\n")};
+
+QString commonFilters(Dialect dialect, const QString& companyColumn, bool cashItemsOnly) {
+    return periodFilter + (cashItemsOnly ? closingFortnightFilter.in(dialect) : QString()) +
+           speciesFilter.in(dialect) + companyFilter(companyColumn);
 }
 
 const QString titleOrigin = QStringLiteral("CASE t.origem WHEN 'B' THEN 'Manual'\n"
@@ -88,15 +112,18 @@ const QString titleOrigin = QStringLiteral("CASE t.origem WHEN 'B' THEN 'Manual'
 
 // ---- layer 1: the five movement branches ----------------------------------------------------
 
-// Bank movements that no receipt, payment or cheque settlement refers to.
-QString bankStatementBranch(Dialect dialect, bool cashItemsOnly, bool transfers) {
+// Bank movements that no receipt, payment or cheque settlement refers to: the bank statement
+// rows proper (no transfer flag, no counterpart) and the transfers (a flag or a counterpart).
+// Both give the same columns under the same origin, so one pass over the movements reads them;
+// a row that is neither (an unset flag) is left out, as each of the two would leave it out.
+QString bankStatementBranch(Dialect dialect, bool cashItemsOnly) {
     const QString kind =
-        transfers ? QStringLiteral("   AND (h.transferencia = 1 OR h.transferencia_automatica = 1\n"
-                                   "        OR h.gera_movimento_contrapartida = 1\n"
-                                   "        OR m.id_movimento_contrapartida IS NOT NULL)\n")
-                  : QStringLiteral("   AND h.transferencia = 0 AND h.transferencia_automatica = 0\n"
-                                   "   AND h.gera_movimento_contrapartida = 0\n"
-                                   "   AND m.id_movimento_contrapartida IS NULL\n");
+        QStringLiteral("   AND ((h.transferencia = 0 AND h.transferencia_automatica = 0\n"
+                       "         AND h.gera_movimento_contrapartida = 0\n"
+                       "         AND m.id_movimento_contrapartida IS NULL)\n"
+                       "        OR h.transferencia = 1 OR h.transferencia_automatica = 1\n"
+                       "        OR h.gera_movimento_contrapartida = 1\n"
+                       "        OR m.id_movimento_contrapartida IS NOT NULL)\n");
     return QStringLiteral(
                "SELECT 'Extrato Bancário' origem, e.tipo, m.data, m.codigo_empenho, m.valor\n"
                "  FROM kavro_fin.movimento_bancario m\n"
@@ -113,7 +140,7 @@ QString bankStatementBranch(Dialect dialect, bool cashItemsOnly, bool transfers)
                "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.movimento_cheque_pre r\n"
                "                    WHERE r.sequencial_movimento_bancario =\n"
                "                          m.sequencial_movimento_bancario)\n") +
-           kind + commonFilters(dialect, QStringLiteral("m.codigo_empresa")) +
+           kind + commonFilters(dialect, QStringLiteral("m.codigo_empresa"), cashItemsOnly) +
            (cashItemsOnly ? cashItemFilter(QStringLiteral("h.codigo_empenho")) : QString());
 }
 
@@ -136,7 +163,7 @@ QString paymentsBranch(Dialect dialect, bool cashItemsOnly) {
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE 1 = 1\n") +
-           commonFilters(dialect, QStringLiteral("t.codigo_empresa")) +
+           commonFilters(dialect, QStringLiteral("t.codigo_empresa"), cashItemsOnly) +
            localCompanyFilter(QStringLiteral("t")) +
            (cashItemsOnly ? cashItemFilter(QStringLiteral("t.codigo_empenho")) : QString());
 }
@@ -154,7 +181,7 @@ QString receiptsBranch(Dialect dialect, bool cashItemsOnly) {
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE 1 = 1\n") +
-           commonFilters(dialect, QStringLiteral("t.codigo_empresa")) +
+           commonFilters(dialect, QStringLiteral("t.codigo_empresa"), cashItemsOnly) +
            localCompanyFilter(QStringLiteral("t")) +
            (cashItemsOnly ? cashItemFilter(QStringLiteral("t.codigo_empenho")) : QString());
 }
@@ -171,7 +198,7 @@ QString chequeBranch(Dialect dialect, bool cashItemsOnly) {
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE 1 = 1\n") +
-           commonFilters(dialect, QStringLiteral("c.codigo_empresa")) +
+           commonFilters(dialect, QStringLiteral("c.codigo_empresa"), cashItemsOnly) +
            localCompanyFilter(QStringLiteral("c")) +
            (cashItemsOnly ? cashItemFilter(QStringLiteral("c.codigo_empenho")) : QString());
 }
@@ -197,9 +224,7 @@ const DialectSql earlierRowsOrder{QStringLiteral("ORDER BY data, origem"),
                                   QStringLiteral("ORDER BY data, origem COLLATE \"C\"")};
 
 QString classifiedMovements(Dialect dialect, bool cashItemsOnly) {
-    const QString layer1 = bankStatementBranch(dialect, cashItemsOnly, false) +
-                           QStringLiteral("UNION ALL\n") +
-                           bankStatementBranch(dialect, cashItemsOnly, true) +
+    const QString layer1 = bankStatementBranch(dialect, cashItemsOnly) +
                            QStringLiteral("UNION ALL\n") + paymentsBranch(dialect, cashItemsOnly) +
                            QStringLiteral("UNION ALL\n") + receiptsBranch(dialect, cashItemsOnly) +
                            QStringLiteral("UNION ALL\n") + chequeBranch(dialect, cashItemsOnly);

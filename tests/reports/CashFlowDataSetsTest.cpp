@@ -466,39 +466,59 @@ protected:
 };
 
 TEST_P(RowsWithoutItemTest, ShowUnderItem1000000WithTheEarlierRowsSum) {
-    CashFlowDatabase withItem(GetParam(),
-                              {QStringLiteral("INSERT INTO kavro_ger.empenho (codigo_empenho, "
-                                              "codigo_grupo_empenho, descricao, fluxo_caixa) "
-                                              "VALUES (1000000, 20, 'SEM EMPENHO', 1)")});
+    // Besides the fixture: the item 1000000, and a payment of 60 on 03-16 (fortnight 1) of a
+    // title without cost lines whose own item is in the cash flow.
+    CashFlowDatabase withItem(
+        GetParam(),
+        {QStringLiteral("INSERT INTO kavro_ger.empenho (codigo_empenho, codigo_grupo_empenho, "
+                        "descricao, fluxo_caixa) VALUES (1000000, 20, 'SEM EMPENHO', 1)"),
+         QStringLiteral("INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, "
+                        "codigo_empresa, sequencial_conta_corrente, data, codigo_historico, "
+                        "codigo_especie_movimento, codigo_empenho, valor) VALUES "
+                        "(17, 12, 2, '2026-03-16', 3, 2, NULL, 60)"),
+         QStringLiteral("INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, "
+                        "codigo_empresa, codigo_empresa_local, valor, codigo_empenho, origem) "
+                        "VALUES (3, 12, 12, 60, 202, 'P')"),
+         QStringLiteral("INSERT INTO kavro_fin.pagamento_titulo (sequencial_pagamento_titulo, "
+                        "sequencial_titulo_pagar, sequencial_movimento_bancario, data_pagamento, "
+                        "valor_pago, valor_liquido) VALUES (3, 3, 17, '2026-03-16', 60, 60)")});
     withItem.bindLibraryAlias();
     CashFlowDataSets dataSets;
-    ASSERT_TRUE(dataSets.openRelatorio(period(march(1), march(16), march(31))));
+    const Parameters p = period(march(1), march(16), march(31));
+    ASSERT_TRUE(dataSets.openRelatorio(p));
     dbe::Query& q = *dataSets.Q_Relatorio;
-    // The payment of 03-07 (-500, manual title without cost lines) comes first and shows 0; the
-    // receipt of 03-08 (+80, title without item) shows the -500 before it.
-    std::map<QString, std::map<int, double>> found;
+    // Rows without item by date: the manual payment of 03-07 (-500) shows 0, the receipt of
+    // 03-08 (+80, title without item) shows -500, the payment of 03-16 (-60) shows -420.
+    std::map<std::pair<int, QString>, std::map<int, double>> found;
     for (q.first(); !q.eof(); q.next()) {
         if (q.fieldByName(QStringLiteral("CODIGO_EMPENHO")).asInteger() != 1000000)
             continue;
         EXPECT_EQ(q.fieldByName(QStringLiteral("DESCRICAO")).asString(),
                   QStringLiteral("SEM EMPENHO"));
-        const QString origem = q.fieldByName(QStringLiteral("ORIGEM")).asString();
-        SCOPED_TRACE(origem.toStdString());
         std::map<int, double> days;
         for (int k = 1; k <= 15; ++k) {
             const dbe::Field f = q.fieldByName(QStringLiteral("DATA_%1").arg(k));
             if (!f.isNull())
                 days[k] = f.asFloat();
         }
-        found[origem] = days;
-        EXPECT_NEAR(q.fieldByName(QStringLiteral("TOTAL")).asFloat(), origem == extrato ? -500 : 0,
-                    0.005);
+        found[{int(q.fieldByName(QStringLiteral("QUINZENA")).asInteger()),
+               q.fieldByName(QStringLiteral("ORIGEM")).asString()}] = days;
     }
-    const std::map<QString, std::map<int, double>> expected{
-        {extrato, {{8, -500}}},
-        {QStringLiteral("Manual"), {{7, 0}}},
+    const std::map<std::pair<int, QString>, std::map<int, double>> expected{
+        {{0, extrato}, {{8, -500}}},
+        {{0, QStringLiteral("Manual")}, {{7, 0}}},
+        {{1, pagamentos}, {{1, -420}}},
     };
     EXPECT_EQ(found, expected);
+
+    // The closing line leaves out the receipt (its title has no item): the payment of 03-16
+    // shows the -500 of 03-07, read from fortnight 0. Account 2 ends 03-16 at -140, times 5.5.
+    dataSets.openSaldos(p, 1);
+    dbe::Query& closing = *dataSets.Q_SaldoFinal;
+    ASSERT_EQ(closing.recordCount(), 1);
+    std::array<double, 15> days = constant(1116.67 - 770);
+    days[0] = 1116.67 - 770 + 30 + 500;
+    expectArray(closing, days, 16750.05 - 11550 + 530);
     withItem.releaseLibraryAlias();
 }
 
