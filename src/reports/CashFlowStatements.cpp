@@ -39,6 +39,12 @@ QString sumOfDays(const QString& alias) {
 // lies after it.
 const QString periodFilter = QStringLiteral("   AND m.data BETWEEN :data_inicial AND :data_final\n"
                                             "   AND m.data <= :data_base\n");
+// The same where the closing line's fortnight bounds must drive the date index: SQLite seeks
+// with one pair of bounds, and "+" keeps these out of its choice.
+const DialectSql periodFilterBesideFortnight{
+    QStringLiteral("   AND +m.data BETWEEN :data_inicial AND :data_final\n"
+                   "   AND +m.data <= :data_base\n"),
+    periodFilter};
 
 // An empty species or "0" takes every species; any other text must be the movement species code
 // (a text that is not a number is rejected by the server, or matches nothing on SQLite).
@@ -99,7 +105,9 @@ const DialectSql closingFortnightFilter{
         "   AND m.data < :data_inicial + (:quinzena::int * 15 + 15)\n")};
 
 QString commonFilters(Dialect dialect, const QString& companyColumn, bool cashItemsOnly) {
-    return periodFilter + (cashItemsOnly ? closingFortnightFilter.in(dialect) : QString()) +
+    return (cashItemsOnly
+                ? closingFortnightFilter.in(dialect) + periodFilterBesideFortnight.in(dialect)
+                : periodFilter) +
            speciesFilter.in(dialect) + companyFilter(companyColumn);
 }
 
