@@ -16,6 +16,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using kavro::test::showActive;
 
@@ -142,6 +143,35 @@ TYPED_TEST(KeyboardRules, EscRunsWhateverIsBoundToTheCloseButton) {
     QTest::keyClick(f.first, Qt::Key_Escape);
     EXPECT_EQ(f.log, QStringList{QStringLiteral("rebound:B_Sair")});
     EXPECT_TRUE(f.isVisible());
+}
+
+// A descendant's key handler sees each character first and may change or refuse it.
+class KeyMappingProbe : public TF_Single_Form5 {
+public:
+    KeyMappingProbe() {
+        field = new QLineEdit(this);
+        field->setGeometry(10, 45, 100, 21);
+    }
+    void FormKeyPress(QObject* Sender, QChar& Key) override {
+        TF_Single_Form5::FormKeyPress(Sender, Key);
+        if (Key == QLatin1Char('.'))
+            Key = QLatin1Char(',');
+        else if (Key == QLatin1Char('x'))
+            Key = QChar();
+        else if (Key == QLatin1Char('!'))
+            throw std::runtime_error("tecla recusada");
+    }
+    QLineEdit* field;
+};
+
+TEST(KeyPreview, TheWindowChangesOrRefusesTypedCharacters) {
+    kavro::test::ExceptionLog errors;
+    auto form = forms::createForm<KeyMappingProbe>();
+    ASSERT_TRUE(showActive(*form));
+    form->field->setFocus();
+    QTest::keyClicks(form->field, QStringLiteral("1.5x!0"));
+    EXPECT_EQ(form->field->text(), QStringLiteral("1,50"));
+    EXPECT_EQ(errors.messages, QStringList{"tecla recusada"});
 }
 
 // The platform's forms run OnCreate after the whole window is built and OnDestroy before it is
