@@ -1,0 +1,304 @@
+#include "LookupTestSupport.h"
+#include "dbe/Query.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/QueryTableModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace kavro::test;
+
+namespace {
+
+const QString items = QStringLiteral("select codigo, descricao from lookup_item");
+
+class PesquisaGlobal5Test : public ::testing::TestWithParam<LookupBackend> {
+protected:
+    PesquisaGlobal5Test()
+        : db(GetParam()) {}
+
+    static QStringList codes(QTableView* grid, int column = 0) {
+        return columnTexts(*grid, column);
+    }
+    // Types the value into the search box and presses Enter there.
+    static void searchFor(lookup::PredicateLookupDialog& d, const QString& text) {
+        d.Word_Search->setFocus();
+        d.Word_Search->setText(text);
+        QTest::keyClick(d.Word_Search, Qt::Key_Return);
+    }
+
+    LookupDatabase db;
+    TF_PesquisaGlobal5 dialog;
+};
+
+TEST_P(PesquisaGlobal5Test, EveryWayOfCancellingReturnsNullAndClosesTheQuery) {
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"Cancela button", [&] { QTest::mouseClick(dialog.B_Cancela, Qt::LeftButton); }},
+        {"Esc in the search box", [&] { QTest::keyClick(dialog.Word_Search, Qt::Key_Escape); }},
+        {"Esc in the grid", [&] { QTest::keyClick(dialog.DBGrid1, Qt::Key_Escape); }},
+        {"close box", [&] { dialog.close(); }},
+    };
+    for (const auto& [name, cancel] : ways) {
+        SCOPED_TRACE(name);
+        int rows = 0;
+        const WhenShown driver(&dialog, [&, cancel = cancel] {
+            rows = dialog.DataSource1->rowCount();
+            cancel();
+        });
+        EXPECT_FALSE(dialog.Open(items, 1, 2, 3, pgWordSearch, {}).isValid());
+        EXPECT_TRUE(driver.ran());
+        EXPECT_EQ(rows, 6);
+        EXPECT_FALSE(dialog.Query->isActive());
+    }
+}
+
+TEST_P(PesquisaGlobal5Test, CompanyLookupOfTheCashFlowWindow) {
+    // One row found: the dialog closes at once with it.
+    QStringList listed;
+    QStringList titles;
+    QString column;
+    QString operador;
+    bool searchBoxFocused = false;
+    const WhenShown driver(&dialog, [&] {
+        listed = codes(dialog.DBGrid1, 1);
+        titles = visibleTitles(*dialog.DBGrid1);
+        column = dialog.ComboBox1->currentText();
+        operador = dialog.ComboBox2->currentText();
+        searchBoxFocused = QApplication::focusWidget() == dialog.Word_Search;
+        saveScreenshot(dialog, "company-lookup");
+        searchFor(dialog, QStringLiteral("campinas"));
+    });
+    const QVariant code = dialog.Open(db.companyStatement(), 1, 2, 3, pgWordSearch, QString());
+    EXPECT_EQ(code.toInt(), 2);
+    EXPECT_EQ(listed, (QStringList{" 01 - Matriz Kavro", " 02 - Filial Campinas",
+                                   " 04 - D'Avila Comercio", " 05 - Filial Santos"}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Código"), QStringLiteral("Empresa")}));
+    EXPECT_EQ(column, QStringLiteral("Empresa"));
+    EXPECT_EQ(operador, QStringLiteral("Contendo"));
+    EXPECT_TRUE(searchBoxFocused);
+    EXPECT_FALSE(dialog.Query->isActive());
+}
+
+TEST_P(PesquisaGlobal5Test, SeveralRowsEndTheSearchSilentlyAndNoneLeaveAnEmptyGrid) {
+    struct Outcome {
+        QStringList rows;
+        int current = -1;
+        bool stillShown = false;
+        bool focusInBox = false;
+    };
+    Outcome several;
+    Outcome none;
+    MessageBoxes boxes;
+    const WhenShown driver(&dialog, [&] {
+        searchFor(dialog, QStringLiteral("filial"));
+        several = {codes(dialog.DBGrid1), dialog.DBGrid1->currentIndex().row(), dialog.isVisible(),
+                   QApplication::focusWidget() == dialog.Word_Search};
+        searchFor(dialog, QStringLiteral("nenhuma"));
+        none = {codes(dialog.DBGrid1), dialog.DBGrid1->currentIndex().row(), dialog.isVisible(),
+                QApplication::focusWidget() == dialog.Word_Search};
+        QTest::keyClick(dialog.DBGrid1, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(dialog.Open(db.companyStatement(), 1, 2, 3, pgWordSearch, {}).isValid());
+    EXPECT_EQ(several.rows, (QStringList{"2", "5"}));
+    EXPECT_EQ(several.current, 0);
+    EXPECT_TRUE(several.stillShown);
+    EXPECT_TRUE(several.focusInBox); // the silent end keeps the focus where it was
+    EXPECT_TRUE(none.rows.isEmpty());
+    EXPECT_TRUE(none.stillShown);
+    EXPECT_FALSE(none.focusInBox); // the search-box menu went on to focus the grid
+    EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+TEST_P(PesquisaGlobal5Test, AQuoteInTheValueIsOnlyEverAValue) {
+    QStringList injected;
+    const WhenShown driver(&dialog, [&] {
+        searchFor(dialog, QStringLiteral("x' or '1'='1"));
+        injected = codes(dialog.DBGrid1);
+        searchFor(dialog, QStringLiteral("d'a"));
+    });
+    EXPECT_EQ(dialog.Open(db.companyStatement(), 1, 2, 3, pgWordSearch, {}).toInt(), 4);
+    EXPECT_TRUE(injected.isEmpty());
+    const QStringList lines = dialog.Query->sql();
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], QStringLiteral("SELECT * FROM ("));
+    EXPECT_EQ(lines[1], db.companyStatement());
+    EXPECT_EQ(lines[3], QStringLiteral("/* Clausula WHERE */"));
+    EXPECT_EQ(lines[4], QStringLiteral("WHERE Upper(\"Empresa\") LIKE :PesquisaValor"));
+    EXPECT_EQ(lines[5], QStringLiteral("/* Clausula ORDER BY */"));
+    EXPECT_EQ(dialog.Query->paramByName(QStringLiteral("PesquisaValor")).value(),
+              QVariant(QStringLiteral("%D'A%")));
+}
+
+TEST_P(PesquisaGlobal5Test, TitleClicksKeepTheConditionAndSearchesKeepTheOrder) {
+    std::vector<QStringList> seen;
+    QString lastLine;
+    const WhenShown driver(&dialog, [&] {
+        clickTitle(*dialog.DBGrid1, 1); // descricao
+        seen.push_back(codes(dialog.DBGrid1));
+        searchFor(dialog, QStringLiteral("a"));
+        seen.push_back(codes(dialog.DBGrid1));
+        clickTitle(*dialog.DBGrid1, 0); // codigo: every click sorts ascending
+        clickTitle(*dialog.DBGrid1, 0);
+        seen.push_back(codes(dialog.DBGrid1));
+        lastLine = dialog.Query->sql().last();
+        dialog.B_Cancela->click();
+    });
+    dialog.Open(items, 1, 2, 3, pgWordSearch, {});
+    ASSERT_EQ(seen.size(), 3u);
+    // Nulls sort first on the embedded database and last on the server.
+    const QStringList all = db.isPostgres() ? QStringList{"3", "6", "1", "2", "4", "5"}
+                                            : QStringList{"5", "3", "6", "1", "2", "4"};
+    EXPECT_EQ(seen[0], all);
+    EXPECT_EQ(seen[1], (QStringList{"3", "6", "1", "2"}));
+    EXPECT_EQ(seen[2], (QStringList{"1", "2", "3", "6"}));
+    EXPECT_EQ(lastLine, QStringLiteral("ORDER BY \"codigo\""));
+}
+
+TEST_P(PesquisaGlobal5Test, SpeciesLookupStartsInTheGivenOrder) {
+    QStringList shown;
+    const WhenShown driver(&dialog, [&] {
+        shown = codes(dialog.DBGrid1, 0);
+        dialog.DBGrid1->setFocus();
+        QTest::keyClick(dialog.DBGrid1, Qt::Key_Down);
+        QTest::keyClick(dialog.DBGrid1, Qt::Key_Return);
+    });
+    const QVariant code =
+        dialog.Open(QStringLiteral("select descricao \"Descrição\", codigo_especie \"Código\" from "
+                                   "KAVRO_FIN.especie_titulo"),
+                    2, 1, 1, pgWordSearch, QStringLiteral(" Descrição "));
+    EXPECT_EQ(shown, (QStringList{"Boleto", "Cheque", "Duplicata", "Nota Promissoria"}));
+    EXPECT_EQ(code.toInt(), 3);
+    EXPECT_EQ(dialog.Query->sql().value(5), QStringLiteral("ORDER BY \"Descrição\""));
+}
+
+TEST_P(PesquisaGlobal5Test, SingleStyleShowsTheListOnly) {
+    bool panelHidden = false;
+    bool locateHidden = false;
+    bool f3Enabled = true;
+    bool gridFocused = false;
+    QString afterF3;
+    const WhenShown driver(&dialog, [&] {
+        panelHidden = dialog.Panel1->isHidden();
+        locateHidden = dialog.B_Localiza->isHidden();
+        f3Enabled = dialog.Pesquisar1->isEnabled();
+        gridFocused = QApplication::focusWidget() == dialog.DBGrid1;
+        QTest::keyClick(dialog.DBGrid1, Qt::Key_F3);
+        afterF3 = dialog.Query->sql().join(QLatin1Char('\n'));
+        QTest::keyClick(dialog.DBGrid1, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.Open(items + QStringLiteral(" where codigo > 4"), 1, 2, 3, pgSingle, {}),
+              QVariant(qint64(5)));
+    EXPECT_TRUE(panelHidden);
+    EXPECT_TRUE(locateHidden);
+    EXPECT_FALSE(f3Enabled);
+    EXPECT_TRUE(gridFocused);
+    EXPECT_FALSE(afterF3.contains(QStringLiteral(":PesquisaValor")));
+}
+
+TEST_P(PesquisaGlobal5Test, RowIdIsCarriedButNeitherShownNorSearched) {
+    // SQLite has its own rowid; on PostgreSQL the caller names a column ROWID.
+    const QString sql = db.pick(QStringLiteral("select rowid, descricao from lookup_item"),
+                                QStringLiteral("select codigo as \"ROWID\", descricao from "
+                                               "lookup_item"));
+    QStringList titles;
+    QStringList choices;
+    QString chosen;
+    const WhenShown driver(&dialog, [&] {
+        titles = visibleTitles(*dialog.DBGrid1);
+        for (int i = 0; i < dialog.ComboBox1->count(); ++i)
+            choices.append(dialog.ComboBox1->itemText(i));
+        chosen = dialog.ComboBox1->currentText();
+        clickTitle(*dialog.DBGrid1, 1);
+        searchFor(dialog, QStringLiteral("rebite"));
+    });
+    EXPECT_EQ(dialog.Open(sql, 1, 2, 3, pgWordSearch, {}).toInt(), 4);
+    EXPECT_EQ(titles, QStringList{QStringLiteral("descricao")});
+    EXPECT_EQ(choices, QStringList{QStringLiteral("descricao")});
+    EXPECT_EQ(chosen, QStringLiteral("descricao"));
+}
+
+// The sibling dialog: the same predicates, but it never closes by itself.
+class PesquisaGlobal2Test : public PesquisaGlobal5Test {
+protected:
+    TF_PesquisaGlobal2 sibling;
+};
+
+TEST_P(PesquisaGlobal2Test, PredicatesBindTheValueForEveryOperatorAndCaseMode) {
+    struct Case {
+        int field;    // 1 codigo, 2 descricao
+        int operador; // position in this dialog's list
+        const char* mode;
+        QString text;
+        QStringList codes;
+    };
+    // Contendo, Iniciado, Finalizado, =, <, <=, >, >=, <>
+    const Case cases[] = {
+        {2, 1, "Maiúsculas", QStringLiteral("a"), {"1", "2", "3", "6"}},
+        {2, 2, "Maiúsculas", QStringLiteral(" p "), {"1", "2"}},
+        {2, 3, "Maiúsculas", QStringLiteral("A"), {"2", "3", "6"}},
+        {2, 1, "Minúsculas", QStringLiteral("ARR"), {"3"}},
+        {2, 4, "Idêntico", QStringLiteral("Porca"), {"2"}},
+        {2, 4, "Idêntico", QStringLiteral("porca"), {}},
+        {2, 9, "Maiúsculas", QStringLiteral("porca"), {"1", "3", "4", "6"}},
+        {2, 5, "Idêntico", QStringLiteral("C"), {"3"}},
+        {1, 4, "Idêntico", QStringLiteral("3"), {"3"}},
+        {1, 8, "Idêntico", QStringLiteral("4"), {"4", "5", "6"}},
+        {1, 1, "Maiúsculas", QStringLiteral("1"), {"1"}}, // a number searched as text
+        {2, 1, "Maiúsculas", QString(), {"1", "2", "3", "4", "6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.operador) + " '" +
+                     c.text.toStdString() + "'");
+        QStringList found;
+        bool open = false;
+        const WhenShown driver(&sibling, [&] {
+            for (QRadioButton* r :
+                 {sibling.RadioMaiuscula, sibling.RadioMinuscula, sibling.RadioIdentico}) {
+                if (r->text().remove(QLatin1Char('&')) == QString::fromUtf8(c.mode))
+                    r->setChecked(true);
+            }
+            sibling.Word_Search->setText(c.text);
+            QTest::mouseClick(sibling.B_Pesquisa, Qt::LeftButton);
+            found = codes(sibling.DBGrid1);
+            found.sort();
+            open = sibling.isVisible();
+            sibling.B_Cancela->click();
+        });
+        sibling.Open(items, 1, c.field, c.operador, pgWordSearch);
+        EXPECT_EQ(found, c.codes);
+        EXPECT_TRUE(open);
+    }
+}
+
+TEST_P(PesquisaGlobal2Test, OneRowFoundStaysOnScreenUntilAccepted) {
+    bool open = false;
+    bool gridFocused = false;
+    QStringList titles;
+    const WhenShown driver(&sibling, [&] {
+        titles = visibleTitles(*sibling.DBGrid1);
+        searchFor(sibling, QStringLiteral("rebite"));
+        open = sibling.isVisible();
+        gridFocused = QApplication::focusWidget() == sibling.DBGrid1;
+        QTest::keyClick(sibling.DBGrid1, Qt::Key_Return);
+    });
+    const QString sql = db.pick(QStringLiteral("select rowid, descricao from lookup_item"),
+                                QStringLiteral("select codigo as \"ROWID\", descricao from "
+                                               "lookup_item"));
+    EXPECT_EQ(sibling.Open(sql, 1, 2, 1, pgWordSearch).toInt(), 4);
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(gridFocused);
+    EXPECT_EQ(titles.size(), 2); // ROWID is an ordinary column here
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PesquisaGlobal5Test, ::testing::ValuesIn(lookupBackends()));
+INSTANTIATE_TEST_SUITE_P(Backends, PesquisaGlobal2Test, ::testing::ValuesIn(lookupBackends()));
+
+} // namespace
