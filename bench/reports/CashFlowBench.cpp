@@ -1,11 +1,15 @@
-// Time of the cash-flow report's statements alone on the embedded database: the movements of a
-// month and of a whole year, and the bank balances and closing line of one fortnight. Before
-// timing, prints the query plans of the movements and the balances.
+// Time of the cash-flow report's statements alone: the movements of a month and of a whole
+// year, and the bank balances and closing line of one fortnight. Before timing, prints the query
+// plans of the three statements.
 //
 // Database: a copy of $KAVRO_BENCH_DATABASE (a Kavro database folder) or, without it, demo data
 // with $KAVRO_BENCH_MOVEMENTS bank movements (default 1,000,000) over the year up to 2026-06-30.
 // The copy gets accounts without movements added until 200 accounts are in the cash flow
 // ($KAVRO_BENCH_ACCOUNTS), since the balances cost grows with the accounts.
+//
+// PostgreSQL as well when $KAVRO_BENCH_PG_CONNINFO names a database that kavro-demo-data-pg
+// filled (same options: --last-day 2026-06-30 --movements 1000000); it runs as the login
+// "gerente", created when missing, and gets the same accounts added.
 
 #include "SqliteDemoLoader.h"
 #include "data/SqlDialect.h"
@@ -21,9 +25,12 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <dbe/HostConnection.h>
+#include <functional>
 #include <kavro/sqlite_server/SqliteServer.h>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +77,12 @@ void padAccounts(const QString& folder, int wanted) {
         {{QStringLiteral("extra"), wanted - have}});
 }
 
+int wantedAccounts() {
+    bool ok = false;
+    const int accounts = qEnvironmentVariableIntValue("KAVRO_BENCH_ACCOUNTS", &ok);
+    return ok && accounts > 0 ? accounts : 200;
+}
+
 const QString& benchFolder() {
     static const QString folder = [] {
         const QString target = scratch().filePath(QStringLiteral("db"));
@@ -87,21 +100,68 @@ const QString& benchFolder() {
                          static_cast<long long>(options.movements));
             kavro::demo::loadSqliteDemo(target, options, QStringLiteral("bench"));
         }
-        bool ok = false;
-        int accounts = qEnvironmentVariableIntValue("KAVRO_BENCH_ACCOUNTS", &ok);
-        padAccounts(target, ok && accounts > 0 ? accounts : 200);
+        padAccounts(target, wantedAccounts());
         return target;
     }();
     return folder;
 }
 
+struct Backend {
+    QString label;
+    QString driver;
+    std::function<dbe::ParamList()> params; // the user's connection
+};
+
+std::vector<Backend> backends() {
+    std::vector<Backend> list{
+        {QStringLiteral("SQLite"), QStringLiteral("SQLITE"),
+         [] { return kavro::sqlite_server::connectionParams(benchFolder(), user); }}};
+    const QString conninfo = qEnvironmentVariable("KAVRO_BENCH_PG_CONNINFO");
+    if (!conninfo.isEmpty()) {
+        list.push_back({QStringLiteral("PostgreSQL"), QStringLiteral("POSTGRES"), [conninfo] {
+                            return dbe::ParamList({QStringLiteral("CONNINFO=") + conninfo,
+                                                   QStringLiteral("USER NAME=gerente")});
+                        }});
+    }
+    return list;
+}
+
+// Makes the PostgreSQL login of the bench user and gives the database its 200 accounts.
+void preparePostgres(const QString& conninfo, int accounts) {
+    dbe::HostConnection admin(QStringLiteral("POSTGRES"),
+                              dbe::ParamList({QStringLiteral("CONNINFO=") + conninfo}));
+    admin.execute(
+        QStringLiteral("DO $$ BEGIN CREATE ROLE gerente LOGIN IN ROLE kavro_user;"
+                       " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
+    const int have = admin
+                         .execute(QStringLiteral("SELECT count(*) FROM kavro_fin.conta_corrente"
+                                                 " WHERE incide_fluxo = 1 AND ativa = 'S'"))
+                         .value(0, 0)
+                         .toInt();
+    if (have >= accounts)
+        return;
+    admin.execute(
+        QStringLiteral(
+            "INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa,"
+            "   sequencial_agencia, numero_conta, digito, nome_conta, codigo_indice,"
+            "   incide_fluxo, ativa, saldo_inicial)"
+            " SELECT 100000 + n.i, c.codigo_empresa, c.sequencial_agencia,"
+            "        to_char(100000 + n.i, 'FM000000'), '0', 'CONTA ADICIONAL ' || n.i,"
+            "        c.codigo_indice, 1, 'S', 1000 + n.i"
+            "   FROM generate_series(1, :extra::int) n(i)"
+            "   JOIN kavro_fin.conta_corrente c"
+            "     ON c.sequencial_conta_corrente = (SELECT min(sequencial_conta_corrente)"
+            "                                         FROM kavro_fin.conta_corrente)"),
+        {{QStringLiteral("extra"), accounts - have}});
+    admin.execute(QStringLiteral("ANALYZE"));
+}
+
 // The user's connection, adopted by the library's alias as the host hands it over.
 struct Session {
-    Session()
-        : host(QStringLiteral("SQLITE"),
-               kavro::sqlite_server::connectionParams(benchFolder(), user)) {
+    explicit Session(const Backend& backend)
+        : host(backend.driver, backend.params()) {
         alias.setDatabaseName(data::libraryAlias);
-        alias.setDriverName(QStringLiteral("SQLITE"));
+        alias.setDriverName(backend.driver);
         alias.adopt(host.handle());
     }
     ~Session() { alias.release(); }
@@ -128,30 +188,40 @@ QVariantMap bound(const CashFlowDataSets::Parameters& p, int quinzena) {
             {QStringLiteral("quinzena"), quinzena}};
 }
 
-void printPlan(dbe::HostConnection& host, const char* title, const QString& sql,
+void printPlan(Session& session, const QString& title, const data::DialectSql& sql,
                const QVariantMap& params) {
+    const bool postgres = data::currentDialect() == data::Dialect::Postgres;
+    const QString text = sql.in(data::currentDialect());
     // Only the parameters the statement names can be bound.
     QVariantMap used;
     for (auto it = params.begin(); it != params.end(); ++it) {
-        if (sql.contains(QLatin1Char(':') + it.key()))
+        if (text.contains(QLatin1Char(':') + it.key()))
             used.insert(it.key(), it.value());
     }
-    const dbe::ResultSet plan = host.execute(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, used);
-    std::map<qint64, int> depth{{0, 0}};
-    std::printf("---- plan of %s\n", title);
-    for (int r = 0; r < plan.rowCount(); ++r) {
-        const qint64 id = plan.value(r, 0).toLongLong();
-        const int d = depth[plan.value(r, 1).toLongLong()] + 1;
-        depth[id] = d;
-        std::printf("%*s%s\n", 2 * d, "", qPrintable(plan.value(r, 3).toString()));
+    std::printf("---- plan of %s\n", qPrintable(title));
+    if (postgres) {
+        const dbe::ResultSet plan = session.host.execute(
+            QStringLiteral("EXPLAIN (ANALYZE, COSTS OFF, TIMING OFF) ") + text, used);
+        for (int r = 0; r < plan.rowCount(); ++r)
+            std::printf("%s\n", qPrintable(plan.value(r, 0).toString()));
+    } else {
+        const dbe::ResultSet plan =
+            session.host.execute(QStringLiteral("EXPLAIN QUERY PLAN ") + text, used);
+        std::map<qint64, int> depth{{0, 0}};
+        for (int r = 0; r < plan.rowCount(); ++r) {
+            const qint64 id = plan.value(r, 0).toLongLong();
+            const int d = depth[plan.value(r, 1).toLongLong()] + 1;
+            depth[id] = d;
+            std::printf("%*s%s\n", 2 * d, "", qPrintable(plan.value(r, 3).toString()));
+        }
     }
     std::fflush(stdout);
 }
 
-void BM_Relatorio(benchmark::State& state) {
-    Session session;
+void benchRelatorio(benchmark::State& state, const Backend& backend, int days) {
+    Session session(backend);
     CashFlowDataSets dataSets;
-    const auto p = parameters(int(state.range(0)));
+    const auto p = parameters(days);
     int rows = 0;
     for (auto _ : state) {
         dataSets.openRelatorio(p);
@@ -160,15 +230,15 @@ void BM_Relatorio(benchmark::State& state) {
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_Relatorio)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
 
 // One of the balance statements for the fortnight of the period's middle.
-void runFortnight(benchmark::State& state, const data::DialectSql& sql) {
-    Session session;
-    const auto p = parameters(int(state.range(0)));
+void benchFortnight(benchmark::State& state, const Backend& backend, int days,
+                    const data::DialectSql& sql) {
+    Session session(backend);
+    const auto p = parameters(days);
     const int quinzena = int(p.dataInicial.daysTo(p.dataFinal) / 15 / 2);
     dbe::Query query(data::libraryAlias);
-    query.setSql(sql.sqlite);
+    query.setSql(sql.in(data::currentDialect()));
     const QVariantMap values = bound(p, quinzena);
     for (const dbe::Param& param : query.params())
         query.paramByName(param.name()).setValue(values.value(param.name().toLower()));
@@ -181,27 +251,46 @@ void runFortnight(benchmark::State& state, const data::DialectSql& sql) {
     state.counters["rows"] = rows;
 }
 
-void BM_Saldo(benchmark::State& state) {
-    runFortnight(state, cashflow::sqlSaldo());
+void registerBenchmarks(const Backend& backend) {
+    const std::string label = backend.label.toStdString();
+    for (int days : {31, 365}) {
+        const std::string suffix = "/" + label + "/" + std::to_string(days) + "days";
+        benchmark::RegisterBenchmark(
+            ("Q_Relatorio" + suffix).c_str(),
+            [backend, days](benchmark::State& state) { benchRelatorio(state, backend, days); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Q_Saldo" + suffix).c_str(), [backend,
+                                                                    days](benchmark::State& state) {
+            benchFortnight(state, backend, days, cashflow::sqlSaldo());
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Q_SaldoFinal" + suffix).c_str(),
+                                     [backend, days](benchmark::State& state) {
+                                         benchFortnight(state, backend, days,
+                                                        cashflow::sqlSaldoFinal());
+                                     })
+            ->Unit(benchmark::kMillisecond);
+    }
 }
-BENCHMARK(BM_Saldo)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
-
-void BM_SaldoFinal(benchmark::State& state) {
-    runFortnight(state, cashflow::sqlSaldoFinal());
-}
-BENCHMARK(BM_SaldoFinal)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    {
-        Session session;
+    const QString pg = qEnvironmentVariable("KAVRO_BENCH_PG_CONNINFO");
+    if (!pg.isEmpty())
+        preparePostgres(pg, wantedAccounts());
+    for (const Backend& backend : backends()) {
+        Session session(backend);
         const auto p = parameters(365);
-        printPlan(session.host, "Q_Relatorio", cashflow::sqlRelatorio().sqlite, bound(p, 0));
-        printPlan(session.host, "Q_Saldo", cashflow::sqlSaldo().sqlite, bound(p, 0));
-        printPlan(session.host, "Q_SaldoFinal", cashflow::sqlSaldoFinal().sqlite, bound(p, 0));
+        const QString on = QStringLiteral(" on ") + backend.label + QStringLiteral(", 365 days");
+        printPlan(session, QStringLiteral("Q_Relatorio") + on, cashflow::sqlRelatorio(),
+                  bound(p, 0));
+        printPlan(session, QStringLiteral("Q_Saldo") + on + QStringLiteral(", fortnight 12"),
+                  cashflow::sqlSaldo(), bound(p, 12));
+        printPlan(session, QStringLiteral("Q_SaldoFinal") + on + QStringLiteral(", fortnight 12"),
+                  cashflow::sqlSaldoFinal(), bound(p, 12));
+        registerBenchmarks(backend);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
