@@ -33,7 +33,8 @@ private:
 } // namespace
 
 TF_Print_Form5::TF_Print_Form5(QWidget* parent)
-    : forms::FormWindow(parent) {
+    : forms::FormWindow(parent)
+    , exports_(this) {
     setObjectName(QStringLiteral("F_Print_Form5"));
     setWindowTitle(QStringLiteral("Relatorio"));
     setBorderStyle(BorderStyle::Single);
@@ -193,4 +194,22 @@ void TF_Print_Form5::Preview(QObject*, report::Report& Report) {
     if (!F_Preview)
         throw std::runtime_error("A janela de visualização não pôde ser criada.");
     F_Preview->Execute(Report);
+}
+
+void TF_Print_Form5::exportar_relatorio(dbe::Query& Q_Registro, report::Report& ppRelatorio,
+                                        int NumeroTotalColunas) {
+    exports_.exportar_relatorio(Q_Registro, ppRelatorio, NumeroTotalColunas);
+}
+
+void TF_Print_Form5::exportar_excel(dbe::Query& Q_Registro, const QString& caminho,
+                                    int NumeroTotalColunas) {
+    exports_.exportar_excel(Q_Registro, caminho, NumeroTotalColunas);
+}
+
+void TF_Print_Form5::exportar_excel2(dbe::Query& Q_Registro, const QString& caminho) {
+    exports_.exportar_excel2(Q_Registro, caminho);
+}
+
+void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& caminho) {
+    exports_.exportar_pdf(ppRelatorio, caminho);
 }

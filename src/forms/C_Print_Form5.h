@@ -2,22 +2,31 @@
 
 #include "forms/FormWindow.h"
 #include "forms/PrintDialog.h"
+#include "forms/ReportExports.h"
 #include "forms/SpeedButton.h"
 #include "forms/ToolStrip.h"
 
 #include <QChar>
 #include <QFrame>
+#include <QString>
 
+namespace dbe {
+class Query;
+}
 namespace l10n {
 class TranslationTable;
 }
 namespace report {
 class Report;
 }
+namespace workbook {
+class Workbook;
+}
 
 // The base of every report parameter window: the tool strip (Visualiza, Imprime, Exportar,
 // Envia, Sair), a print dialog, the translation table that follows the shared language
-// dispatcher, the Enter rule, and the guarded dispatch of the two report buttons.
+// dispatcher, the Enter rule, the guarded dispatch of the two report buttons, and the export
+// operations (spreadsheet, PDF, export dialog) for descendants.
 //
 // What a descendant does: bind its handlers to B_Visualiza and B_Imprime in its constructor
 // (or override B_VisualizaClick / B_ImprimeClick, which the base binds); when it handles
@@ -64,6 +73,19 @@ public:
     // True while a guarded report action runs.
     bool reportActionRunning() const { return BotaoClicado; }
 
+    // The export dialog for the query's rows and the report.
+    void exportar_relatorio(dbe::Query& Q_Registro, report::Report& ppRelatorio,
+                            int NumeroTotalColunas);
+    // The rows of a query as a spreadsheet file (SpreadsheetExporter).
+    void exportar_excel(dbe::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
+    void exportar_excel2(dbe::Query& Q_Registro, const QString& caminho);
+    // The report as a PDF file.
+    void exportar_pdf(report::Report& ppRelatorio, const QString& caminho);
+
+    // The window's spreadsheet workbook and the exports that use it.
+    workbook::Workbook& XLS() { return exports_.XLS; }
+    ReportExports& exports() { return exports_; }
+
 protected:
     void handleCreate() override { FormCreate(this); }
     void handleShow() override { FormShow(this); }
@@ -75,6 +97,7 @@ private:
     void runReportAction(forms::SpeedButton::ClickHandler handler, QObject* Sender);
     void buildTranslationTable();
 
+    ReportExports exports_;
     bool BotaoClicado = false;
     forms::SpeedButton::ClickHandler EventoVisualizaFilho;
     forms::SpeedButton::ClickHandler EventoImprimeFilho;

@@ -1,12 +1,17 @@
 #include "FormTestSupport.h"
+#include "ModalAnswers.h"
+#include "TempDir.h"
 #include "app/MessageBox.h"
 #include "app/SilentAbort.h"
+#include "dbe/Database.h"
+#include "dbe/Query.h"
 #include "forms/C_Print_Form5.h"
 #include "forms/FormLifecycle.h"
 #include "forms/PreviewWindow.h"
 #include "l10n/LanguageDispatcher.h"
 #include "report/Report.h"
 
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -283,6 +288,29 @@ TEST(PrintFormWithoutDispatcher, KeepsItsPortugueseTexts) {
     EXPECT_EQ(form->B_Visualiza->text(), QStringLiteral("&Visualiza"));
     EXPECT_EQ(app::messageTexts().title(app::MessageIcon::Error), QStringLiteral("Erro"));
     app::resetMessageTexts();
+}
+
+TEST_F(PrintFormLanguages, ExportsRunThroughTheWindowInItsLanguage) {
+    kavro::test::TempDir dir;
+    dbe::Database database;
+    database.setDatabaseName(QStringLiteral("Q_Exporta"));
+    database.setDriverName(QStringLiteral("SQLITE"));
+    database.setParams(
+        dbe::ParamList({QStringLiteral("DATABASE=") + dir.filePath(QStringLiteral("e.db")),
+                        QStringLiteral("CREATE=TRUE")}));
+    dbe::Query query(QStringLiteral("Q_Exporta"));
+    query.setSql(QStringLiteral("select 1 as codigo, 'Caixa' as nome"));
+    query.open();
+
+    ASSERT_TRUE(dispatcher.setActiveLanguage(3));
+    auto form = forms::createForm<TF_Print_Form5>();
+    kavro::test::MessageBoxAnswers answers({kavro::test::kOk});
+    const QString path = dir.filePath(QStringLiteral("contas.xlsx"));
+    form->exportar_excel(query, path, 0);
+
+    EXPECT_GT(QFileInfo(path).size(), 0);
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown().front().caption, QStringLiteral("Information"));
 }
 
 // Stands in for the preview window and notes what the report window asked of it.
