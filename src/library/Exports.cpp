@@ -11,10 +11,6 @@
 
 namespace {
 
-__attribute__((constructor)) void onLoad() {
-    library::load();
-}
-
 __attribute__((destructor)) void onUnload() {
     library::unload();
 }
@@ -23,15 +19,16 @@ __attribute__((destructor)) void onUnload() {
 
 KAVRO_EXPORT void DBSync(uint32_t /*reserved1*/, KavroConnectionHandle handle,
                          uint32_t /*reserved2*/) {
-    library::throwIfLoadFailed();
+    library::ensureLoaded();
     library::bindToHostSession(reinterpret_cast<dbe::ConnectionHandle>(handle));
 }
 
 KAVRO_EXPORT void Ex_RFluxoCaixaDiarioRealizado(uint32_t /*reserved*/, unsigned char modal) {
-    library::throwIfLoadFailed();
+    library::ensureLoaded();
     library::openCashFlowReport(modal != 0);
 }
 
 KAVRO_EXPORT void LibExit(void) {
+    library::ensureLoaded();
     library::libExit();
 }

@@ -32,19 +32,20 @@ template <typename T> void release(T*& global) {
 
 } // namespace
 
-void load() {
-    try {
-        // The embedded database's server objects, for connections the library opens itself.
-        kavro::sqlite_server::registerConnectionSetup();
-        kavro::services::registerAll(
-            kavro::services::ServiceSettings::fromIniFile(data::libraryConfigFile()));
-        startUp();
-    } catch (...) {
-        loadFailure() = std::current_exception();
+void ensureLoaded() {
+    static bool attempted = false;
+    if (!attempted) {
+        attempted = true;
+        try {
+            // The embedded database's server objects, for connections the library opens itself.
+            kavro::sqlite_server::registerConnectionSetup();
+            kavro::services::registerAll(
+                kavro::services::ServiceSettings::fromIniFile(data::libraryConfigFile()));
+            startUp();
+        } catch (...) {
+            loadFailure() = std::current_exception();
+        }
     }
-}
-
-void throwIfLoadFailed() {
     if (loadFailure())
         std::rethrow_exception(loadFailure());
 }

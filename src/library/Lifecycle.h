@@ -5,11 +5,10 @@
 namespace library {
 
 // What runs when the host loads the module: the units' registrations (web services, field map),
-// then the start-up block. A failure is kept and raised by every later export call, since an
-// exception cannot leave the loader.
-void load();
-// The error of a failed load, if any, raised again.
-void throwIfLoadFailed();
+// then the start-up block. It runs at the host's first call rather than inside the loader,
+// because the module's C++ static objects are not guaranteed to be constructed before an ELF
+// constructor runs. A failure is kept and raised by every export call.
+void ensureLoaded();
 
 // The start-up block: control pack first, then the hidden shared windows, then the data module,
 // and the fixed date format. Touches no database and shows nothing.

@@ -1,0 +1,81 @@
+#include "HostSession.h"
+
+#include "kavro/sqlite_server/SqliteServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <stdexcept>
+
+namespace host {
+
+QString demoRolePassword() {
+    const QString fromEnv = qEnvironmentVariable("KAVRO_ROLE_PASSWORD");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    QFile file(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                   .filePath(QStringLiteral("kavro/role-password")));
+    if (file.open(QIODevice::ReadOnly))
+        return QString::fromUtf8(file.readAll()).trimmed();
+    return {};
+}
+
+HostSession::HostSession(const HostOptions& options)
+    : postgres_(!options.pgConninfo.isEmpty())
+    , userName_(options.userName)
+    , company_(options.company) {
+    if (postgres_) {
+        connection_ = std::make_unique<dbe::HostConnection>(
+            QStringLiteral("POSTGRES"),
+            dbe::ParamList({QStringLiteral("CONNINFO=") + options.pgConninfo}));
+    } else {
+        if (!QFileInfo::exists(kavro::sqlite_server::mainFile(options.sqliteFolder)))
+            throw std::runtime_error(QStringLiteral("Banco de dados não encontrado em %1")
+                                         .arg(options.sqliteFolder)
+                                         .toStdString());
+        connection_ = std::make_unique<dbe::HostConnection>(
+            QStringLiteral("SQLITE"),
+            kavro::sqlite_server::connectionParams(options.sqliteFolder, options.userName));
+    }
+    prepare(options);
+}
+
+void HostSession::prepare(const HostOptions& options) {
+    if (postgres_) {
+        connection_->execute(QStringLiteral("SET ROLE kavro_user"));
+        connection_->execute(QStringLiteral("SELECT kavro.set_nls_parameters()"));
+    } else {
+        connection_->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
+                             {{QStringLiteral("senha"), options.rolePassword}});
+        connection_->execute(QStringLiteral("SELECT kavro_set_nls_parameters()"));
+    }
+    setCompany(options.company);
+}
+
+void HostSession::setCompany(int company) {
+    company_ = company;
+    connection_->execute(postgres_ ? QStringLiteral("SELECT kavro.set_empresa(:empresa)")
+                                   : QStringLiteral("SELECT kavro_set_empresa(:empresa)"),
+                         {{QStringLiteral("empresa"), company}});
+}
+
+void HostSession::writeModuleParameters(int language) {
+    const QList<QPair<QString, QString>> rows = {
+        {QStringLiteral("USER NAME"), userName_},
+        {QStringLiteral("DEFAULT COMPANY"), QString::number(company_)},
+        {QStringLiteral("LANGUAGE"), QString::number(language)},
+    };
+    connection_->execute(
+        QStringLiteral("delete from kavro.kavro_session where name like '*BDE*%'"));
+    int order = 1;
+    for (const auto& [name, value] : rows) {
+        connection_->execute(QStringLiteral("insert into kavro.kavro_session (name, n_value, "
+                                            "c_value) values (:name, :n, :value)"),
+                             {{QStringLiteral("name"), QStringLiteral("*BDE*") + name},
+                              {QStringLiteral("n"), order++},
+                              {QStringLiteral("value"), value}});
+    }
+}
+
+} // namespace host
