@@ -14,12 +14,14 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace kavro::test {
 
 std::vector<LookupBackend> lookupBackends() {
     std::vector<LookupBackend> backends{LookupBackend::Sqlite};
-    if (postgresConninfo())
+    // Under CI the server cases must run: without a server they fail instead of vanishing.
+    if (postgresConninfo() || postgresRequired())
         backends.push_back(LookupBackend::Postgres);
     return backends;
 }
@@ -33,6 +35,9 @@ LookupDatabase::LookupDatabase(LookupBackend backend)
         host_ =
             std::make_unique<dbe::HostConnection>(QStringLiteral("SQLITE"), sqlite_->hostParams());
     } else {
+        if (!postgresConninfo())
+            throw std::runtime_error("KAVRO_PG_CONNINFO is not set: the test command starts the "
+                                     "PostgreSQL server these cases need");
         postgres_ = std::make_unique<PostgresTestDatabase>(*postgresConninfo());
         host_ =
             std::make_unique<dbe::HostConnection>(QStringLiteral("POSTGRES"), postgres_->params());

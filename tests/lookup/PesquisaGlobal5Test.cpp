@@ -1,4 +1,5 @@
 #include "LookupTestSupport.h"
+#include "dbe/DbError.h"
 #include "dbe/Query.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
@@ -225,6 +226,15 @@ TEST_P(PesquisaGlobal5Test, RowIdIsCarriedButNeitherShownNorSearched) {
     EXPECT_EQ(chosen, QStringLiteral("descricao"));
 }
 
+TEST_P(PesquisaGlobal5Test, AStatementThatFailsToOpenReachesTheCaller) {
+    const WhenShown never(&dialog, [&] { dialog.B_Cancela->click(); });
+    EXPECT_THROW(dialog.Open(QStringLiteral("select nada from tabela_que_nao_existe"), 1, 1, 1,
+                             pgWordSearch, {}),
+                 dbe::DbError);
+    EXPECT_FALSE(never.ran());
+    EXPECT_FALSE(dialog.Query->isActive());
+}
+
 // The sibling dialog: the same predicates, but it never closes by itself.
 class PesquisaGlobal2Test : public PesquisaGlobal5Test {
 protected:
@@ -296,6 +306,26 @@ TEST_P(PesquisaGlobal2Test, OneRowFoundStaysOnScreenUntilAccepted) {
     EXPECT_TRUE(open);
     EXPECT_TRUE(gridFocused);
     EXPECT_EQ(titles.size(), 2); // ROWID is an ordinary column here
+}
+
+TEST_P(PesquisaGlobal2Test, AColumnNameWithAQuoteIsQuotedWhereverItIsUsed) {
+    QStringList found;
+    QStringList sorted;
+    const WhenShown driver(&sibling, [&] {
+        sibling.RadioIdentico->setChecked(true);
+        sibling.Word_Search->setText(QStringLiteral("4"));
+        QTest::mouseClick(sibling.B_Pesquisa, Qt::LeftButton);
+        found = codes(sibling.DBGrid1);
+        clickTitle(*sibling.DBGrid1, 0);
+        sorted = codes(sibling.DBGrid1);
+        sibling.B_Cancela->click();
+    });
+    sibling.Open(QStringLiteral("select codigo \"N\"\"o\", descricao from lookup_item"), 1, 1, 8,
+                 pgWordSearch);
+    EXPECT_EQ(sibling.ComboBox1->itemText(0), QStringLiteral("N\"o"));
+    EXPECT_EQ(found, (QStringList{"4", "5", "6"}));
+    EXPECT_EQ(sorted, found);
+    EXPECT_EQ(sibling.Query->sql().last(), QStringLiteral("ORDER BY \"N\"\"o\""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PesquisaGlobal5Test, ::testing::ValuesIn(lookupBackends()));

@@ -1,4 +1,6 @@
 #include "LookupTestSupport.h"
+#include "app/Application.h"
+#include "dbe/DbError.h"
 #include "dbe/Query.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/QueryTableModel.h"
@@ -260,6 +262,24 @@ TEST_P(PesquisaGlobalTest, AStatementTheResortBreaksIsReportedAndPutBack) {
     EXPECT_EQ(after, before);
     EXPECT_EQ(restored, sql);
     EXPECT_TRUE(stillOpen);
+}
+
+TEST_P(PesquisaGlobalTest, AStatementThatFailsOnShowGoesToTheErrorHandlerAndTheDialogStays) {
+    QStringList errors;
+    app::Application::instance().setExceptionHandler(
+        [&](QObject*, const std::exception& e) { errors.append(QString::fromUtf8(e.what())); });
+    prepare(QStringLiteral("select codigo from tabela_que_nao_existe"), false);
+    bool shown = false;
+    const WhenShown driver(&dialog, [&] {
+        shown = dialog.isVisible();
+        dialog.B_Cancela->click();
+    });
+    EXPECT_FALSE(dialog.Open().isValid());
+    app::Application::instance().setExceptionHandler({});
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("tabela_que_nao_existe")))
+        << errors[0].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PesquisaGlobalTest, ::testing::ValuesIn(lookupBackends()));
