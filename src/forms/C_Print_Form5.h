@@ -19,9 +19,6 @@ class TranslationTable;
 namespace report {
 class Report;
 }
-namespace workbook {
-class Workbook;
-}
 
 // The base of every report parameter window: the tool strip (Visualiza, Imprime, Exportar,
 // Envia, Sair), a print dialog, the translation table that follows the shared language
@@ -35,6 +32,9 @@ class Workbook;
 // first), is dropped silently while another report action of this window runs, and otherwise
 // calls the descendant's handler with the clicked button as Sender. A handler bound after
 // FormCreate bypasses the guard.
+//
+// The translation table takes the dispatcher's language while the base is built, so texts a
+// descendant sets in its constructor (its own caption) show until the language is changed.
 class TF_Print_Form5 : public forms::FormWindow {
     Q_OBJECT
 public:
