@@ -1,0 +1,211 @@
+#include "LibraryFixture.h"
+#include "ModalAnswers.h"
+#include "TempDir.h"
+#include "XlsxReader.h"
+#include "data/SqlDialect.h"
+#include "dbe/Database.h"
+#include "dbe/Query.h"
+#include "forms/FormLifecycle.h"
+#include "forms/ReportExports.h"
+#include "forms/U_RelatorioExportar.h"
+#include "report/Pipeline.h"
+#include "report/Report.h"
+#include "report/TextElements.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using kavro::test::kNo;
+using kavro::test::kOk;
+using kavro::test::kYes;
+using kavro::test::LibraryFixture;
+using kavro::test::MessageBoxAnswers;
+using kavro::test::TempDir;
+
+namespace {
+
+const QString kExported = QStringLiteral("Relatório exportado com sucesso");
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A report window's two things to export: a query's rows and a small report.
+class ExportDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataModule_Library->Database1->adopt(fixture.host().handle());
+        query.setSql(QStringLiteral("select 'Linha ' || 1 texto, 2.5 valor"));
+        query.open();
+
+        rows.appendRecord({QStringLiteral("Primeira linha do relatório")});
+        rows.appendRecord({QStringLiteral("Segunda linha do relatório")});
+        printed.setPipeline(&rows);
+        printed.detail().setHeight(5);
+        auto& text = printed.detail().add<report::DataText>(QStringLiteral("texto"));
+        text.setField(QStringLiteral("texto"));
+        text.setGeometry(0, 0, 120, 5);
+
+        dialog = forms::createForm<TF_RelatorioExportar>();
+        dialog->Q_Registro = &query;
+        dialog->ppRelatorio = &printed;
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    }
+
+    void save(const QString& format, const QString& path) {
+        dialog->cxComboFormaExportar->setCurrentIndex(
+            dialog->cxComboFormaExportar->findText(format));
+        dialog->caminho->setText(path);
+        dialog->B_Localiza->click();
+    }
+
+    LibraryFixture fixture;
+    TempDir dir;
+    dbe::Query query{data::libraryAlias};
+    report::MemoryPipeline rows{QStringLiteral("rows"), {QStringLiteral("texto")}};
+    report::Report printed;
+    forms::FormPtr<TF_RelatorioExportar> dialog;
+};
+
+TEST_F(ExportDialogTest, TheDialogIsLaidOutAsASaveWindow) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Exportar"));
+    EXPECT_EQ(dialog->B_Localiza->text(), QStringLiteral("&Salvar"));
+    EXPECT_EQ(dialog->B_Localiza->toolTip(), QStringLiteral("Salvar"));
+    EXPECT_TRUE(dialog->B_Sair->isVisible());
+    EXPECT_FALSE(dialog->b_detalhe->isVisible());
+    EXPECT_FALSE(dialog->b_imprime->isVisible());
+    EXPECT_FALSE(dialog->b_grafico->isVisible());
+    EXPECT_EQ(dialog->cxComboFormaExportar->count(), 2);
+    EXPECT_EQ(dialog->cxComboFormaExportar->itemText(1), QStringLiteral("PDF"));
+}
+
+TEST_F(ExportDialogTest, AnEmptyPathIsRefusedWithTheFocusOnThePath) {
+    dialog->cxComboFormaExportar->setFocus();
+    MessageBoxAnswers answers{{kOk}};
+    save(QStringLiteral("PDF"), QString());
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].text,
+              QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, "
+                             "verifique!"));
+    EXPECT_EQ(answers.shown()[0].icon, QMessageBox::Information);
+    EXPECT_EQ(dialog->focusWidget(), dialog->caminho);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(ExportDialogTest, TheFormatStartsAtExcelEachTimeTheDialogShows) {
+    EXPECT_EQ(dialog->cxComboFormaExportar->currentText(), QStringLiteral("Excel"));
+    dialog->cxComboFormaExportar->setCurrentIndex(1);
+    dialog->hide();
+    dialog->show();
+    EXPECT_EQ(dialog->cxComboFormaExportar->currentText(), QStringLiteral("Excel"));
+}
+
+TEST_F(ExportDialogTest, APdfGetsItsExtensionAndTheDialogStaysForAnotherExport) {
+    const QString typed = dir.filePath(QStringLiteral("rel"));
+    MessageBoxAnswers answers{{kOk, kOk, kNo}};
+    save(QStringLiteral("PDF"), typed);
+    EXPECT_FALSE(QFile::exists(typed));
+    ASSERT_TRUE(QFile::exists(typed + QStringLiteral(".pdf")));
+    EXPECT_TRUE(pdfText(typed + QStringLiteral(".pdf")).contains(QStringLiteral("Segunda linha")));
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].text, kExported);
+    EXPECT_EQ(answers.shown()[0].icon, QMessageBox::Information);
+    EXPECT_TRUE(dialog->isVisible());
+
+    save(QStringLiteral("PDF"), dir.filePath(QStringLiteral("outro")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("outro.pdf")))) << "a second export";
+    EXPECT_EQ(answers.shown().size(), 2);
+
+    const QString sheet = dir.filePath(QStringLiteral("linhas.xlsx"));
+    save(QStringLiteral("Excel"), sheet);
+    EXPECT_EQ(kavro::test::XlsxContents::read(sheet).cell(0, 1, 0).value.toString(),
+              QStringLiteral("Linha 1"));
+    EXPECT_EQ(printed.deviceType(), report::kDevicePdfFile) << "the report keeps the PDF device";
+}
+
+TEST_F(ExportDialogTest, AnExistingPdfIsReplacedOnlyWhenTheUserSaysSo) {
+    const QString pdf = dir.filePath(QStringLiteral("antigo.pdf"));
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old pdf");
+    }
+    {
+        MessageBoxAnswers refuse{{kNo}};
+        save(QStringLiteral("PDF"), dir.filePath(QStringLiteral("antigo")));
+        ASSERT_EQ(refuse.shown().size(), 1) << "No ends without a further message";
+        EXPECT_EQ(refuse.shown()[0].text,
+                  QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo "
+                                 "existente?"));
+        EXPECT_EQ(refuse.shown()[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(fileBytes(pdf), QByteArray("old pdf"));
+    }
+    MessageBoxAnswers accept{{kYes, kOk}};
+    save(QStringLiteral("PDF"), dir.filePath(QStringLiteral("antigo")));
+    EXPECT_TRUE(fileBytes(pdf).startsWith("%PDF"));
+    ASSERT_EQ(accept.shown().size(), 2);
+    EXPECT_EQ(accept.shown()[1].text, kExported);
+}
+
+TEST_F(ExportDialogTest, AnExistingSpreadsheetIsReplacedWithoutAQuestion) {
+    const QString sheet = dir.filePath(QStringLiteral("planilha.xlsx"));
+    {
+        QFile old(sheet);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old sheet");
+    }
+    MessageBoxAnswers answers{{kNo}};
+    save(QStringLiteral("Excel"), sheet);
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].caption, QStringLiteral(".:: Processo Concluído ::."));
+    EXPECT_TRUE(fileBytes(sheet).startsWith("PK"));
+}
+
+TEST(ExportDialogRun, ExportarRelatorioShowsTheDialogModallyAndReleasesIt) {
+    LibraryFixture fixture;
+    DataModule_Library->Database1->adopt(fixture.host().handle());
+    dbe::Query query{data::libraryAlias};
+    query.setSql(QStringLiteral("select 1 um"));
+    query.open();
+    report::Report printed;
+    ReportExports exports;
+
+    QPointer<TF_RelatorioExportar> seen;
+    bool modal = false;
+    int columns = -1;
+    // The window's creation lets pending events run, so poll until it is up.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        seen = qobject_cast<TF_RelatorioExportar*>(QApplication::activeModalWidget());
+        if (!seen)
+            return;
+        poll.stop();
+        modal = true;
+        columns = seen->NumeroTotalColunas;
+        EXPECT_EQ(seen->Q_Registro, &query);
+        EXPECT_EQ(seen->ppRelatorio, &printed);
+        QTest::keyClick(seen->caminho, Qt::Key_Escape);
+    });
+    poll.start();
+    exports.exportar_relatorio(query, printed, 3);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(columns, 3);
+    EXPECT_TRUE(seen.isNull()) << "released when it closes";
+}
+
+} // namespace
