@@ -11,11 +11,13 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -309,14 +311,33 @@ void TF_Preview::showEvent(QShowEvent* event) {
         return; // shown again after the window was minimized: not a new showing
     app::Application::instance().runGuarded(this, [this] { FormShow(this); });
     pendingEntry_ = true;
-    if (isActiveWindow())
-        enterPageBox();
+    enterPageBoxLater();
+}
+
+void TF_Preview::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        pendingEntry_ = false;
 }
 
 void TF_Preview::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && pendingEntry_)
-        enterPageBox();
+    if (event->type() == QEvent::ActivationChange)
+        enterPageBoxLater();
+}
+
+// The first entry runs the report, which pumps events while it runs; it waits for the window's
+// own event loop, so that nothing the pumping delivers finds a window still being shown.
+void TF_Preview::enterPageBoxLater() {
+    if (!pendingEntry_)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (pendingEntry_ && isVisible() && isActiveWindow())
+                enterPageBox();
+        },
+        Qt::QueuedConnection);
 }
 
 // The page box has to be entered as a control of the window, not merely receive the window's

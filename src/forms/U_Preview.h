@@ -79,6 +79,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -86,6 +87,7 @@ private:
     void buildToolBar();
     void buildPopupMenu();
     void connectHandlers();
+    void enterPageBoxLater();
     void enterPageBox();
 
     bool Executed = false;

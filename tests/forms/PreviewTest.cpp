@@ -99,9 +99,10 @@ protected:
         bool ran = false;
         QTimer::singleShot(0, &preview, [&] {
             ran = true;
-            if (QTest::qWaitForWindowActive(&preview))
+            if (QTest::qWaitForWindowActive(&preview)) {
+                QCoreApplication::processEvents(); // what the window queued on its activation
                 script();
-            else
+            } else
                 ADD_FAILURE() << "the preview window never became active";
             if (preview.isVisible())
                 preview.close();
