@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "forms/NumEdit.h"
 #include "forms/PreviewGlyphs.h"
+#include "forms/PreviewWindow.h"
 #include "report/Report.h"
 #include "report/Viewer.h"
 
@@ -24,6 +25,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -514,4 +516,38 @@ void TF_Preview::Zoom1Click(QObject* /*Sender*/) {
 
 void TF_Preview::Sair1Click(QObject* /*Sender*/) {
     B_Sair->click();
+}
+
+namespace {
+
+// The hook's handle on one preview window. Without an owner the window belongs to the
+// application object; with one, the owner may already have destroyed it.
+class PreviewHandle final : public PreviewWindow {
+public:
+    explicit PreviewHandle(QWidget* owner)
+        : window_(std::make_unique<TF_Preview>(owner))
+        , alive_(window_.get()) {
+        if (!owner)
+            app::Application::instance().own(window_.get());
+    }
+    ~PreviewHandle() override {
+        if (!alive_)
+            (void)window_.release(); // already destroyed with its owner
+    }
+    PreviewHandle(const PreviewHandle&) = delete;
+    PreviewHandle& operator=(const PreviewHandle&) = delete;
+
+    void Execute(report::Report& Report) override { window_->Execute(Report); }
+
+private:
+    std::unique_ptr<TF_Preview> window_;
+    QPointer<TF_Preview> alive_;
+};
+
+} // namespace
+
+void registerPreviewWindow() {
+    setPreviewWindowFactory([](QWidget* owner) -> std::unique_ptr<PreviewWindow> {
+        return std::make_unique<PreviewHandle>(owner);
+    });
 }

@@ -94,3 +94,7 @@ private:
     // Set by a showing until the window is active and the page box has been entered.
     bool pendingEntry_ = false;
 };
+
+// Makes TF_Preview the preview window that report windows get through the preview hook
+// (forms/PreviewWindow.h). Called once at start-up.
+void registerPreviewWindow();

@@ -1,6 +1,7 @@
 #include "TempDir.h"
 #include "app/Application.h"
 #include "forms/NumEdit.h"
+#include "forms/PreviewWindow.h"
 #include "forms/U_Preview.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -431,6 +433,38 @@ TEST_F(PreviewTest, AFailedRunIsReportedAndTheNextEntryTriesAgain) {
         EXPECT_EQ(shownInBox(), 1);
     });
     EXPECT_EQ(errors.size(), 1);
+}
+
+TEST(PreviewHook, ReportWindowsGetThePreviewThroughTheHook) {
+    registerPreviewWindow();
+    const auto unregister = qScopeGuard([] { setPreviewWindowFactory({}); });
+    ASSERT_TRUE(previewWindowFactory());
+    ListingReport listing;
+    QWidget owner;
+    std::unique_ptr<PreviewWindow> window = previewWindowFactory()(&owner);
+    ASSERT_TRUE(window);
+
+    int shownPage = 0;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<TF_Preview*>(QApplication::activeModalWidget());
+        if (!preview) {
+            ADD_FAILURE() << "no preview window is up";
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowActive(preview));
+        QCoreApplication::processEvents();
+        caption = preview->windowTitle();
+        shownPage = int(preview->NumEdit1->value());
+        EXPECT_EQ(preview->parentWidget(), &owner);
+        EXPECT_GT(preview->ppViewer1->pageCount(), 1);
+        preview->close();
+    });
+    window->Execute(listing.report());
+    EXPECT_EQ(caption, "Visualização");
+    EXPECT_EQ(shownPage, 1);
+    window.reset(); // the owner is still there: the handle destroys the window
+    EXPECT_TRUE(owner.findChildren<TF_Preview*>().isEmpty());
 }
 
 } // namespace
