@@ -26,6 +26,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
     Sair1->setShortcutContext(Qt::WindowShortcut);
     addAction(Sair1); // the window's popup menu: its shortcut is live while the window is
+    setEscapeAction(Sair1);
     connect(Sair1, &QAction::triggered, this, app::guarded(this, [this] { Sair1Click(Sair1); }));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,

@@ -81,6 +81,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent)
     escape->setShortcut(QKeySequence(Qt::Key_Escape));
     escape->setShortcutContext(Qt::WindowShortcut);
     addAction(escape);
+    setEscapeAction(escape);
     connect(escape, &QAction::triggered, this, [this] { B_Sair->click(); });
 
     buildTranslationTable();

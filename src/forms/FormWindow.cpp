@@ -5,6 +5,7 @@
 #include "forms/ToolStrip.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -231,12 +232,17 @@ void FormWindow::showEvent(QShowEvent* event) {
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
     // A dialog would click its default button on Enter and close on Esc; these windows leave
-    // Enter to the Enter rule and reach their close button through their own shortcut.
+    // Enter to the Enter rule and reach their close button through their Esc action.
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
         event->ignore();
+        return;
+    case Qt::Key_Escape:
+        if (escapeAction_ && escapeAction_->isEnabled())
+            escapeAction_->trigger();
+        else
+            event->ignore();
         return;
     default:
         QDialog::keyPressEvent(event);

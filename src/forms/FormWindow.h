@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <memory>
 
+class QAction;
+
 namespace forms {
 
 class ToolStripPanel;
@@ -62,6 +64,9 @@ protected:
     // The tool strip across the top of the window, laid out above whatever descendants add to
     // the window's layout.
     ToolStripPanel* addToolStrip();
+    // The action Esc triggers: its shortcut while the window is active, and any Esc that a
+    // control of the window passes on (a key sent before the window became active).
+    void setEscapeAction(QAction* action) { escapeAction_ = action; }
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -79,6 +84,7 @@ private:
     bool destroyed_ = false;
     bool shownBefore_ = false;
     KeyPreviewFilter* keyPreview_ = nullptr;
+    QAction* escapeAction_ = nullptr;
 };
 
 } // namespace forms

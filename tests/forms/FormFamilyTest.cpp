@@ -145,6 +145,16 @@ TYPED_TEST(KeyboardRules, EscRunsWhateverIsBoundToTheCloseButton) {
     EXPECT_TRUE(f.isVisible());
 }
 
+TYPED_TEST(KeyboardRules, EscSentBeforeTheWindowIsActiveStillCloses) {
+    auto& f = *this->form;
+    QWidget other;
+    other.resize(100, 50);
+    ASSERT_TRUE(showActive(other)); // the window's shortcuts are not live now
+    QTest::keyClick(f.first, Qt::Key_Escape);
+    EXPECT_EQ(f.log, QStringList{QStringLiteral("B_SairClick:B_Sair")});
+    EXPECT_FALSE(f.isVisible());
+}
+
 // A descendant's key handler sees each character first and may change or refuse it.
 class KeyMappingProbe : public TF_Single_Form5 {
 public:
