@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
