@@ -6,6 +6,10 @@
 #include "forms/U_Erro.h"
 #include "kavro/sqlite_server/SqliteServer.h"
 #include "library/LibraryGlobals.h"
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
 #include "services/ServiceRegistration.h"
 #include "ui/ControlPack.h"
 
@@ -55,6 +59,14 @@ void startUp(const QString& hostProgramFolder) {
     application.ensureQApplication();
     ui::ControlPack::instance().initialize();
 
+    F_PesquisaGlobal = new TF_PesquisaGlobal();
+    application.own(F_PesquisaGlobal);
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
+    application.own(F_PesquisaGlobal2);
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
+    application.own(F_PesquisaGlobal5);
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
+    application.own(F_PesquisaGlobal5Report); // destroyed at unload, not by LibExit
     F_Erro = new TF_Erro();
     application.own(F_Erro);
 
@@ -64,6 +76,9 @@ void startUp(const QString& hostProgramFolder) {
 }
 
 void libExit() {
+    release(F_PesquisaGlobal);
+    release(F_PesquisaGlobal2);
+    release(F_PesquisaGlobal5);
     release(F_Erro);
     release(DataModule_Library);
     ui::ControlPack::instance().shutdown();

@@ -5,6 +5,10 @@
 #include "dbe/Database.h"
 #include "forms/U_Erro.h"
 #include "library/LibraryGlobals.h"
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
 #include "ui/ControlPack.h"
 
 #include <QLocale>
@@ -16,6 +20,10 @@ TEST(LifecycleTest, StartUpCreatesTheGlobalsAndLibExitReleasesThemWithoutADataba
     // A library configuration that points nowhere: nothing may try to connect.
     qputenv("KAVRO_DB_DATABASE", "/nonexistent/kavro.db");
     library::startUp();
+    ASSERT_NE(F_PesquisaGlobal, nullptr);
+    ASSERT_NE(F_PesquisaGlobal2, nullptr);
+    ASSERT_NE(F_PesquisaGlobal5, nullptr);
+    ASSERT_NE(F_PesquisaGlobal5Report, nullptr);
     ASSERT_NE(F_Erro, nullptr);
     ASSERT_NE(DataModule_Library, nullptr);
     EXPECT_TRUE(F_Erro->isHidden());
@@ -24,6 +32,10 @@ TEST(LifecycleTest, StartUpCreatesTheGlobalsAndLibExitReleasesThemWithoutADataba
 
     library::libExit();
     qunsetenv("KAVRO_DB_DATABASE");
+    EXPECT_EQ(F_PesquisaGlobal, nullptr);
+    EXPECT_EQ(F_PesquisaGlobal2, nullptr);
+    EXPECT_EQ(F_PesquisaGlobal5, nullptr);
+    EXPECT_NE(F_PesquisaGlobal5Report, nullptr) << "left to the application object until unload";
     EXPECT_EQ(F_Erro, nullptr);
     EXPECT_EQ(DataModule_Library, nullptr);
     EXPECT_FALSE(ui::ControlPack::instance().isInitialized());
