@@ -4,6 +4,8 @@
 #include "data/LibrarySettings.h"
 #include "data/U_Datamodule_Library.h"
 #include "forms/U_Erro.h"
+#include "forms/U_Preview.h"
+#include "forms/U_ProcessarContabilizacaoInconsistencia.h"
 #include "kavro/sqlite_server/SqliteServer.h"
 #include "library/LibraryGlobals.h"
 #include "lookup/C_PesquisaGlobal.h"
@@ -58,6 +60,9 @@ void startUp(const QString& hostProgramFolder) {
     app::Application& application = app::Application::instance();
     application.ensureQApplication();
     ui::ControlPack::instance().initialize();
+    // The windows other windows open through a hook: the preview and the inconsistency report.
+    registerPreviewWindow();
+    registerInconsistencyReport();
 
     F_PesquisaGlobal = new TF_PesquisaGlobal();
     application.own(F_PesquisaGlobal);
