@@ -1,0 +1,152 @@
+#include "reports/CashFlowRun.h"
+
+#include "data/DatabaseRoutines.h"
+#include "dbe/Query.h"
+#include "report/Pipeline.h"
+#include "report/Report.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+// The platform's date-time zero: an editor holding it has no date.
+const QDate zeroDate(1899, 12, 30);
+
+bool given(const QDate& date) {
+    return date.isValid() && date != zeroDate;
+}
+
+} // namespace
+
+CashFlowPeriodProblem checkCashFlowPeriod(const QDate& initial, const QDate& final) {
+    if (!given(initial))
+        return CashFlowPeriodProblem::MissingInitial;
+    if (!given(final))
+        return CashFlowPeriodProblem::MissingFinal;
+    if (final < initial)
+        return CashFlowPeriodProblem::FinalBeforeInitial;
+    return CashFlowPeriodProblem::None;
+}
+
+QString cashFlowPeriodMessage(CashFlowPeriodProblem problem) {
+    switch (problem) {
+    case CashFlowPeriodProblem::MissingInitial:
+        return QStringLiteral("ATENÇÃO: É necessário informar a data inicial");
+    case CashFlowPeriodProblem::MissingFinal:
+        return QStringLiteral("ATENÇÃO: É necessário informar a data final");
+    case CashFlowPeriodProblem::FinalBeforeInitial:
+        return QStringLiteral("ATENÇÃO: A data final deve ser maior ou igual a data inicial");
+    case CashFlowPeriodProblem::None:
+        break;
+    }
+    return {};
+}
+
+QString cashFlowFormatCaption(CashFlowFormat format) {
+    return format == CashFlowFormat::Analitico ? QStringLiteral("Analítico")
+                                               : QStringLiteral("Sintético");
+}
+
+std::optional<QString> cashFlowSpeciesCaption(const QString& especie) {
+    bool number = false;
+    const int code = especie.trimmed().toInt(&number);
+    if (!number || code == 0)
+        return QStringLiteral("< Todas >");
+    // The key goes as typed: it is what the statements will receive too.
+    const QString description =
+        BuscaValor(QStringLiteral("KAVRO_FIN.Especie_Titulo"), QStringLiteral("Descricao"),
+                   QStringLiteral("codigo_especie"), QString(), QVariant(especie))
+            .toString();
+    if (description.isEmpty())
+        return std::nullopt;
+    return description;
+}
+
+CashFlowRun::CashFlowRun(QObject* parent, CashFlowSessionFacts facts)
+    : QObject(parent)
+    , dataSets_(std::make_unique<CashFlowDataSets>())
+    , ppRelatorio_(std::make_unique<report::QueryPipeline>(QStringLiteral("Relatorio"),
+                                                           *dataSets_->Q_Relatorio))
+    , ppBDEPipelineSaldo_(std::make_unique<report::QueryPipeline>(
+          QStringLiteral("ppBDEPipelineSaldo"), *dataSets_->Q_Saldo))
+    , ppBDEPipeline_(std::make_unique<report::QueryPipeline>(
+          QStringLiteral("ppBDEPipelineSaldoFinal"), *dataSets_->Q_SaldoFinal)) {
+    layout_ = std::make_unique<CashFlowLayout>(
+        CashFlowSources{ppRelatorio_.get(), ppBDEPipelineSaldo_.get(), ppBDEPipeline_.get(),
+                        [this](int quinzena) { dataSets_->openSaldos(bound_, quinzena); }},
+        std::move(facts));
+}
+
+// The layout reads the pipelines while it is torn down; they go after it.
+CashFlowRun::~CashFlowRun() {
+    layout_.reset();
+}
+
+report::Report& CashFlowRun::ppReport() {
+    return layout_->ppReport();
+}
+
+QString CashFlowRun::noDataMessage() {
+    return QStringLiteral("Não existem dados para serem impressos com os parâmetros informados.!");
+}
+
+CashFlowRun::Preparation CashFlowRun::prepare(const CashFlowRunParameters& parameters) {
+    Preparation result;
+    result.companies = dataSets_->resolveCompanyFilter(parameters.empresas);
+    if (!result.companies.ok()) {
+        result.outcome = Outcome::UnknownCompany;
+        result.message = CashFlowDataSets::unknownCompanyMessage(*result.companies.unknownLine);
+        return result;
+    }
+    layout_->setCompaniesText(result.companies.EmpresasCabecalho);
+
+    bound_ = {};
+    bound_.dataInicial = parameters.dataInicial;
+    bound_.dataFinal = parameters.dataFinal;
+    bound_.dataBase = parameters.dataBase;
+    bound_.empresaLocal = parameters.empresaLocal;
+    bound_.codigoEmpresa = result.companies.Empresa;
+    bound_.especie = parameters.especie;
+
+    // Closed again on every way out but a prepared report.
+    auto closeMovements = qScopeGuard([this] { dataSets_->Q_Relatorio->close(); });
+    if (!dataSets_->openRelatorio(bound_)) {
+        result.outcome = Outcome::NoData;
+        result.message = noDataMessage();
+        return result;
+    }
+
+    const bool showDays =
+        parameters.showDayColumns || parameters.format == CashFlowFormat::Analitico;
+    layout_->applyFormatOptions(showDays, parameters.format);
+    CashFlowRunTexts texts;
+    texts.formatCaption = cashFlowFormatCaption(parameters.format);
+    texts.localCompany = parameters.empresaLocalText;
+    texts.baseDate = parameters.dataBase.startOfDay();
+    texts.speciesCaption = parameters.especieCaption;
+    texts.initialDate = parameters.dataInicial.startOfDay();
+    layout_->setRunTexts(texts);
+    closeMovements.dismiss();
+    return result;
+}
+
+void CashFlowRun::writePdf(const QString& path) {
+    report::Report& report = ppReport();
+    report.setDeviceType(report::kDevicePdfFile);
+    report.setOutputFileName(path);
+    report.setShowPrintDialog(false);
+    report.setShowCancelDialog(false);
+    report.print();
+}
+
+bool CashFlowRun::print() {
+    report::Report& report = ppReport();
+    report.setDeviceType(report::kDevicePrinter);
+    report.setShowPrintDialog(true);
+    report.setShowCancelDialog(true);
+    return report.print();
+}
+
+void CashFlowRun::finish() {
+    dataSets_->Q_Relatorio->close();
+}

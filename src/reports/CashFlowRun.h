@@ -1,0 +1,94 @@
+#pragma once
+
+#include "reports/CashFlowDataSets.h"
+#include "reports/CashFlowLayout.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace report {
+class QueryPipeline;
+class Report;
+} // namespace report
+
+// What the user asks the cash-flow report for, as the parameter window holds it.
+struct CashFlowRunParameters {
+    QDate dataInicial;        // null when not given
+    QDate dataFinal;          // null when not given
+    QDate dataBase;           // no movement after it is counted
+    QString empresas;         // company codes, one per line; blank = every company
+    int empresaLocal = 0;     // 0 = every local company
+    QString empresaLocalText; // what the local-company choice shows
+    QString especie;          // title species as typed; empty or "0" = every species
+    QString especieCaption;   // species description or "< Todas >"
+    CashFlowFormat format = CashFlowFormat::Sintetico;
+    bool showDayColumns = false; // forced on by the analytical format
+};
+
+// Why a period cannot be run; None when it can.
+enum class CashFlowPeriodProblem { None, MissingInitial, MissingFinal, FinalBeforeInitial };
+
+// Checks a period: each date must be given (the zero date counts as not given) and the final
+// date must not come before the initial date. Equal dates pass.
+CashFlowPeriodProblem checkCashFlowPeriod(const QDate& initial, const QDate& final);
+QString cashFlowPeriodMessage(CashFlowPeriodProblem problem);
+
+// The caption of the chosen format item: "Sintético" or "Analítico".
+QString cashFlowFormatCaption(CashFlowFormat format);
+
+// The species caption for a species text: "< Todas >" when the text is not a number other than
+// 0, otherwise the species description; none when no species has that code.
+std::optional<QString> cashFlowSpeciesCaption(const QString& especie);
+inline const QString kInvalidSpeciesMessage = QStringLiteral("Espécie inválida !");
+
+// One report run without any window: resolves the company filter into selection list 1, opens
+// the movements, sets the texts and the format options of the layout, and hands the report to a
+// device. The parameter window and the headless runner both use it.
+class CashFlowRun : public QObject {
+    Q_OBJECT
+public:
+    explicit CashFlowRun(QObject* parent = nullptr, CashFlowSessionFacts facts = {});
+    ~CashFlowRun() override;
+
+    enum class Outcome { Ready, UnknownCompany, NoData };
+    struct Preparation {
+        Outcome outcome = Outcome::Ready;
+        // For UnknownCompany and NoData: what to tell the user.
+        QString message;
+        CashFlowDataSets::CompanyFilter companies;
+        bool ready() const { return outcome == Outcome::Ready; }
+    };
+
+    static QString noDataMessage();
+
+    // Company filter, movements and format options, in that order. The period must have passed
+    // checkCashFlowPeriod. When the outcome is not Ready nothing is left open. Database errors
+    // propagate, with the movements closed.
+    Preparation prepare(const CashFlowRunParameters& parameters);
+
+    // Writes the prepared report into a PDF file without any dialog; throws report::ReportError
+    // when the file cannot be written.
+    void writePdf(const QString& path);
+    // Prints the prepared report with the print dialog; false when the user cancelled.
+    bool print();
+    // Ends a run: the movements are closed; the balance data sets stay as the last fortnight
+    // left them.
+    void finish();
+
+    CashFlowDataSets& dataSets() { return *dataSets_; }
+    CashFlowLayout& layout() { return *layout_; }
+    report::Report& ppReport();
+    // The parameters of the run being prepared or printed.
+    const CashFlowDataSets::Parameters& boundParameters() const { return bound_; }
+
+private:
+    std::unique_ptr<CashFlowDataSets> dataSets_;
+    std::unique_ptr<report::QueryPipeline> ppRelatorio_;
+    std::unique_ptr<report::QueryPipeline> ppBDEPipelineSaldo_;
+    std::unique_ptr<report::QueryPipeline> ppBDEPipeline_;
+    std::unique_ptr<CashFlowLayout> layout_;
+    CashFlowDataSets::Parameters bound_;
+};

@@ -1,0 +1,141 @@
+// The report run without a window on the hand-made finance database: the PDF of each format
+// read back with pdftotext, and the outcomes that stop a run.
+#include "reports/CashFlowRun.h"
+
+#include "CashFlowFixture.h"
+#include "TempDir.h"
+#include "dbe/Query.h"
+#include "report/Report.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using kavro::test::CashFlowDatabase;
+using kavro::test::ReportDriver;
+
+QString pdfText(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+CashFlowRunParameters march(CashFlowFormat format, bool days) {
+    CashFlowRunParameters p;
+    p.dataInicial = QDate(2026, 3, 1);
+    p.dataFinal = QDate(2026, 3, 16);
+    p.dataBase = QDate(2026, 3, 31);
+    p.empresaLocalText = QStringLiteral("<Todas>");
+    p.especie = QStringLiteral("0");
+    p.especieCaption = QStringLiteral("< Todas >");
+    p.format = format;
+    p.showDayColumns = days;
+    return p;
+}
+
+class CashFlowRunTest : public ::testing::TestWithParam<ReportDriver> {
+protected:
+    void SetUp() override {
+        const QString problem = kavro::test::driverProblem(GetParam());
+        if (!problem.isEmpty()) {
+            if (kavro::test::driverRequired(GetParam()))
+                FAIL() << problem.toStdString();
+            GTEST_SKIP() << problem.toStdString();
+        }
+        database_ = &CashFlowDatabase::shared(GetParam());
+        database_->bindLibraryAlias();
+        run_ = std::make_unique<CashFlowRun>(
+            nullptr, CashFlowSessionFacts{[] { return std::optional<QImage>(); },
+                                          [] { return QStringLiteral("FINANCEIRO"); }});
+    }
+    void TearDown() override {
+        run_.reset();
+        if (database_)
+            database_->releaseLibraryAlias();
+    }
+    static void TearDownTestSuite() { CashFlowDatabase::dropShared(); }
+
+    CashFlowDatabase* database_ = nullptr;
+    std::unique_ptr<CashFlowRun> run_;
+    kavro::test::TempDir dir_;
+};
+
+TEST_P(CashFlowRunTest, WritesThePdfOfEachFormat) {
+    struct Case {
+        CashFlowFormat format;
+        bool days;
+        const char* title;
+        bool landscape;
+    };
+    for (const Case& c : {Case{CashFlowFormat::Analitico, true, "Analítico", true},
+                          Case{CashFlowFormat::Sintetico, true, "Sintético", true},
+                          Case{CashFlowFormat::Sintetico, false, "Sintético", false}}) {
+        SCOPED_TRACE(c.title + std::string(c.days ? " with days" : " without days"));
+        const CashFlowRun::Preparation prepared = run_->prepare(march(c.format, c.days));
+        ASSERT_TRUE(prepared.ready()) << prepared.message.toStdString();
+        const QString path = dir_.path() + QStringLiteral("/fluxo.pdf");
+        QFile::remove(path);
+        run_->writePdf(path);
+        run_->finish();
+        EXPECT_FALSE(run_->dataSets().Q_Relatorio->isActive());
+
+        const QString text = pdfText(path);
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("Fluxo de Caixa Realizado ") + QString::fromUtf8(c.title)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Usuário: FINANCEIRO")));
+        EXPECT_TRUE(text.contains(QStringLiteral("CONTA ALFA")));
+        // The first fortnight's bank total prints in every format; its first day only with days.
+        EXPECT_TRUE(text.contains(QStringLiteral("16.656,70")));
+        EXPECT_EQ(text.contains(QStringLiteral("1.300,00")), c.days);
+        EXPECT_EQ(text.contains(QStringLiteral("15/03/2026")), c.days); // a day label
+        // Analytical rows carry the classification items, synthetic ones only their groups.
+        EXPECT_EQ(text.contains(QStringLiteral("FORNECEDORES")),
+                  c.format == CashFlowFormat::Analitico);
+        const QSizeF page = run_->ppReport().pages()->page(0).size;
+        EXPECT_EQ(page.width() > page.height(), c.landscape);
+    }
+}
+
+TEST_P(CashFlowRunTest, StopsOnAnUnknownCompanyAndOnAnEmptyResult) {
+    CashFlowRunParameters p = march(CashFlowFormat::Sintetico, false);
+    p.empresas = QStringLiteral("12\n 40 \n5");
+    CashFlowRun::Preparation prepared = run_->prepare(p);
+    EXPECT_EQ(prepared.outcome, CashFlowRun::Outcome::UnknownCompany);
+    EXPECT_EQ(prepared.message, QStringLiteral("Empresa ( 40 ) não cadastrada!"));
+    EXPECT_FALSE(run_->dataSets().Q_Relatorio->isActive());
+
+    p.empresas = QStringLiteral("12");
+    p.dataBase = QDate(2026, 2, 28); // before the period: nothing counts
+    prepared = run_->prepare(p);
+    EXPECT_EQ(prepared.outcome, CashFlowRun::Outcome::NoData);
+    EXPECT_EQ(
+        prepared.message,
+        QStringLiteral("Não existem dados para serem impressos com os parâmetros informados.!"));
+    EXPECT_EQ(prepared.companies.EmpresasCabecalho, QStringLiteral("( 12) BETA INDUSTRIA"));
+    EXPECT_FALSE(run_->dataSets().Q_Relatorio->isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, CashFlowRunTest,
+                         ::testing::ValuesIn(kavro::test::reportDrivers()),
+                         [](const ::testing::TestParamInfo<ReportDriver>& param) {
+                             return kavro::test::driverLabel(param.param);
+                         });
+
+TEST(CashFlowPeriodCheck, NeedsBothDatesInOrder) {
+    const QDate day(2026, 3, 10);
+    EXPECT_EQ(checkCashFlowPeriod(day, day), CashFlowPeriodProblem::None);
+    EXPECT_EQ(checkCashFlowPeriod(QDate(), day), CashFlowPeriodProblem::MissingInitial);
+    EXPECT_EQ(checkCashFlowPeriod(QDate(1899, 12, 30), day), CashFlowPeriodProblem::MissingInitial);
+    EXPECT_EQ(checkCashFlowPeriod(QDate(), QDate()), CashFlowPeriodProblem::MissingInitial);
+    EXPECT_EQ(checkCashFlowPeriod(day, QDate()), CashFlowPeriodProblem::MissingFinal);
+    EXPECT_EQ(checkCashFlowPeriod(day, day.addDays(-1)), CashFlowPeriodProblem::FinalBeforeInitial);
+}
+
+} // namespace

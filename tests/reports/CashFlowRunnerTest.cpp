@@ -1,0 +1,183 @@
+// kavro-fluxo-caixa, run as a program on a small Kavro database: its exit codes and messages for
+// bad parameters and an empty result, and the PDF (and spreadsheet) of a good run.
+#include "KavroTestDatabase.h"
+#include "TempDir.h"
+#include "dbe/HostConnection.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+using kavro::test::KavroTestDatabase;
+
+// Company 5 is the user's, 40 is not. One deposit of 1.234,56 on 02/03/2026 and one fee of
+// 34,56 on 03/03/2026 on the account of company 5, which opened with 1.000,00. The program runs
+// without a locale of its own, as from a bare shell: it prints with the Brazilian separators.
+const QStringList rows{
+    QStringLiteral("INSERT INTO kavro_fis.empresa (codigo_empresa, razao_social, uf) VALUES "
+                   "(5, 'ALFA COMERCIO', 'SP'), (40, 'DELTA RESTRITA', 'PR')"),
+    QStringLiteral("INSERT INTO kavro_ger.usuario_empresa (usuario, codigo_empresa) VALUES "
+                   "('FINANCEIRO', 5)"),
+    QStringLiteral("INSERT INTO kavro_ger.grupo_empenho (codigo_grupo_empenho, descricao, tipo) "
+                   "VALUES (10, 'RECEITAS', 'R'), (20, 'DESPESAS', 'D')"),
+    QStringLiteral(
+        "INSERT INTO kavro_ger.empenho (codigo_empenho, codigo_grupo_empenho, "
+        "descricao, fluxo_caixa) VALUES (101, 10, 'VENDAS', 1), (202, 20, 'TARIFAS', 1)"),
+    QStringLiteral("INSERT INTO kavro_fin.especie_movimento (codigo_especie_movimento, descricao, "
+                   "tipo) VALUES (1, 'CREDITO', 'C'), (2, 'DEBITO', 'D')"),
+    QStringLiteral("INSERT INTO kavro_fin.especie_titulo (codigo_especie, descricao) VALUES "
+                   "(1, 'DUPLICATA')"),
+    QStringLiteral("INSERT INTO kavro_fin.historico_bancario (codigo_historico_bancario, "
+                   "descricao, codigo_empenho, transferencia) VALUES (1, 'DEPOSITO', 101, 0), "
+                   "(2, 'TARIFA', 202, 0)"),
+    QStringLiteral("INSERT INTO kavro_fin.banco (codigo_banco, nome_banco) VALUES (1, 'BANCO UM')"),
+    QStringLiteral("INSERT INTO kavro_fin.agencia (sequencial_agencia, codigo_banco, "
+                   "codigo_agencia, digito, nome_agencia) VALUES (1, 1, '1234', '5', 'CENTRO')"),
+    QStringLiteral("INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, "
+                   "codigo_empresa, sequencial_agencia, numero_conta, digito, nome_conta, "
+                   "codigo_indice, incide_fluxo, ativa, saldo_inicial) VALUES "
+                   "(1, 5, 1, '1111', '1', 'CONTA ALFA', NULL, 1, 'S', 1000)"),
+    QStringLiteral("INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, "
+                   "codigo_empresa, sequencial_conta_corrente, data, codigo_historico, "
+                   "codigo_especie_movimento, codigo_empenho, valor) VALUES "
+                   "(1, 5, 1, '2026-03-02', 1, 1, 101, 1234.56), "
+                   "(2, 5, 1, '2026-03-03', 2, 2, 202, 34.56)"),
+};
+
+struct Outcome {
+    int exitCode = -1;
+    QString errors;
+};
+
+class CashFlowRunnerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        database_ = new KavroTestDatabase();
+        dbe::HostConnection owner(QStringLiteral("SQLITE"), database_->params());
+        for (const QString& row : rows)
+            owner.execute(row);
+    }
+    static void TearDownTestSuite() {
+        delete database_;
+        database_ = nullptr;
+    }
+
+    Outcome run(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KAVRO_FLUXO_CAIXA_PROGRAM), arguments);
+        Outcome outcome;
+        if (!process.waitForFinished(60000))
+            return outcome;
+        outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        outcome.errors = QString::fromUtf8(process.readAllStandardError());
+        return outcome;
+    }
+
+    // A good run's parameters, with `changes` replacing or adding options.
+    QStringList arguments(const QStringList& changes = {}) const {
+        QStringList args{QStringLiteral("--database"), database_->folder(),
+                         QStringLiteral("--user"),     QStringLiteral("FINANCEIRO"),
+                         QStringLiteral("--from"),     QStringLiteral("01/03/2026"),
+                         QStringLiteral("--to"),       QStringLiteral("2026-03-20"),
+                         QStringLiteral("--output"),   pdf()};
+        for (int i = 0; i < changes.size(); ++i) {
+            const QString& option = changes.at(i);
+            const bool hasValue =
+                i + 1 < changes.size() && !changes.at(i + 1).startsWith(QLatin1String("--"));
+            const int at = args.indexOf(option);
+            if (at >= 0 && hasValue)
+                args[at + 1] = changes.at(i + 1);
+            else if (at >= 0)
+                args.remove(at, 2);
+            else
+                args << option << (hasValue ? QStringList{changes.at(i + 1)} : QStringList{});
+            if (hasValue)
+                ++i;
+        }
+        return args;
+    }
+    QString pdf() const { return dir_.filePath(QStringLiteral("fluxo.pdf")); }
+
+    static KavroTestDatabase* database_;
+    kavro::test::TempDir dir_;
+};
+
+KavroTestDatabase* CashFlowRunnerTest::database_ = nullptr;
+
+TEST_F(CashFlowRunnerTest, RefusesBadParametersWithAClearMessage) {
+    struct Case {
+        QStringList changes;
+        int exitCode;
+        const char* message;
+    };
+    const QList<Case> cases{
+        {{QStringLiteral("--output")}, 2, "informe o arquivo PDF"},
+        {{QStringLiteral("--database")}, 2, "--database PASTA ou --pg"},
+        {{QStringLiteral("--pg"), QStringLiteral("dbname=x")}, 2, "--database PASTA ou --pg"},
+        {{QStringLiteral("--from"), QStringLiteral("31/02/2026")}, 2, "data inválida em --from"},
+        {{QStringLiteral("--from")}, 2, "ATENÇÃO: É necessário informar a data inicial"},
+        {{QStringLiteral("--to"), QStringLiteral("28/02/2026")},
+         2,
+         "ATENÇÃO: A data final deve ser maior ou igual a data inicial"},
+        {{QStringLiteral("--format"), QStringLiteral("mensal")}, 2, "formato inválido"},
+        {{QStringLiteral("--companies"), QStringLiteral("5,x")},
+         2,
+         "código de empresa inválido: x"},
+        {{QStringLiteral("--companies"), QStringLiteral("5,40")},
+         2,
+         "Empresa (40) não cadastrada!"},
+        {{QStringLiteral("--species"), QStringLiteral("99")}, 2, "Espécie inválida !"},
+        {{QStringLiteral("--local-company"), QStringLiteral("40")},
+         2,
+         "Empresa local (40) não cadastrada!"},
+        {{QStringLiteral("--base-date"), QStringLiteral("28/02/2026")},
+         3,
+         "Não existem dados para serem impressos com os parâmetros informados.!"},
+        {{QStringLiteral("--database"), dir_.filePath(QStringLiteral("nada"))},
+         1,
+         "não há banco Kavro"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.changes.join(' ').toStdString());
+        QFile::remove(pdf());
+        const Outcome outcome = run(arguments(c.changes));
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.errors.toStdString();
+        EXPECT_TRUE(outcome.errors.contains(QString::fromUtf8(c.message)))
+            << outcome.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf()));
+    }
+}
+
+TEST_F(CashFlowRunnerTest, WritesTheReportAndTheMovementsSpreadsheet) {
+    const QString xlsx = dir_.filePath(QStringLiteral("fluxo.xlsx"));
+    const Outcome outcome = run(
+        arguments({QStringLiteral("--format"), QStringLiteral("analitico"),
+                   QStringLiteral("--companies"), QStringLiteral("5"), QStringLiteral("--species"),
+                   QStringLiteral("1"), QStringLiteral("--xlsx"), xlsx}));
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), pdf(), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString pdfText = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Fluxo de Caixa Realizado Analítico")));
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("( 05) ALFA COMERCIO"))); // the one company
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("DUPLICATA")));           // the species
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("1.234,56"))) << pdfText.toStdString();
+    EXPECT_FALSE(pdfText.contains(QStringLiteral("(34,56)"))); // the debit species is left out
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("2.234,56"))); // the account's balance on 02/03
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("a 20/03/2026")));
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Data Base: 20/03/2026"))); // the final date
+
+    QFile book(xlsx);
+    ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+    EXPECT_EQ(book.read(2), QByteArray("PK"));
+}
+
+} // namespace

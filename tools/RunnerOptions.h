@@ -1,0 +1,40 @@
+#pragma once
+
+#include "reports/CashFlowRun.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace runner {
+
+// The exit codes of kavro-fluxo-caixa.
+enum ExitCode { Success = 0, Failure = 1, BadParameters = 2, NoData = 3 };
+
+// Everything the command line asks for.
+struct RunnerOptions {
+    QString sqliteFolder;              // --database
+    QString pgConninfo;                // --pg
+    QString userName;                  // --user
+    std::optional<int> sessionCompany; // --session-company: the logo's company
+    QDate dataInicial;
+    QDate dataFinal;
+    QDate dataBase;        // defaults to the final date
+    QStringList companies; // codes as given
+    int localCompany = 0;
+    QString species = QStringLiteral("0");
+    CashFlowFormat format = CashFlowFormat::Sintetico;
+    bool dayColumns = false;
+    QString output; // PDF
+    QString xlsx;   // optional spreadsheet of the movements
+    bool quiet = false;
+};
+
+// Reads the command line; on a bad parameter returns nothing and sets `error`. Help and version
+// end the process as QCommandLineParser does.
+std::optional<RunnerOptions> parseOptions(const QStringList& arguments, QString& error);
+
+// "dd/mm/yyyy" or "yyyy-mm-dd"; null when neither.
+QDate parseDate(const QString& text);
+
+} // namespace runner

@@ -1,0 +1,201 @@
+// kavro-fluxo-caixa: the daily realized cash-flow report as a PDF file, from the command line,
+// through the same run as the report window and without showing anything.
+
+#include "RowsSpreadsheet.h"
+#include "RunnerOptions.h"
+#include "data/SqlDialect.h"
+#include "dbe/Database.h"
+#include "dbe/HostConnection.h"
+#include "dbe/Query.h"
+#include "report/Report.h"
+#include "reports/CashFlowRun.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
+#include <cstdio>
+#include <exception>
+#include <kavro/sqlite_server/SqliteServer.h>
+#include <memory>
+
+namespace {
+
+using runner::ExitCode;
+using runner::RunnerOptions;
+
+void say(const QString& text) {
+    std::fprintf(stderr, "kavro-fluxo-caixa: %s\n", qPrintable(text));
+}
+
+// The session as the suite's main program prepares it, and the library's alias on it.
+class Session {
+public:
+    explicit Session(const RunnerOptions& o) {
+        const bool postgres = !o.pgConninfo.isEmpty();
+        if (postgres) {
+            connection_ = std::make_unique<dbe::HostConnection>(
+                QStringLiteral("POSTGRES"),
+                dbe::ParamList({QStringLiteral("CONNINFO=") + o.pgConninfo}));
+            connection_->execute(QStringLiteral("SET ROLE kavro_user"));
+            connection_->execute(QStringLiteral("SELECT kavro.set_nls_parameters()"));
+        } else {
+            if (!QFileInfo::exists(kavro::sqlite_server::mainFile(o.sqliteFolder)))
+                throw std::runtime_error(
+                    QStringLiteral("não há banco Kavro em %1").arg(o.sqliteFolder).toStdString());
+            connection_ = std::make_unique<dbe::HostConnection>(
+                QStringLiteral("SQLITE"),
+                kavro::sqlite_server::connectionParams(o.sqliteFolder, o.userName));
+            // The role's password is a secret: taken from the environment, never the command line.
+            const QString rolePassword = qEnvironmentVariable("KAVRO_ROLE_PASSWORD");
+            if (!rolePassword.isEmpty())
+                connection_->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
+                                     {{QStringLiteral("senha"), rolePassword}});
+        }
+        if (o.sessionCompany) {
+            connection_->execute(postgres ? QStringLiteral("SELECT kavro.set_empresa(:empresa)")
+                                          : QStringLiteral("SELECT kavro_set_empresa(:empresa)"),
+                                 {{QStringLiteral("empresa"), *o.sessionCompany}});
+        }
+        alias_.setDatabaseName(data::libraryAlias);
+        alias_.setDriverName(postgres ? QStringLiteral("POSTGRES") : QStringLiteral("SQLITE"));
+        alias_.adopt(connection_->handle());
+    }
+    ~Session() { alias_.release(); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+private:
+    std::unique_ptr<dbe::HostConnection> connection_;
+    dbe::Database alias_;
+};
+
+// A progress line on stderr once a run has taken more than a second.
+class Progress {
+public:
+    explicit Progress(bool quiet)
+        : quiet_(quiet) {
+        clock_.start();
+    }
+    void step(const QString& what) {
+        if (quiet_ || clock_.elapsed() < 1000 || clock_.elapsed() - last_ < 500)
+            return;
+        last_ = clock_.elapsed();
+        std::fprintf(stderr, "\rkavro-fluxo-caixa: %s (%.1f s)   ", qPrintable(what),
+                     double(clock_.elapsed()) / 1000.0);
+        shown_ = true;
+    }
+    void done(const QString& what) {
+        if (shown_)
+            std::fprintf(stderr, "\rkavro-fluxo-caixa: %s (%.1f s)   \n", qPrintable(what),
+                         double(clock_.elapsed()) / 1000.0);
+    }
+
+private:
+    bool quiet_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    bool shown_ = false;
+};
+
+// The local company's text as the window's choice shows it; none when the code is not offered.
+std::optional<QString> localCompanyText(CashFlowRun& run, int code) {
+    run.dataSets().openEmpresaLocal();
+    dbe::Query& list = *run.dataSets().Q_EmpresaLocal;
+    for (list.first(); !list.eof(); list.next()) {
+        if (list.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger() == code)
+            return list.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString();
+    }
+    return std::nullopt;
+}
+
+int runReport(const RunnerOptions& o) {
+    const CashFlowPeriodProblem period = checkCashFlowPeriod(o.dataInicial, o.dataFinal);
+    if (period != CashFlowPeriodProblem::None) {
+        say(cashFlowPeriodMessage(period));
+        return ExitCode::BadParameters;
+    }
+
+    Session session(o);
+    CashFlowRun run;
+    Progress progress(o.quiet);
+
+    const std::optional<QString> species = cashFlowSpeciesCaption(o.species);
+    if (!species) {
+        say(kInvalidSpeciesMessage + QStringLiteral(" (") + o.species + QLatin1Char(')'));
+        return ExitCode::BadParameters;
+    }
+    const std::optional<QString> local = localCompanyText(run, o.localCompany);
+    if (!local) {
+        say(QStringLiteral("Empresa local (%1) não cadastrada!").arg(o.localCompany));
+        return ExitCode::BadParameters;
+    }
+
+    CashFlowRunParameters p;
+    p.dataInicial = o.dataInicial;
+    p.dataFinal = o.dataFinal;
+    p.dataBase = o.dataBase;
+    p.empresas = o.companies.join(QLatin1Char('\n'));
+    p.empresaLocal = o.localCompany;
+    p.empresaLocalText = *local;
+    p.especie = o.species;
+    p.especieCaption = *species;
+    p.format = o.format;
+    p.showDayColumns = o.dayColumns;
+
+    const CashFlowRun::Preparation prepared = run.prepare(p);
+    if (prepared.outcome == CashFlowRun::Outcome::UnknownCompany) {
+        say(prepared.message);
+        return ExitCode::BadParameters;
+    }
+    if (prepared.outcome == CashFlowRun::Outcome::NoData) {
+        say(prepared.message);
+        return ExitCode::NoData;
+    }
+    progress.step(QStringLiteral("%1 linhas de movimento lidas")
+                      .arg(run.dataSets().Q_Relatorio->recordCount()));
+
+    if (!o.xlsx.isEmpty())
+        runner::writeRowsSpreadsheet(*run.dataSets().Q_Relatorio, o.xlsx);
+
+    int pages = 0;
+    QObject::connect(&run.ppReport(), &report::Report::pageGenerated, [&](int count) {
+        pages = count;
+        progress.step(QStringLiteral("página %1").arg(count));
+    });
+    run.writePdf(o.output);
+    run.finish();
+    progress.done(QStringLiteral("%1: %2 páginas").arg(o.output).arg(pages));
+    return ExitCode::Success;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Nothing is shown: without a display the report still renders its fonts off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kavro-fluxo-caixa"));
+    // The report prints numbers with the workstation's separators; a shell without a locale
+    // (C/POSIX) gets the system's own, Brazilian ones.
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    kavro::sqlite_server::registerConnectionSetup();
+
+    QString error;
+    const std::optional<RunnerOptions> options =
+        runner::parseOptions(application.arguments(), error);
+    if (!options) {
+        say(error);
+        say(QStringLiteral("use --help para ver os parâmetros"));
+        return ExitCode::BadParameters;
+    }
+    try {
+        return runReport(*options);
+    } catch (const std::exception& e) {
+        say(QString::fromUtf8(e.what()));
+        return ExitCode::Failure;
+    }
+}
