@@ -81,34 +81,65 @@ QString cashItemFilter(const QString& column) {
         .arg(column);
 }
 
-// The closing line of fortnight :quinzena reads only that fortnight's movements, and the
-// earlier ones of the period when rows without item can reach it (their value is the sum of the
-// earlier such rows). Rows without item take the item 1000000, which the item list holds only
-// when the classification table has a cash-flow item 1000000 (or -8000000, shifted by 9000000).
-const DialectSql closingFortnightFilter{
-    QStringLiteral(
-        "   AND m.data >= (SELECT CASE WHEN EXISTS (SELECT 1 FROM kavro_ger.empenho\n"
-        "                                           WHERE codigo_empenho IN (1000000, -8000000)\n"
-        "                                             AND fluxo_caixa = 1)\n"
-        "                              THEN :data_inicial\n"
-        "                              ELSE date(:data_inicial, printf('%+d days', :quinzena * "
-        "15))\n"
-        "                         END)\n"
-        "   AND m.data < date(:data_inicial, printf('%+d days', :quinzena * 15 + 15))\n"),
-    QStringLiteral(
-        "   AND m.data >= (SELECT CASE WHEN EXISTS (SELECT 1 FROM kavro_ger.empenho\n"
-        "                                           WHERE codigo_empenho IN (1000000, -8000000)\n"
-        "                                             AND fluxo_caixa = 1)\n"
-        "                              THEN :data_inicial\n"
-        "                              ELSE :data_inicial + :quinzena::int * 15\n"
-        "                         END)\n"
-        "   AND m.data < :data_inicial + (:quinzena::int * 15 + 15)\n")};
+// Which movements a statement reads. The report reads the period. The closing line of
+// fortnight :quinzena reads that fortnight's movements and, only when rows without item can
+// reach it, the earlier rows without item of the period, whose sums those rows show. Rows
+// without item take the item 1000000, which the item list holds only when the classification
+// table has a cash-flow item 1000000 (or -8000000, shifted by 9000000). Each part has bounds
+// of its own, so the date index reads no other days.
+enum class Scope { Period, Fortnight, EarlierWithoutItem };
 
-QString commonFilters(Dialect dialect, const QString& companyColumn, bool cashItemsOnly) {
-    return (cashItemsOnly
-                ? closingFortnightFilter.in(dialect) + periodFilterBesideFortnight.in(dialect)
-                : periodFilter) +
-           speciesFilter.in(dialect) + companyFilter(companyColumn);
+const DialectSql fortnightStart{
+    QStringLiteral("date(:data_inicial, printf('%+d days', :quinzena * 15))"),
+    QStringLiteral("(:data_inicial + :quinzena::int * 15)")};
+const DialectSql fortnightEnd{
+    QStringLiteral("date(:data_inicial, printf('%+d days', :quinzena * 15 + 15))"),
+    QStringLiteral("(:data_inicial + (:quinzena::int * 15 + 15))")};
+
+const QString item1000000Listed =
+    QStringLiteral("EXISTS (SELECT 1 FROM kavro_ger.empenho\n"
+                   "        WHERE codigo_empenho IN (1000000, -8000000)\n"
+                   "          AND fluxo_caixa = 1)");
+
+// The end of the earlier rows without item. SQLite would test a constant condition on every row
+// of the range, so there it closes the range instead; PostgreSQL tests it once.
+QString earlierRowsEnd(Dialect dialect) {
+    if (dialect == Dialect::Sqlite)
+        return QStringLiteral("   AND m.data < CASE WHEN ") + item1000000Listed +
+               QStringLiteral("\n                     THEN ") + fortnightStart.sqlite +
+               QStringLiteral(" ELSE :data_inicial END\n");
+    return QStringLiteral("   AND m.data < ") + fortnightStart.postgres +
+           QStringLiteral("\n   AND ") + item1000000Listed + QStringLiteral("\n");
+}
+
+// A branch's classification item, and the item that the closing line requires to be a cash-flow
+// item (for bank movements the history's, for payments the title's).
+struct BranchItems {
+    QString reported;
+    QString cashFlow;
+};
+
+QString scopeFilter(Dialect dialect, Scope scope, const BranchItems& items) {
+    switch (scope) {
+    case Scope::Period:
+        return periodFilter;
+    case Scope::Fortnight:
+        return QStringLiteral("   AND m.data >= ") + fortnightStart.in(dialect) +
+               QStringLiteral("\n   AND m.data < ") + fortnightEnd.in(dialect) +
+               QStringLiteral("\n") + periodFilterBesideFortnight.in(dialect) +
+               cashItemFilter(items.cashFlow);
+    case Scope::EarlierWithoutItem:
+        return QStringLiteral("   AND m.data >= :data_inicial\n") + earlierRowsEnd(dialect) +
+               periodFilterBesideFortnight.in(dialect) + QStringLiteral("   AND ") +
+               items.reported + QStringLiteral(" IS NULL\n") + cashItemFilter(items.cashFlow);
+    }
+    return {};
+}
+
+QString commonFilters(Dialect dialect, Scope scope, const QString& companyColumn,
+                      const BranchItems& items) {
+    return scopeFilter(dialect, scope, items) + speciesFilter.in(dialect) +
+           companyFilter(companyColumn);
 }
 
 const QString titleOrigin = QStringLiteral("CASE t.origem WHEN 'B' THEN 'Manual'\n"
@@ -124,7 +155,7 @@ const QString titleOrigin = QStringLiteral("CASE t.origem WHEN 'B' THEN 'Manual'
 // rows proper (no transfer flag, no counterpart) and the transfers (a flag or a counterpart).
 // Both give the same columns under the same origin, so one pass over the movements reads them;
 // a row that is neither (an unset flag) is left out, as each of the two would leave it out.
-QString bankStatementBranch(Dialect dialect, bool cashItemsOnly) {
+QString bankStatementBranch(Dialect dialect, Scope scope) {
     const QString kind =
         QStringLiteral("   AND ((h.transferencia = 0 AND h.transferencia_automatica = 0\n"
                        "         AND h.gera_movimento_contrapartida = 0\n"
@@ -148,13 +179,15 @@ QString bankStatementBranch(Dialect dialect, bool cashItemsOnly) {
                "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.movimento_cheque_pre r\n"
                "                    WHERE r.sequencial_movimento_bancario =\n"
                "                          m.sequencial_movimento_bancario)\n") +
-           kind + commonFilters(dialect, QStringLiteral("m.codigo_empresa"), cashItemsOnly) +
-           (cashItemsOnly ? cashItemFilter(QStringLiteral("h.codigo_empenho")) : QString());
+           kind +
+           commonFilters(
+               dialect, scope, QStringLiteral("m.codigo_empresa"),
+               BranchItems{QStringLiteral("m.codigo_empenho"), QStringLiteral("h.codigo_empenho")});
 }
 
 // The net payment apportioned to each cost line by the line's share of the title value; a title
 // without cost lines keeps the whole payment, without a classification item.
-QString paymentsBranch(Dialect dialect, bool cashItemsOnly) {
+QString paymentsBranch(Dialect dialect, Scope scope) {
     return QStringLiteral("SELECT ") + titleOrigin.arg(QStringLiteral("Pagamentos")) +
            QStringLiteral(
                " origem,\n"
@@ -171,12 +204,13 @@ QString paymentsBranch(Dialect dialect, bool cashItemsOnly) {
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE 1 = 1\n") +
-           commonFilters(dialect, QStringLiteral("t.codigo_empresa"), cashItemsOnly) +
-           localCompanyFilter(QStringLiteral("t")) +
-           (cashItemsOnly ? cashItemFilter(QStringLiteral("t.codigo_empenho")) : QString());
+           commonFilters(dialect, scope, QStringLiteral("t.codigo_empresa"),
+                         BranchItems{QStringLiteral("c.codigo_empenho"),
+                                     QStringLiteral("t.codigo_empenho")}) +
+           localCompanyFilter(QStringLiteral("t"));
 }
 
-QString receiptsBranch(Dialect dialect, bool cashItemsOnly) {
+QString receiptsBranch(Dialect dialect, Scope scope) {
     return QStringLiteral("SELECT ") + titleOrigin.arg(QStringLiteral("Recebimentos")) +
            QStringLiteral(
                " origem,\n"
@@ -189,12 +223,13 @@ QString receiptsBranch(Dialect dialect, bool cashItemsOnly) {
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE 1 = 1\n") +
-           commonFilters(dialect, QStringLiteral("t.codigo_empresa"), cashItemsOnly) +
-           localCompanyFilter(QStringLiteral("t")) +
-           (cashItemsOnly ? cashItemFilter(QStringLiteral("t.codigo_empenho")) : QString());
+           commonFilters(dialect, scope, QStringLiteral("t.codigo_empresa"),
+                         BranchItems{QStringLiteral("t.codigo_empenho"),
+                                     QStringLiteral("t.codigo_empenho")}) +
+           localCompanyFilter(QStringLiteral("t"));
 }
 
-QString chequeBranch(Dialect dialect, bool cashItemsOnly) {
+QString chequeBranch(Dialect dialect, Scope scope) {
     return QStringLiteral(
                "SELECT 'Recebimentos' origem, e.tipo, m.data, c.codigo_empenho,\n"
                "       r.valor_liquido valor\n"
@@ -206,9 +241,10 @@ QString chequeBranch(Dialect dialect, bool cashItemsOnly) {
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE 1 = 1\n") +
-           commonFilters(dialect, QStringLiteral("c.codigo_empresa"), cashItemsOnly) +
-           localCompanyFilter(QStringLiteral("c")) +
-           (cashItemsOnly ? cashItemFilter(QStringLiteral("c.codigo_empenho")) : QString());
+           commonFilters(dialect, scope, QStringLiteral("c.codigo_empresa"),
+                         BranchItems{QStringLiteral("c.codigo_empenho"),
+                                     QStringLiteral("c.codigo_empenho")}) +
+           localCompanyFilter(QStringLiteral("c"));
 }
 
 // ---- layers 2 and 3 -------------------------------------------------------------------------
@@ -231,11 +267,18 @@ const DialectSql fortnightAndColumn{
 const DialectSql earlierRowsOrder{QStringLiteral("ORDER BY data, origem"),
                                   QStringLiteral("ORDER BY data, origem COLLATE \"C\"")};
 
-QString classifiedMovements(Dialect dialect, bool cashItemsOnly) {
-    const QString layer1 = bankStatementBranch(dialect, cashItemsOnly) +
-                           QStringLiteral("UNION ALL\n") + paymentsBranch(dialect, cashItemsOnly) +
-                           QStringLiteral("UNION ALL\n") + receiptsBranch(dialect, cashItemsOnly) +
-                           QStringLiteral("UNION ALL\n") + chequeBranch(dialect, cashItemsOnly);
+QString movementBranches(Dialect dialect, Scope scope) {
+    return bankStatementBranch(dialect, scope) + QStringLiteral("UNION ALL\n") +
+           paymentsBranch(dialect, scope) + QStringLiteral("UNION ALL\n") +
+           receiptsBranch(dialect, scope) + QStringLiteral("UNION ALL\n") +
+           chequeBranch(dialect, scope);
+}
+
+QString classifiedMovements(Dialect dialect, bool closingLine) {
+    const QString layer1 = closingLine ? movementBranches(dialect, Scope::Fortnight) +
+                                             QStringLiteral("UNION ALL\n") +
+                                             movementBranches(dialect, Scope::EarlierWithoutItem)
+                                       : movementBranches(dialect, Scope::Period);
     const QString layer2 =
         QStringLiteral("SELECT origem, codigo_empenho, data,\n"
                        "       sum(CASE WHEN tipo = 'C' THEN valor ELSE -valor END) valor\n"
@@ -289,8 +332,8 @@ QString pivotColumns() {
     });
 }
 
-QString classifiedJoin(Dialect dialect, bool cashItemsOnly) {
-    return QStringLiteral("  FROM (\n") + classifiedMovements(dialect, cashItemsOnly) +
+QString classifiedJoin(Dialect dialect, bool closingLine) {
+    return QStringLiteral("  FROM (\n") + classifiedMovements(dialect, closingLine) +
            QStringLiteral(") x\n"
                           "  JOIN (\n") +
            itemList +
