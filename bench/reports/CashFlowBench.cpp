@@ -1,6 +1,7 @@
 // Time of the cash-flow report's statements alone: the movements of a month and of a whole
 // year, and the bank balances and closing line of one fortnight. Before timing, prints the query
-// plans of the three statements.
+// plans of the three statements. In the same run, the whole report beside them: the time to the
+// first previewed page and to the whole PDF (CashFlowReportBench.cpp).
 //
 // Database: a copy of $KAVRO_BENCH_DATABASE (a Kavro database folder) or, without it, demo data
 // with $KAVRO_BENCH_MOVEMENTS bank movements (default 1,000,000) over the year up to 2026-06-30.
@@ -11,6 +12,7 @@
 // filled (same options: --last-day 2026-06-30 --movements 1000000); it runs as the login
 // "gerente", created when missing, and gets the same accounts added.
 
+#include "CashFlowReportBench.h"
 #include "SqliteDemoLoader.h"
 #include "data/SqlDialect.h"
 #include "dbe/Database.h"
@@ -18,7 +20,7 @@
 #include "reports/CashFlowDataSets.h"
 #include "reports/CashFlowStatements.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -275,7 +277,14 @@ void registerBenchmarks(const Backend& backend) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The report's pages are laid out with real fonts; nothing is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("DUMP_SQL")) {
+        std::printf("%s\n;\n", qPrintable(cashflow::sqlSaldoFinal().postgres));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     const QString pg = qEnvironmentVariable("KAVRO_BENCH_PG_CONNINFO");
     if (!pg.isEmpty())
@@ -291,6 +300,7 @@ int main(int argc, char** argv) {
         printPlan(session, QStringLiteral("Q_SaldoFinal") + on + QStringLiteral(", fortnight 12"),
                   cashflow::sqlSaldoFinal(), bound(p, 12));
         registerBenchmarks(backend);
+        registerCashFlowReportBenchmarks(backend.label, backend.driver, backend.params, lastDay);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -46,15 +47,18 @@ const QString speciesLookup =
     QStringLiteral("select descricao \"Descrição\", codigo_especie \"Código\" "
                    "from KAVRO_FIN.especie_titulo");
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
-                  int width = 0, Qt::Alignment alignment = Qt::AlignLeft) {
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    const QSize hint = label->sizeHint();
-    if (alignment & Qt::AlignRight && width == 0)
-        width = hint.width();
-    label->setGeometry(left, top, width > 0 ? width : hint.width(), hint.height());
+    label->setGeometry(QRect(QPoint(left, top), label->sizeHint()));
+    return label;
+}
+
+// A caption that ends where its field's column begins, however wide this font draws it.
+QLabel* makeCaption(QWidget* parent, const QString& name, const QString& text, int right, int top) {
+    QLabel* label = makeLabel(parent, name, text, 0, top);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->move(right - label->width(), top);
     return label;
 }
 
@@ -112,14 +116,16 @@ TF_RFluxoCaixaDiarioRealizado::TF_RFluxoCaixaDiarioRealizado(QWidget* parent)
 TF_RFluxoCaixaDiarioRealizado::~TF_RFluxoCaixaDiarioRealizado() = default;
 
 void TF_RFluxoCaixaDiarioRealizado::buildControls() {
-    Label16 = makeLabel(this, QStringLiteral("Label16"), QStringLiteral("Empresa Local"), 31, 72,
-                        70, Qt::AlignRight);
+    // Captions end at the fields' column, as designed (Label16 at 31 + 70).
+    constexpr int captionsEnd = 101;
+    Label16 = makeCaption(this, QStringLiteral("Label16"), QStringLiteral("Empresa Local"),
+                          captionsEnd, 72);
     DBLookupComboBox2 = new QComboBox(this);
     DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
     DBLookupComboBox2->setGeometry(106, 66, 356, 21);
 
-    Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Empresa"), 60, 93, 0,
-                       Qt::AlignRight);
+    Label1 =
+        makeCaption(this, QStringLiteral("Label1"), QStringLiteral("Empresa"), captionsEnd, 93);
     mmEmpresa = new QPlainTextEdit(this);
     mmEmpresa->setObjectName(QStringLiteral("mmEmpresa"));
     mmEmpresa->setGeometry(106, 93, 69, 45);
@@ -130,8 +136,8 @@ void TF_RFluxoCaixaDiarioRealizado::buildControls() {
     emphasize(lblEmpresa);
     lblEmpresa->resize(120, lblEmpresa->height());
 
-    Label3 = makeLabel(this, QStringLiteral("Label3"), QStringLiteral("Espécie"), 63, 146, 0,
-                       Qt::AlignRight);
+    Label3 =
+        makeCaption(this, QStringLiteral("Label3"), QStringLiteral("Espécie"), captionsEnd, 146);
     edEspecie = new QLineEdit(this);
     edEspecie->setObjectName(QStringLiteral("edEspecie"));
     edEspecie->setGeometry(106, 144, 68, 21);
@@ -141,17 +147,18 @@ void TF_RFluxoCaixaDiarioRealizado::buildControls() {
     emphasize(Label9);
     Label9->resize(300, Label9->height());
 
-    Label21 = makeLabel(this, QStringLiteral("Label21"), QStringLiteral("Período"), 63, 173, 0,
-                        Qt::AlignRight);
+    Label21 =
+        makeCaption(this, QStringLiteral("Label21"), QStringLiteral("Período"), captionsEnd, 173);
     AdrockDateTimeEdit1 = makeDateEdit(this, QStringLiteral("AdrockDateTimeEdit1"), 106, 171);
     AdrockDateTimeEdit3 = makeDateEdit(this, QStringLiteral("AdrockDateTimeEdit3"), 222, 170);
-    Label4 = makeLabel(this, QStringLiteral("Label4"), QStringLiteral("Data Base"), 51, 201, 0,
-                       Qt::AlignRight);
+    Label4 =
+        makeCaption(this, QStringLiteral("Label4"), QStringLiteral("Data Base"), captionsEnd, 201);
     AdrockDateTimeEdit2 = makeDateEdit(this, QStringLiteral("AdrockDateTimeEdit2"), 106, 199);
 
     cbVisualizaValoresPorData = new QCheckBox(QStringLiteral(" Visualiza Valores por Data"), this);
     cbVisualizaValoresPorData->setObjectName(QStringLiteral("cbVisualizaValoresPorData"));
-    cbVisualizaValoresPorData->setGeometry(106, 225, 148, 17);
+    cbVisualizaValoresPorData->setGeometry(
+        106, 225, std::max(148, cbVisualizaValoresPorData->sizeHint().width()), 17);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Opções de Impressão"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -159,8 +166,7 @@ void TF_RFluxoCaixaDiarioRealizado::buildControls() {
     QFont boldCaption = GroupBox1->font();
     boldCaption.setBold(true);
     GroupBox1->setFont(boldCaption);
-    Label2 = makeLabel(GroupBox1, QStringLiteral("Label2"), QStringLiteral("Formato"), 54, 23, 0,
-                       Qt::AlignRight);
+    Label2 = makeCaption(GroupBox1, QStringLiteral("Label2"), QStringLiteral("Formato"), 96, 23);
     AdrockRadioGroup1 = new ui::RadioGroup(GroupBox1);
     AdrockRadioGroup1->setObjectName(QStringLiteral("AdrockRadioGroup1"));
     AdrockRadioGroup1->setItems({QStringLiteral("Sintético"), QStringLiteral("Analítico")},

@@ -4,8 +4,10 @@
 
 #include "CashFlowFixture.h"
 #include "TempDir.h"
+#include "dbe/Field.h"
 #include "dbe/Query.h"
 #include "report/Report.h"
+#include "reports/U_RFluxoCaixaDiarioRealizado.h"
 
 #include <QFile>
 #include <QProcess>
@@ -120,6 +122,39 @@ TEST_P(CashFlowRunTest, StopsOnAnUnknownCompanyAndOnAnEmptyResult) {
         QStringLiteral("Não existem dados para serem impressos com os parâmetros informados.!"));
     EXPECT_EQ(prepared.companies.EmpresasCabecalho, QStringLiteral("( 12) BETA INDUSTRIA"));
     EXPECT_FALSE(run_->dataSets().Q_Relatorio->isActive());
+}
+
+// The window's lookup statements and the species check run on each server.
+TEST_P(CashFlowRunTest, LooksUpCompaniesAndSpecies) {
+    database_->releaseLibraryAlias();
+    CashFlowDatabase withSpecies(
+        GetParam(), {QStringLiteral("INSERT INTO kavro_fin.especie_titulo (codigo_especie, "
+                                    "descricao) VALUES (1, 'DUPLICATA'), (2, 'BOLETO')")});
+    withSpecies.bindLibraryAlias();
+
+    dbe::Query companies(QStringLiteral("Data_Base"));
+    companies.setSql(TF_RFluxoCaixaDiarioRealizado::companyLookupSql());
+    companies.open();
+    QStringList names;
+    for (companies.first(); !companies.eof(); companies.next())
+        names << companies.field(0).asString() + QLatin1Char('|') + companies.field(1).asString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("5| 05 - ALFA COMERCIO"),
+                                  QStringLiteral("12| 12 - BETA INDUSTRIA"),
+                                  QStringLiteral("30| 30 - GAMA SERVICOS")}));
+
+    dbe::Query species(QStringLiteral("Data_Base"));
+    species.setSql(TF_RFluxoCaixaDiarioRealizado::speciesLookupSql());
+    species.open();
+    EXPECT_EQ(species.recordCount(), 2);
+    EXPECT_EQ(species.field(0).name(), QStringLiteral("Descrição"));
+
+    EXPECT_EQ(cashFlowSpeciesCaption(QStringLiteral("2")), QStringLiteral("BOLETO"));
+    EXPECT_EQ(cashFlowSpeciesCaption(QStringLiteral("0")), QStringLiteral("< Todas >"));
+    EXPECT_EQ(cashFlowSpeciesCaption(QStringLiteral("abc")), QStringLiteral("< Todas >"));
+    EXPECT_EQ(cashFlowSpeciesCaption(QString()), QStringLiteral("< Todas >"));
+    EXPECT_EQ(cashFlowSpeciesCaption(QStringLiteral("99")), std::nullopt);
+    withSpecies.releaseLibraryAlias();
+    database_->bindLibraryAlias();
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CashFlowRunTest,
