@@ -281,10 +281,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet("DUMP_SQL")) {
-        std::printf("%s\n;\n", qPrintable(cashflow::sqlSaldoFinal().postgres));
-        return 0;
-    }
     benchmark::Initialize(&argc, argv);
     const QString pg = qEnvironmentVariable("KAVRO_BENCH_PG_CONNINFO");
     if (!pg.isEmpty())
