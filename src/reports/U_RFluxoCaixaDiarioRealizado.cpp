@@ -260,7 +260,9 @@ bool TF_RFluxoCaixaDiarioRealizado::eventFilter(QObject* watched, QEvent* event)
         });
         return key == 0;
     }
-    if (event->type() == QEvent::FocusOut && isExit(*static_cast<QFocusEvent*>(event))) {
+    // A window being closed runs no exit checks.
+    if (event->type() == QEvent::FocusOut && isVisible() &&
+        isExit(*static_cast<QFocusEvent*>(event))) {
         app::Application::instance().runGuarded(this, [&] {
             if (watched == mmEmpresa)
                 mmEmpresaExit(mmEmpresa);

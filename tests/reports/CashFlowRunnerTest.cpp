@@ -175,9 +175,21 @@ TEST_F(CashFlowRunnerTest, WritesTheReportAndTheMovementsSpreadsheet) {
     EXPECT_TRUE(pdfText.contains(QStringLiteral("a 20/03/2026")));
     EXPECT_TRUE(pdfText.contains(QStringLiteral("Data Base: 20/03/2026"))); // the final date
 
-    QFile book(xlsx);
-    ASSERT_TRUE(book.open(QIODevice::ReadOnly));
-    EXPECT_EQ(book.read(2), QByteArray("PK"));
+    // Debian's python3 has openpyxl; the sheet holds the header and the movements' one row.
+    QProcess read;
+    read.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, openpyxl\n"
+                        "ws = openpyxl.load_workbook(sys.argv[1])['Relatório']\n"
+                        "rows = list(ws.iter_rows(values_only=True))\n"
+                        "h = rows[0]\n"
+                        "print(len(rows), h[0], h[7], rows[1][7], rows[1][h.index('DATA_2')])"),
+         xlsx});
+    ASSERT_TRUE(read.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(read.readAllStandardOutput()).trimmed(),
+              QStringLiteral("2 QUEBRA DESCRICAO VENDAS 1234.56"))
+        << read.readAllStandardError().toStdString();
 }
 
 } // namespace

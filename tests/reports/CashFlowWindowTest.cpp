@@ -2,6 +2,7 @@
 // database: defaults, format coupling, period checks, species check, company lookup and memo
 // keys, and the run up to the preview.
 #include "CashFlowFixture.h"
+#include "TempDir.h"
 #include "app/Application.h"
 #include "dbe/Query.h"
 #include "forms/FormLifecycle.h"
@@ -16,10 +17,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -130,6 +135,7 @@ protected:
     static CashFlowDatabase* database_;
     forms::FormPtr<TF_RFluxoCaixaDiarioRealizado> window_;
     ErrorLog errors_;
+    kavro::test::TempDir output_;
 };
 
 CashFlowDatabase* CashFlowWindowTest::database_ = nullptr;
@@ -379,6 +385,35 @@ TEST_F(CashFlowWindowTest, VisualizaPreviewsTheReportOfTheChosenParameters) {
     EXPECT_FALSE(w().run().dataSets().Q_Relatorio->isActive());
     EXPECT_FALSE(w().reportActionRunning());
     EXPECT_TRUE(w().findChildren<TF_Preview*>().isEmpty()); // released after the preview
+}
+
+TEST_F(CashFlowWindowTest, ImprimePrintsThroughThePrintDialog) {
+    setPeriod(QDate(2026, 3, 1), QDate(2026, 3, 16), QDate(2026, 3, 31));
+    const QString path = output_.filePath(QStringLiteral("impresso.pdf"));
+    w().ppReport().printer().setOutputFileName(path);
+
+    ModalAnswers answers;
+    QStringList dialogs;
+    answers.onModal = [&](QWidget* modal) {
+        dialogs << QString::fromLatin1(modal->metaObject()->className());
+        // The print dialog is answered; the cancel dialog beside the printout is left alone.
+        if (auto* dialog = qobject_cast<QPrintDialog*>(modal))
+            dialog->accept();
+    };
+    QTest::mouseClick(w().B_Imprime, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path) && !w().reportActionRunning(); }));
+
+    ASSERT_FALSE(dialogs.isEmpty());
+    EXPECT_EQ(dialogs.first(), QStringLiteral("QPrintDialog"));
+    EXPECT_FALSE(dialogs.contains(QStringLiteral("TF_Preview")));
+    EXPECT_TRUE(errors_.messages.isEmpty()) << errors_.messages.join('|').toStdString();
+    EXPECT_EQ(w().ppReport().deviceType(), QStringLiteral("Printer"));
+    EXPECT_FALSE(w().run().dataSets().Q_Relatorio->isActive());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput())
+                    .contains(QStringLiteral("Fluxo de Caixa Realizado Sintético")));
 }
 
 } // namespace
