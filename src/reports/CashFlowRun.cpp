@@ -73,13 +73,24 @@ CashFlowRun::CashFlowRun(QObject* parent, CashFlowSessionFacts facts)
           QStringLiteral("ppBDEPipelineSaldoFinal"), *dataSets_->Q_SaldoFinal)) {
     layout_ = std::make_unique<CashFlowLayout>(
         CashFlowSources{ppRelatorio_.get(), ppBDEPipelineSaldo_.get(), ppBDEPipeline_.get(),
-                        [this](int quinzena) { dataSets_->openSaldos(bound_, quinzena); }},
+                        [this](int quinzena) { reopenBalances(quinzena); }},
         std::move(facts));
 }
 
 // The layout reads the pipelines while it is torn down; they go after it.
 CashFlowRun::~CashFlowRun() {
     layout_.reset();
+}
+
+// The fortnight header prints again at the top of every continuation page; within one run the
+// balances of a fortnight stay what they were, so only a new fortnight reads them again.
+void CashFlowRun::reopenBalances(int quinzena) {
+    if (balancesFortnight_ == quinzena && dataSets_->Q_Saldo->isActive() &&
+        dataSets_->Q_SaldoFinal->isActive())
+        return;
+    balancesFortnight_.reset();
+    dataSets_->openSaldos(bound_, quinzena);
+    balancesFortnight_ = quinzena;
 }
 
 report::Report& CashFlowRun::ppReport() {
@@ -91,6 +102,7 @@ QString CashFlowRun::noDataMessage() {
 }
 
 CashFlowRun::Preparation CashFlowRun::prepare(const CashFlowRunParameters& parameters) {
+    balancesFortnight_.reset(); // the company list and the parameters change
     Preparation result;
     result.companies = dataSets_->resolveCompanyFilter(parameters.empresas);
     if (!result.companies.ok()) {

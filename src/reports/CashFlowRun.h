@@ -85,10 +85,13 @@ public:
     const CashFlowDataSets::Parameters& boundParameters() const { return bound_; }
 
 private:
+    void reopenBalances(int quinzena);
+
     std::unique_ptr<CashFlowDataSets> dataSets_;
     std::unique_ptr<report::QueryPipeline> ppRelatorio_;
     std::unique_ptr<report::QueryPipeline> ppBDEPipelineSaldo_;
     std::unique_ptr<report::QueryPipeline> ppBDEPipeline_;
     std::unique_ptr<CashFlowLayout> layout_;
     CashFlowDataSets::Parameters bound_;
+    std::optional<int> balancesFortnight_; // the fortnight the balance data sets hold
 };

@@ -96,6 +96,8 @@ TEST_P(CashFlowRunTest, WritesThePdfOfEachFormat) {
         // The first fortnight's bank total prints in every format; its first day only with days.
         EXPECT_TRUE(text.contains(QStringLiteral("16.656,70")));
         EXPECT_EQ(text.contains(QStringLiteral("1.300,00")), c.days);
+        // The second fortnight reads balances of its own.
+        EXPECT_EQ(text.count(QStringLiteral("16.656,70")), 1);
         EXPECT_EQ(text.contains(QStringLiteral("15/03/2026")), c.days); // a day label
         // Analytical rows carry the classification items, synthetic ones only their groups.
         EXPECT_EQ(text.contains(QStringLiteral("FORNECEDORES")),
