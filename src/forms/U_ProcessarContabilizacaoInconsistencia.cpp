@@ -13,9 +13,9 @@
 #include "report/Report.h"
 #include "report/TextElements.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLayout>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -140,7 +140,7 @@ void TF_ProcessarContabilizacaoInconsistencia::buildGrid() {
     connect(cxGrid1DBTableView1->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { placeFooterCount(); });
 
-    layout()->addWidget(cxGrid1);
+    static_cast<QBoxLayout*>(layout())->addWidget(cxGrid1, 1);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::showRows() {

@@ -4,10 +4,10 @@
 #include "forms/ExportMessages.h"
 #include "forms/ReportExports.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
@@ -44,7 +44,8 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent)
 
     auto* body = new QWidget(this);
     body->setObjectName(QStringLiteral("body"));
-    layout()->addWidget(body);
+    // The body takes every pixel below the tool strip, so the designed positions hold.
+    static_cast<QBoxLayout*>(layout())->addWidget(body, 1);
 
     Label1 = addLabel(body, QStringLiteral("Label1"), QStringLiteral("Formato"), 24, 78);
     cxComboFormaExportar = new QComboBox(body);

@@ -91,6 +91,10 @@ TEST_F(ExportDialogTest, TheDialogIsLaidOutAsASaveWindow) {
     EXPECT_FALSE(dialog->b_grafico->isVisible());
     EXPECT_EQ(dialog->cxComboFormaExportar->count(), 2);
     EXPECT_EQ(dialog->cxComboFormaExportar->itemText(1), QStringLiteral("PDF"));
+    // Designed positions count from the top of the client area, tool strip included.
+    EXPECT_EQ(dialog->caminho->mapTo(dialog.get(), QPoint(0, 0)), QPoint(75, 104));
+    EXPECT_EQ(dialog->cxComboFormaExportar->mapTo(dialog.get(), QPoint(0, 0)), QPoint(75, 74));
+    EXPECT_EQ(dialog->size(), QSize(489, 168));
 }
 
 TEST_F(ExportDialogTest, AnEmptyPathIsRefusedWithTheFocusOnThePath) {
