@@ -326,6 +326,26 @@ TEST_F(CashFlowWindowTest, F3InTheMemoAddsTheChosenCompanyAndEnterStartsANewLine
     EXPECT_TRUE(w().AdrockDateTimeEdit1->hasFocus());
 }
 
+TEST_F(CashFlowWindowTest, F3InTheSpeciesEditTakesTheChosenCodeAndItsDescription) {
+    focus(w().edEspecie);
+    ModalAnswers answers;
+    QStringList listed;
+    answers.onModal = [&](QWidget* modal) {
+        ASSERT_EQ(modal, F_PesquisaGlobal5);
+        const QAbstractItemModel* model = F_PesquisaGlobal5->DBGrid1->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            listed << model->index(r, 0).data().toString();
+        F_PesquisaGlobal5->DBGrid1->setCurrentIndex(model->index(0, 0));
+        F_PesquisaGlobal5->B_OK->click();
+    };
+    QTest::keyClick(w().edEspecie, Qt::Key_F3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w().edEspecie->text() != QLatin1String("0"); }));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("BOLETO"), QStringLiteral("DUPLICATA")}));
+    EXPECT_EQ(w().edEspecie->text(), QStringLiteral("2")); // the code, not the description
+    EXPECT_EQ(w().Label9->text(), QStringLiteral("BOLETO"));
+    EXPECT_TRUE(errors_.messages.isEmpty()) << errors_.messages.join('|').toStdString();
+}
+
 TEST_F(CashFlowWindowTest, CancellingTheCompanyLookupLeavesTheMemo) {
     w().mmEmpresa->setPlainText(QStringLiteral("5"));
     ModalAnswers answers;
