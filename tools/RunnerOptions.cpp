@@ -103,6 +103,11 @@ std::optional<RunnerOptions> parseOptions(const QStringList& arguments, QString&
             QStringLiteral("informe o banco com --database PASTA ou --pg CONNINFO (um dos dois)");
         return std::nullopt;
     }
+    if (parser.isSet(user) && !o.pgConninfo.isEmpty()) {
+        error =
+            QStringLiteral("--user vale para --database; no PostgreSQL o usuário vai no conninfo");
+        return std::nullopt;
+    }
     o.userName = parser.value(user);
     if (parser.isSet(sessionCompany)) {
         bool ok = false;
