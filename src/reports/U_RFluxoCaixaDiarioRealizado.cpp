@@ -94,7 +94,7 @@ bool isExit(const QFocusEvent& event) {
 
 TF_RFluxoCaixaDiarioRealizado::TF_RFluxoCaixaDiarioRealizado(QWidget* parent)
     : TF_Print_Form5(parent)
-    , run_(std::make_unique<CashFlowRun>(this)) {
+    , run_(std::make_unique<CashFlowRun>()) {
     setObjectName(QStringLiteral("F_RFluxoCaixaDiarioRealizado"));
     setWindowTitle(QStringLiteral("Relatório Fluxo de Caixa Realizado"));
     setClientSize(519, 321);
