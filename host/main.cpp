@@ -104,10 +104,11 @@ int main(int argc, char** argv) {
         host::HostWindow window(std::move(session), std::move(module),
                                 parser.value(languageOption).toInt(), interactive);
         if (!interactive) {
+            window.openReport(false); // a modeless report window, left to the module
             window.shutDownModule();
             if (window.anyCallFailed())
                 return 1;
-            std::printf("module loaded, bound and released\n");
+            std::printf("module loaded, bound, report opened and module released\n");
             return 0;
         }
         window.show();

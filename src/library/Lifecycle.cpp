@@ -3,15 +3,18 @@
 #include "app/Application.h"
 #include "data/LibrarySettings.h"
 #include "data/U_Datamodule_Library.h"
+#include "forms/FormLifecycle.h"
 #include "forms/U_Erro.h"
 #include "forms/U_Preview.h"
 #include "forms/U_ProcessarContabilizacaoInconsistencia.h"
 #include "kavro/sqlite_server/SqliteServer.h"
+#include "library/ExibeFormulario.h"
 #include "library/LibraryGlobals.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
+#include "reports/U_RFluxoCaixaDiarioRealizado.h"
 #include "services/ServiceRegistration.h"
 #include "ui/ControlPack.h"
 
@@ -89,9 +92,14 @@ void libExit() {
     ui::ControlPack::instance().shutdown();
 }
 
-void openCashFlowReport(bool /*modal*/) {
-    throw std::runtime_error(
-        "O Relatório Fluxo de Caixa Realizado ainda não está disponível nesta versão do módulo.");
+void openCashFlowReport(bool modal) {
+    // A new window on every call, owned by the application object: a modal one is freed when
+    // its loop ends, a modeless one lives until unload.
+    TF_RFluxoCaixaDiarioRealizado* window =
+        forms::createForm<TF_RFluxoCaixaDiarioRealizado>().release();
+    app::Application::instance().own(window);
+    F_RFluxoCaixaDiarioRealizado = window;
+    ExibeFormulario(window, modal);
 }
 
 void unload() {

@@ -19,9 +19,9 @@ check() { # name, expected exit code, expected text, command...
         echo "ok   $name"
     fi
 }
-check "creates, binds and releases" 0 "module loaded, bound and released" \
+check "creates, binds and releases" 0 "module loaded, bound, report opened and module released" \
     "$host" --database "$work/db" --create --smoke
-check "reuses the database" 0 "module loaded, bound and released" \
+check "reuses the database" 0 "module loaded, bound, report opened and module released" \
     "$host" --database "$work/db" --smoke --language 3
 check "missing database" 1 "Banco de dados não encontrado" \
     "$host" --database "$work/none" --smoke

@@ -1,5 +1,7 @@
 #include "library/Lifecycle.h"
 
+#include "LibraryFixture.h"
+#include "app/Application.h"
 #include "app/DateFormat.h"
 #include "data/U_Datamodule_Library.h"
 #include "dbe/Database.h"
@@ -12,6 +14,7 @@
 #include "ui/ControlPack.h"
 
 #include <QLocale>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,8 +44,23 @@ TEST(LifecycleTest, StartUpCreatesTheGlobalsAndLibExitReleasesThemWithoutADataba
     EXPECT_FALSE(ui::ControlPack::instance().isInitialized());
 }
 
-TEST(LifecycleTest, TheReportExportFailsClearlyUntilTheReportExists) {
-    EXPECT_THROW(library::openCashFlowReport(true), std::runtime_error);
+TEST(LifecycleTest, EveryModelessReportCallMakesOneMoreWindowLeftToTheApplication) {
+    kavro::test::LibraryFixture fixture;
+    DataModule_Library->Database1->adopt(fixture.host().handle());
+    library::openCashFlowReport(false);
+    QPointer<QDialog> first(F_RFluxoCaixaDiarioRealizado);
+    library::openCashFlowReport(false);
+    QPointer<QDialog> second(F_RFluxoCaixaDiarioRealizado);
+
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_NE(first.data(), second.data()) << "the global names the newest window";
+    EXPECT_TRUE(first->isVisible() && second->isVisible());
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("Relatório Fluxo de Caixa Realizado"));
+    const QList<QWidget*> owned = app::Application::instance().ownedWindows();
+    EXPECT_TRUE(owned.contains(first.data()) && owned.contains(second.data()));
+    delete first.data();
+    delete second.data();
 }
 
 TEST(DateFormatTest, DatesReadDayMonthYearWhateverTheLocale) {
