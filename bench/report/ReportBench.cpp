@@ -100,8 +100,8 @@ void BM_DirectPdfBaseline(benchmark::State& state) {
         content.push_back(std::move(primitives));
     }
     std::vector<QFont> fonts;
-    for (const report::FontSpec& spec : pages->fonts())
-        fonts.push_back(spec.toQFont());
+    for (const report::FontStyle& fontStyle : pages->fonts())
+        fonts.push_back(fontStyle.toQFont());
 
     const QString file = scratchFile("direct.pdf");
     for (auto _ : state) {

@@ -8,7 +8,7 @@
 namespace {
 
 using report::Band;
-using report::FontSpec;
+using report::FontStyle;
 
 constexpr double kPrintableWidth = 202.142;
 
@@ -18,7 +18,7 @@ constexpr double lineHeight(double points) {
 }
 
 report::Label& addLabel(Band& band, const QString& name, const QString& text, double left,
-                        double top, double width, const FontSpec& font,
+                        double top, double width, const FontStyle& font,
                         Qt::Alignment alignment = Qt::AlignLeft) {
     auto& label = band.add<report::Label>(name);
     label.setText(text);
@@ -37,7 +37,7 @@ void addLine(Band& band, const QString& name, double left, double top) {
 
 void addField(Band& band, const QString& field, double left, double width,
               Qt::Alignment alignment = Qt::AlignLeft) {
-    const FontSpec font = FontSpec::arial(8);
+    const FontStyle font = FontStyle::arial(8);
     auto& text = band.add<report::DataText>(QStringLiteral("ppDB") + field);
     text.setField(field);
     text.setGeometry(left, 0, width, lineHeight(8));
@@ -50,10 +50,10 @@ void buildHeader(Band& band) {
     band.setHeight(38.1);
     addLabel(band, QStringLiteral("ppLabel1"),
              QStringLiteral("Relação Inconsistências Contabilização"), 99.748, 11.377, 97.102,
-             FontSpec::arial(14, true), Qt::AlignRight);
+             FontStyle::arial(14, true), Qt::AlignRight);
     addLine(band, QStringLiteral("ppLine1"), 0.265, 18.256);
 
-    const FontSpec italic = FontSpec::arial(9, false, true);
+    const FontStyle italic = FontStyle::arial(9, false, true);
     addLabel(band, QStringLiteral("ppLabel2"), QStringLiteral("Empresa:"), 0.794, 20.638, 14.5,
              italic);
     addLabel(band, QStringLiteral("pplbEmpresa"), QStringLiteral("-"), 15.61, 20.638, 113.242,
@@ -78,7 +78,7 @@ void buildHeader(Band& band) {
         {"ppLabel9", QStringLiteral("Descrição"), 107.95, 85.461},
     };
     for (const Title& t : titles)
-        addLabel(band, QLatin1String(t.name), t.text, t.left, 33.338, t.width, FontSpec::arial(8));
+        addLabel(band, QLatin1String(t.name), t.text, t.left, 33.338, t.width, FontStyle::arial(8));
 }
 
 void buildDetail(Band& band) {
@@ -94,7 +94,7 @@ void buildDetail(Band& band) {
     auto& memo = band.add<report::Memo>(QStringLiteral("ppDBMemo1"));
     memo.setField(QStringLiteral("DESCRICAO_ERRO"));
     memo.setGeometry(107.95, 0, 85.461, 3.704);
-    memo.setFont(FontSpec::arial(8));
+    memo.setFont(FontStyle::arial(8));
     memo.setWordWrap(true);
     memo.setStretch(true);
 }
@@ -103,7 +103,7 @@ void buildFooter(Band& band) {
     band.setName(QStringLiteral("ppFooterBand1"));
     band.setHeight(5.027);
     addLine(band, QStringLiteral("ppLine4"), 0, 0);
-    const FontSpec font = FontSpec::arial(9);
+    const FontStyle font = FontStyle::arial(9);
     addLabel(band, QStringLiteral("ppLabel10"),
              QStringLiteral("Kavro - Sistemas Corporativos - RB"), 0, 0.529, 70, font);
     addLabel(band, QStringLiteral("ppLabel11"), QStringLiteral("Emissão:"), 138.377, 0.529, 15,

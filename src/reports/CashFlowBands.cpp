@@ -69,7 +69,7 @@ T& place(Band& band, const QString& name, double left, double top, double width,
 }
 
 Label& label(Band& band, const QString& name, const QString& text, double left, double top,
-             double width, const FontSpec& font, Qt::Alignment alignment = Qt::AlignLeft) {
+             double width, const FontStyle& font, Qt::Alignment alignment = Qt::AlignLeft) {
     auto& l = place<Label>(band, name, left, top, width, font.pointSize * 0.5);
     l.setText(text);
     l.setFont(font);
@@ -120,7 +120,7 @@ T& value(Band& band, const QString& name, const QString& field, const Column& co
          bool bold, double points = 5) {
     auto& v = place<T>(band, name, column.left, top, column.width, kValueHeight);
     v.setField(field);
-    v.setFont(FontSpec::arial(points, bold));
+    v.setFont(FontStyle::arial(points, bold));
     v.setAlignment(Qt::AlignRight);
     v.setDisplayFormat(kMoney);
     v.setBlankWhenZero(true);
@@ -177,8 +177,8 @@ void CashFlowLayout::buildPageHeader() {
     Band& h = report_.pageHeader();
     h.setName(QStringLiteral("ppHeaderBand2"));
     h.setHeight(23.813);
-    const FontSpec italic = FontSpec::arial(6, false, true);
-    const FontSpec regular = FontSpec::arial(6);
+    const FontStyle italic = FontStyle::arial(6, false, true);
+    const FontStyle regular = FontStyle::arial(6);
 
     auto& logo = place<Image>(h, QStringLiteral("ppImageAnalitico"), 0, 0.265, 42.863, 14.817);
     logo.setStretch(true);
@@ -187,7 +187,7 @@ void CashFlowLayout::buildPageHeader() {
 
     auto& title = label(h, QStringLiteral("ppLbl_TipoRelatorioAnalitico"),
                         QStringLiteral("Fluxo de Caixa por Período"), 199.761, 9.260, 66.675,
-                        FontSpec::arial(14, true), Qt::AlignRight);
+                        FontStyle::arial(14, true), Qt::AlignRight);
     title.setAnchor(HorizontalAnchor::Right);
 
     rule(h, QStringLiteral("ppLine6"), 15.610, 0.75);
@@ -220,7 +220,7 @@ void CashFlowLayout::buildPageFooter() {
     Band& f = report_.pageFooter();
     f.setName(QStringLiteral("ppFooterBand2"));
     f.setHeight(4.763);
-    const FontSpec font = FontSpec::arial(8);
+    const FontStyle font = FontStyle::arial(8);
     rule(f, QStringLiteral("ppLine8"), 0, 0.75);
     label(f, QStringLiteral("ppLabel10"), QStringLiteral("TOLVANIX Software"), 1.058, 0.529, 40.0,
           font);
@@ -258,10 +258,10 @@ void CashFlowLayout::buildGroups() {
         const double left = kDateLabelLefts[size_t(k - 1)];
         const double width = 2 * (column.left + column.width / 2 - left);
         label(dates, QStringLiteral("lbData%1").arg(k), QString(), left, 1.058, width,
-              FontSpec::arial(6), Qt::AlignHCenter);
+              FontStyle::arial(6), Qt::AlignHCenter);
     }
     label(dates, QStringLiteral("ppLabel31"), QStringLiteral("Total Período"), 252.899, 1.058,
-          13.229, FontSpec::arial(6, true), Qt::AlignHCenter)
+          13.229, FontStyle::arial(6, true), Qt::AlignHCenter)
         .setAnchor(HorizontalAnchor::Right);
     dates.setBeforePrint([this](Band&) { ppGroupHeaderBand3BeforePrint(); });
     fortnight.footer().setName(QStringLiteral("ppGroupFooterBand3"));
@@ -280,7 +280,7 @@ void CashFlowLayout::buildGroups() {
     auto& typeText =
         place<DataText>(typeHeader, QStringLiteral("ppDBText25"), 0.265, 0.265, 120.0, 5.0);
     typeText.setField(QStringLiteral("DESCRICAO_TIPO"));
-    typeText.setFont(FontSpec::arial(12, true));
+    typeText.setFont(FontStyle::arial(12, true));
 
     Group& origin = r.addGroup(QStringLiteral("ppGroupORIGEM"), QStringLiteral("ORIGEM"));
     Band& originHeader = origin.header();
@@ -290,7 +290,7 @@ void CashFlowLayout::buildGroups() {
     auto& originText =
         place<DataText>(originHeader, QStringLiteral("ppDBText28"), 0, 2.086, 120.0, 3.5);
     originText.setField(QStringLiteral("ORIGEM"));
-    originText.setFont(FontSpec::arial(8));
+    originText.setFont(FontStyle::arial(8));
 
     Group& classGroup =
         r.addGroup(QStringLiteral("ppGroupDESCRICAO_GRUPO"), QStringLiteral("DESCRICAO_GRUPO"));
@@ -306,7 +306,7 @@ void CashFlowLayout::buildGroups() {
     auto& groupText =
         place<DataText>(groupHeader, QStringLiteral("ppDBText26"), 0, 0.794, 120.0, 3.5);
     groupText.setField(QStringLiteral("DESCRICAO_GRUPO"));
-    groupText.setFont(FontSpec::arial(8));
+    groupText.setFont(FontStyle::arial(8));
     rule(groupHeader, QStringLiteral("ppLine9"), 5.263, 0.75);
 
     // Footers, innermost first in print order.
@@ -324,7 +324,7 @@ void CashFlowLayout::buildGroups() {
     auto& groupName = place<DataText>(groupFooter, QStringLiteral("ppDBText27"), 0, 0.794,
                                       kDescriptionWidth, 3.0);
     groupName.setField(QStringLiteral("DESCRICAO_GRUPO"));
-    groupName.setFont(FontSpec::arial(6));
+    groupName.setFont(FontStyle::arial(6));
     dayRow<Sum>(groupFooter, QStringLiteral("DetailData"), QStringLiteral("DetailDataTotal"),
                 nullptr, kTotalColumn, 0.794, true, &classGroup, 8);
 
@@ -361,7 +361,7 @@ void CashFlowLayout::buildDetail() {
     // A long item name wraps and the row grows with it.
     auto& item = place<Memo>(d, QStringLiteral("ppDBText24"), 0, 0.265, kDescriptionWidth, 2.9);
     item.setField(QStringLiteral("DESCRICAO"));
-    item.setFont(FontSpec::arial(6));
+    item.setFont(FontStyle::arial(6));
     item.setStretch(true);
     dayRow<DataText>(d, QStringLiteral("DATA"), QStringLiteral("DBTextTOTAL"), nullptr,
                      kTotalColumn, 0.265, false);
@@ -385,7 +385,7 @@ void CashFlowLayout::buildBalanceBlocks(Band& footer) {
     title.setHeight(7.144);
     bar(title, QStringLiteral("ppShapeBanco"), 0.346, 5.292, kDarkGrey);
     label(title, QStringLiteral("ppLabel5"), QStringLiteral("Banco"), 0.529, 0.352, 40.0,
-          FontSpec::arial(12, true));
+          FontStyle::arial(12, true));
 
     Band& account = bank.detail();
     account.setName(QStringLiteral("ppDetailBandSaldoBanco"));
@@ -398,10 +398,10 @@ void CashFlowLayout::buildBalanceBlocks(Band& footer) {
     totalBlock(account, QStringLiteral("Shape30"), 250.732, 16.096, 3.440);
     auto& number = place<DataText>(account, QStringLiteral("ppDBText1"), 0.919, 0, 12.133, 2.6);
     number.setField(QStringLiteral("NUMERO_CONTA"));
-    number.setFont(FontSpec::arial(5));
+    number.setFont(FontStyle::arial(5));
     auto& name = place<DataText>(account, QStringLiteral("ppDBText31"), 14.800, 0, 32.191, 2.6);
     name.setField(QStringLiteral("DESCRICAO"));
-    name.setFont(FontSpec::arial(5));
+    name.setFont(FontStyle::arial(5));
     dayRow<DataText>(account, QStringLiteral("BancoData"), QStringLiteral("BancoDataTotal"),
                      nullptr, kBalanceTotal, 0.044, false);
 
@@ -424,7 +424,7 @@ void CashFlowLayout::buildBalanceBlocks(Band& footer) {
     line.setName(QStringLiteral("ppDetailBandSaldoFinal"));
     line.setHeight(9.260);
     label(line, QStringLiteral("ppLabel1"), QStringLiteral("Saldo Final"), 1.058, 3.166, 40.0,
-          FontSpec::arial(8, true));
+          FontStyle::arial(8, true));
     dayRow<DataText>(line, QStringLiteral("SaldoFinalData"), QStringLiteral("SaldoFinalDataTotal"),
                      nullptr, kBalanceTotal, 3.357, true);
     // The closing total sits a little lower than its day values.

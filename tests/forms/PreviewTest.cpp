@@ -46,7 +46,7 @@ private:
     T& placed(report::Band& band, const QString& name, double left, double top, double width) {
         T& element = band.add<T>(name);
         element.setGeometry(left, top, width, 4);
-        element.setFont(report::FontSpec::arial(9));
+        element.setFont(report::FontStyle::arial(9));
         return element;
     }
 
@@ -59,7 +59,7 @@ private:
         header.setHeight(10);
         auto& title = placed<report::Label>(header, QStringLiteral("lblTitulo"), 0, 2, width);
         title.setText(QStringLiteral("Movimento de Caixa"));
-        title.setFont(report::FontSpec::arial(14, true));
+        title.setFont(report::FontStyle::arial(14, true));
 
         report::Band& detail = report_.detail();
         detail.setHeight(5);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FontSpec.h"
+#include "FontStyle.h"
 #include "PageModel.h"
 
 #include <QDateTime>
@@ -23,7 +23,7 @@ public:
     // report or sub-report.
     virtual QVariant fieldValue(const Pipeline* pipeline, const QString& field) = 0;
     virtual double sumValue(const Sum& sum) = 0;
-    virtual int fontIndex(const FontSpec& font) = 0;
+    virtual int fontIndex(const FontStyle& font) = 0;
     virtual const TextMeasurer& measurer() const = 0;
     virtual QDateTime printDateTime() const = 0;
 };

@@ -202,7 +202,7 @@ double LayoutEngine::sumValue(const Sum& sum) {
     return it == sums_.end() ? 0.0 : it->second;
 }
 
-int LayoutEngine::fontIndex(const FontSpec& font) {
+int LayoutEngine::fontIndex(const FontStyle& font) {
     auto it = fontIndex_.constFind(font);
     if (it != fontIndex_.constEnd())
         return *it;

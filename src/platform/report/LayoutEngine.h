@@ -68,7 +68,7 @@ private:
     // RenderContext
     QVariant fieldValue(const Pipeline* pipeline, const QString& field) override;
     double sumValue(const Sum& sum) override;
-    int fontIndex(const FontSpec& font) override;
+    int fontIndex(const FontStyle& font) override;
     const TextMeasurer& measurer() const override { return measurer_; }
     QDateTime printDateTime() const override { return pages_->printDateTime_; }
 
@@ -97,7 +97,7 @@ private:
     Report& report_;
     std::shared_ptr<PageSet> pages_;
     TextMeasurer measurer_;
-    QHash<FontSpec, int> fontIndex_;
+    QHash<FontStyle, int> fontIndex_;
     std::unordered_map<const Band*, bool> simpleBands_;
     std::unordered_map<const Sum*, double> sums_;
     std::vector<Run*> runs_;

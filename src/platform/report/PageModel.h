@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FontSpec.h"
+#include "FontStyle.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -41,7 +41,7 @@ public:
     int pageCount() const { return int(pages_.size()); }
     const Page& page(int index) const { return pages_.at(size_t(index)); }
     const std::vector<Page>& pages() const { return pages_; }
-    const std::vector<FontSpec>& fonts() const { return fonts_; }
+    const std::vector<FontStyle>& fonts() const { return fonts_; }
     const QString& jobName() const { return jobName_; }
     const QDateTime& printDateTime() const { return printDateTime_; }
 
@@ -53,7 +53,7 @@ public:
 private:
     friend class LayoutEngine;
     std::vector<Page> pages_;
-    std::vector<FontSpec> fonts_;
+    std::vector<FontStyle> fonts_;
     QString jobName_;
     QDateTime printDateTime_;
 };

@@ -22,9 +22,9 @@ PageRenderer::PageRenderer(const PageSet& pages, QPainter& painter, double dotsP
 const QFont& PageRenderer::font(int index) {
     const size_t i = size_t(index);
     if (!fontReady_[i]) {
-        const FontSpec& spec = pages_.fonts()[i];
-        QFont font = spec.toQFont();
-        font.setPointSizeF(spec.pointSize * fontScale_);
+        const FontStyle& fontStyle = pages_.fonts()[i];
+        QFont font = fontStyle.toQFont();
+        font.setPointSizeF(fontStyle.pointSize * fontScale_);
         fonts_[i] = QFont(font, painter_.device());
         fontReady_[i] = 1;
     }

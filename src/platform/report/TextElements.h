@@ -14,9 +14,9 @@ class TextElement : public Element {
 public:
     using Element::Element;
 
-    const FontSpec& font() const { return font_; }
-    FontSpec& font() { return font_; }
-    void setFont(const FontSpec& font) { font_ = font; }
+    const FontStyle& font() const { return font_; }
+    FontStyle& font() { return font_; }
+    void setFont(const FontStyle& font) { font_ = font; }
 
     Qt::Alignment alignment() const { return alignment_; }
     void setAlignment(Qt::Alignment alignment) {
@@ -33,7 +33,7 @@ protected:
     void renderBackground(const QRectF& box, std::vector<PageItem>& out) const;
 
 private:
-    FontSpec font_;
+    FontStyle font_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
     std::optional<QColor> background_;
 };

@@ -19,22 +19,23 @@ TextMeasurer::TextMeasurer()
     reference_.setDotsPerMeterY(dotsPerMeter);
 }
 
-const QFont& TextMeasurer::font(const FontSpec& spec) const {
-    auto it = fonts_.find(spec);
+const QFont& TextMeasurer::font(const FontStyle& fontStyle) const {
+    auto it = fonts_.find(fontStyle);
     if (it == fonts_.end())
-        it = fonts_.insert(spec, QFont(spec.toQFont(), &reference_));
+        it = fonts_.insert(fontStyle, QFont(fontStyle.toQFont(), &reference_));
     return *it;
 }
 
-double TextMeasurer::lineHeight(const FontSpec& spec) const {
-    return QFontMetricsF(font(spec), &reference_).lineSpacing() / dotsPerMm_;
+double TextMeasurer::lineHeight(const FontStyle& fontStyle) const {
+    return QFontMetricsF(font(fontStyle), &reference_).lineSpacing() / dotsPerMm_;
 }
 
-double TextMeasurer::textWidth(const FontSpec& spec, const QString& text) const {
-    return QFontMetricsF(font(spec), &reference_).horizontalAdvance(text) / dotsPerMm_;
+double TextMeasurer::textWidth(const FontStyle& fontStyle, const QString& text) const {
+    return QFontMetricsF(font(fontStyle), &reference_).horizontalAdvance(text) / dotsPerMm_;
 }
 
-QStringList TextMeasurer::wrap(const FontSpec& spec, const QString& text, double widthMm) const {
+QStringList TextMeasurer::wrap(const FontStyle& fontStyle, const QString& text,
+                               double widthMm) const {
     QStringList lines;
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -47,7 +48,7 @@ QStringList TextMeasurer::wrap(const FontSpec& spec, const QString& text, double
             lines << QString();
             continue;
         }
-        QTextLayout layout(paragraph, font(spec), &reference_);
+        QTextLayout layout(paragraph, font(fontStyle), &reference_);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FontSpec.h"
+#include "FontStyle.h"
 
 #include <QFont>
 #include <QHash>
@@ -15,18 +15,18 @@ class TextMeasurer {
 public:
     TextMeasurer();
 
-    double lineHeight(const FontSpec& font) const;
-    double textWidth(const FontSpec& font, const QString& text) const;
+    double lineHeight(const FontStyle& font) const;
+    double textWidth(const FontStyle& font, const QString& text) const;
     // Lines of a text broken at word boundaries to fit the width; explicit line breaks and
     // empty lines are kept. A single word wider than the width stays whole on its line.
-    QStringList wrap(const FontSpec& font, const QString& text, double widthMm) const;
+    QStringList wrap(const FontStyle& font, const QString& text, double widthMm) const;
 
 private:
-    const QFont& font(const FontSpec& spec) const;
+    const QFont& font(const FontStyle& fontStyle) const;
 
     QImage reference_;
     double dotsPerMm_;
-    mutable QHash<FontSpec, QFont> fonts_;
+    mutable QHash<FontStyle, QFont> fonts_;
 };
 
 } // namespace report

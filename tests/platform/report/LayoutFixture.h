@@ -48,7 +48,7 @@ inline DataText& addField(Band& band, const QString& name, const QString& field,
                           double top, double width = 40, double height = 4) {
     DataText& text = addElement<DataText>(band, name, left, top, width, height);
     text.setField(field);
-    text.setFont(FontSpec::arial(8));
+    text.setFont(FontStyle::arial(8));
     return text;
 }
 

@@ -192,7 +192,7 @@ TEST_F(LayoutFixture, StretchingMemoPushesItsBandAndTheBandsBelow) {
     report.detail().setHeight(6);
     Memo& memo = addElement<Memo>(report.detail(), "memo", 20, 1, 60, 4);
     memo.setField("TXT");
-    memo.setFont(FontSpec::arial(8));
+    memo.setFont(FontStyle::arial(8));
     memo.setStretch(true);
     addField(report.detail(), "txtN", "N", 0, 1);
     Shape& stripe = addElement<Shape>(report.detail(), "stripe", 100, 0, 10, 6);
@@ -202,11 +202,11 @@ TEST_F(LayoutFixture, StretchingMemoPushesItsBandAndTheBandsBelow) {
     bottomLine.setShiftWithBand(true);
     Memo& clipped = addElement<Memo>(report.detail(), "clipped", 120, 1, 60, 4);
     clipped.setField("TXT");
-    clipped.setFont(FontSpec::arial(8));
+    clipped.setFont(FontStyle::arial(8));
 
     const auto pages = generate();
 
-    const double lineHeight = TextMeasurer().lineHeight(FontSpec::arial(8));
+    const double lineHeight = TextMeasurer().lineHeight(FontStyle::arial(8));
     const auto memoLines = placed(*pages, "memo");
     ASSERT_EQ(memoLines.size(), 3u); // the empty line prints nothing but keeps its place
     EXPECT_EQ(memoLines[1].text, "linha três depois de uma linha vazia");
@@ -231,7 +231,7 @@ TEST_F(LayoutFixture, MemoBreaksLongTextAtWordsWithinItsWidth) {
     report.detail().setHeight(5);
     Memo& memo = addElement<Memo>(report.detail(), "memo", 0, 0, 50, 4);
     memo.setField("TXT");
-    memo.setFont(FontSpec::arial(8));
+    memo.setFont(FontStyle::arial(8));
     memo.setStretch(true);
 
     const auto pages = generate();
@@ -242,7 +242,7 @@ TEST_F(LayoutFixture, MemoBreaksLongTextAtWordsWithinItsWidth) {
     const TextMeasurer measurer;
     for (const QString& line : lines) {
         EXPECT_FALSE(line.startsWith(' ') || line.endsWith(' '));
-        EXPECT_LE(measurer.textWidth(FontSpec::arial(8), line), 50.0);
+        EXPECT_LE(measurer.textWidth(FontStyle::arial(8), line), 50.0);
     }
 }
 
@@ -256,7 +256,7 @@ TEST_F(LayoutFixture, GrownBandThatDoesNotFitMovesWholeToTheNextPage) {
     report.detail().setHeight(10);
     Memo& memo = addElement<Memo>(report.detail(), "memo", 0, 0, 50, 10);
     memo.setField("TXT");
-    memo.setFont(FontSpec::arial(8));
+    memo.setFont(FontStyle::arial(8));
     memo.setStretch(true);
 
     const auto pages = generate();

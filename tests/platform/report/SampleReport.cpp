@@ -111,14 +111,14 @@ void SalesReport::build() {
     image.setStretch(true);
     auto& title = placed<Label>(header, QStringLiteral("lblTitulo"), width - 100, 5, 100, 7);
     title.setText(QStringLiteral("Relatório de Vendas por Região"));
-    title.setFont(FontSpec::arial(14, true));
+    title.setFont(FontStyle::arial(14, true));
     title.setAlignment(Qt::AlignRight);
     title.setAnchor(HorizontalAnchor::Right);
     auto& rule = placed<Line>(header, QStringLiteral("linhaCabecalho"), 0, 16, width, 1);
     rule.setAnchor(HorizontalAnchor::Stretch);
     auto& caption = placed<Label>(header, QStringLiteral("lblEmpresa"), 0, 17.5, 80, 4);
     caption.setText(QStringLiteral("Empresa: Kavro Demonstração Ltda."));
-    caption.setFont(FontSpec::arial(8, false, true));
+    caption.setFont(FontStyle::arial(8, false, true));
 
     Group& region = r.addGroup(QStringLiteral("grpRegiao"), QStringLiteral("REGIAO"));
     region.setNewPage(true);
@@ -131,7 +131,7 @@ void SalesReport::build() {
     regionBar.setAnchor(HorizontalAnchor::Stretch);
     auto& regionText = placed<DataText>(region.header(), QStringLiteral("txtRegiao"), 1, 1, 100, 5);
     regionText.setField(QStringLiteral("REGIAO"));
-    regionText.setFont(FontSpec::arial(12, true));
+    regionText.setFont(FontStyle::arial(12, true));
     region.header().setBeforePrint(
         [this](Band&) { loadTargets(sales_.valueByName(QStringLiteral("REGIAO_ID")).toInt()); });
 
@@ -144,7 +144,7 @@ void SalesReport::build() {
     cityBar.setAnchor(HorizontalAnchor::Stretch);
     auto& cityText = placed<DataText>(city.header(), QStringLiteral("txtCidade"), 2, 1.3, 80, 4);
     cityText.setField(QStringLiteral("CIDADE"));
-    cityText.setFont(FontSpec::arial(9, true));
+    cityText.setFont(FontStyle::arial(9, true));
 
     Band& detail = r.detail();
     detail.setName(QStringLiteral("detalhe"));
@@ -156,10 +156,10 @@ void SalesReport::build() {
     stripe.setStretchWithBand(true);
     auto& item = placed<DataText>(detail, QStringLiteral("txtItem"), 4, 0.5, 40, 3.5);
     item.setField(QStringLiteral("ITEM"));
-    item.setFont(FontSpec::arial(8));
+    item.setFont(FontStyle::arial(8));
     auto& note = placed<Memo>(detail, QStringLiteral("memoObs"), 50, 0.5, 150, 3.5);
     note.setField(QStringLiteral("OBS"));
-    note.setFont(FontSpec::arial(8, false, true));
+    note.setFont(FontStyle::arial(8, false, true));
     note.setStretch(true);
     note.setAnchor(HorizontalAnchor::Stretch); // narrower, and so taller, in portrait
     auto& amount = placed<DataText>(detail, QStringLiteral("txtValor"), width - 38, 0.5, 36, 3.5);
@@ -168,7 +168,7 @@ void SalesReport::build() {
     amount.setBlankWhenZero(true);
     amount.setAlignment(Qt::AlignRight);
     amount.setAnchor(HorizontalAnchor::Right);
-    amount.setFont(FontSpec::arial(8));
+    amount.setFont(FontStyle::arial(8));
     auto& hairline = placed<Line>(detail, QStringLiteral("linhaDetalhe"), 0, 4.2, width, 0.3);
     hairline.setWeight(0.125);
     hairline.setPosition(Line::Position::Bottom);
@@ -181,7 +181,7 @@ void SalesReport::build() {
     auto& cityTotalText =
         placed<Label>(city.footer(), QStringLiteral("lblTotalCidade"), 4, 1, 60, 4);
     cityTotalText.setText(QStringLiteral("Total da cidade"));
-    cityTotalText.setFont(FontSpec::arial(8, true));
+    cityTotalText.setFont(FontStyle::arial(8, true));
     auto& citySum = placed<Sum>(city.footer(), QStringLiteral("somaCidade"), width - 38, 1, 36, 4);
     citySum.setField(QStringLiteral("VALOR"));
     citySum.setResetGroup(&city);
@@ -189,7 +189,7 @@ void SalesReport::build() {
     citySum.setBlankWhenZero(true);
     citySum.setAlignment(Qt::AlignRight);
     citySum.setAnchor(HorizontalAnchor::Right);
-    citySum.setFont(FontSpec::arial(8, true));
+    citySum.setFont(FontStyle::arial(8, true));
     auto& cityRule = placed<Line>(city.footer(), QStringLiteral("linhaCidade"), 0, 0, width, 1);
     cityRule.setAnchor(HorizontalAnchor::Stretch);
 
@@ -202,11 +202,11 @@ void SalesReport::build() {
     regionSum.setDisplayFormat(kMoney);
     regionSum.setAlignment(Qt::AlignRight);
     regionSum.setAnchor(HorizontalAnchor::Right);
-    regionSum.setFont(FontSpec::arial(9, true));
+    regionSum.setFont(FontStyle::arial(9, true));
     auto& regionSumText =
         placed<Label>(regionFooter, QStringLiteral("lblTotalRegiao"), 4, 1, 60, 4);
     regionSumText.setText(QStringLiteral("Total da região"));
-    regionSumText.setFont(FontSpec::arial(9, true));
+    regionSumText.setFont(FontStyle::arial(9, true));
 
     auto& targetsBlock = placed<SubReport>(regionFooter, QStringLiteral("srMetas"), 0, 6, width, 8);
     targetsBlock.setPipeline(&targets_);
@@ -221,20 +221,20 @@ void SalesReport::build() {
     auto& targetsTitle =
         placed<Label>(targetsBlock.title(), QStringLiteral("lblMetas"), 1, 1, 80, 4);
     targetsTitle.setText(QStringLiteral("Metas por cidade"));
-    targetsTitle.setFont(FontSpec::arial(10, true));
+    targetsTitle.setFont(FontStyle::arial(10, true));
     targetsTitle.font().color = Qt::white;
     targetsBlock.detail().setHeight(4);
     auto& targetCity =
         placed<DataText>(targetsBlock.detail(), QStringLiteral("txtMetaCidade"), 4, 0.3, 60, 3.5);
     targetCity.setField(QStringLiteral("CIDADE"));
-    targetCity.setFont(FontSpec::arial(8));
+    targetCity.setFont(FontStyle::arial(8));
     auto& targetValue = placed<DataText>(targetsBlock.detail(), QStringLiteral("txtMeta"),
                                          width - 38, 0.3, 36, 3.5);
     targetValue.setField(QStringLiteral("META"));
     targetValue.setDisplayFormat(kMoney);
     targetValue.setAlignment(Qt::AlignRight);
     targetValue.setAnchor(HorizontalAnchor::Right);
-    targetValue.setFont(FontSpec::arial(8));
+    targetValue.setFont(FontStyle::arial(8));
     targetsBlock.summary().setHeight(5);
     auto& targetSum =
         placed<Sum>(targetsBlock.summary(), QStringLiteral("somaMetas"), width - 38, 0.5, 36, 4);
@@ -242,7 +242,7 @@ void SalesReport::build() {
     targetSum.setDisplayFormat(kMoney);
     targetSum.setAlignment(Qt::AlignRight);
     targetSum.setAnchor(HorizontalAnchor::Right);
-    targetSum.setFont(FontSpec::arial(8, true));
+    targetSum.setFont(FontStyle::arial(8, true));
 
     auto& closingBlock =
         placed<SubReport>(regionFooter, QStringLiteral("srFechamento"), 0, 15, width, 5);
@@ -252,7 +252,7 @@ void SalesReport::build() {
     auto& closingText =
         placed<DataText>(closingBlock.detail(), QStringLiteral("txtFechamento"), 4, 0.5, 80, 4);
     closingText.setField(QStringLiteral("TEXTO"));
-    closingText.setFont(FontSpec::arial(9, true));
+    closingText.setFont(FontStyle::arial(9, true));
 
     Band& footer = r.pageFooter();
     footer.setName(QStringLiteral("rodape"));
@@ -261,31 +261,31 @@ void SalesReport::build() {
     footerRule.setAnchor(HorizontalAnchor::Stretch);
     auto& brand = placed<Label>(footer, QStringLiteral("lblMarca"), 1, 0.8, 60, 4);
     brand.setText(QStringLiteral("TOLVANIX Software"));
-    brand.setFont(FontSpec::arial(8));
+    brand.setFont(FontStyle::arial(8));
     auto& when =
         placed<SystemVariable>(footer, QStringLiteral("svEmissao"), width - 75, 0.8, 40, 4);
     when.setValue(SystemValue::PrintDateTime);
     when.setAnchor(HorizontalAnchor::Right);
-    when.setFont(FontSpec::arial(8));
+    when.setFont(FontStyle::arial(8));
     auto& pageNo =
         placed<SystemVariable>(footer, QStringLiteral("svPagina"), width - 30, 0.8, 30, 4);
     pageNo.setValue(SystemValue::PageNofN);
     pageNo.setAlignment(Qt::AlignRight);
     pageNo.setAnchor(HorizontalAnchor::Right);
-    pageNo.setFont(FontSpec::arial(8));
+    pageNo.setFont(FontStyle::arial(8));
 
     Band& summary = r.summary();
     summary.setName(QStringLiteral("resumo"));
     summary.setHeight(8);
     auto& grandText = placed<Label>(summary, QStringLiteral("lblTotalGeral"), 4, 2, 60, 5);
     grandText.setText(QStringLiteral("Total geral"));
-    grandText.setFont(FontSpec::arial(10, true));
+    grandText.setFont(FontStyle::arial(10, true));
     auto& grand = placed<Sum>(summary, QStringLiteral("somaGeral"), width - 48, 2, 46, 5);
     grand.setField(QStringLiteral("VALOR"));
     grand.setDisplayFormat(kMoney);
     grand.setAlignment(Qt::AlignRight);
     grand.setAnchor(HorizontalAnchor::Right);
-    grand.setFont(FontSpec::arial(10, true));
+    grand.setFont(FontStyle::arial(10, true));
 }
 
 } // namespace sample

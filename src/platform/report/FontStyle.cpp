@@ -1,12 +1,12 @@
-#include "FontSpec.h"
+#include "FontStyle.h"
 
 #include <array>
 #include <utility>
 
 namespace report {
 
-FontSpec FontSpec::arial(double points, bool bold, bool italic) {
-    FontSpec font;
+FontStyle FontStyle::arial(double points, bool bold, bool italic) {
+    FontStyle font;
     font.pointSize = points;
     font.bold = bold;
     font.italic = italic;
@@ -28,7 +28,7 @@ QString installedFamily(const QString& designFamily) {
     return designFamily;
 }
 
-QFont FontSpec::toQFont() const {
+QFont FontStyle::toQFont() const {
     QFont font(installedFamily(family));
     font.setPointSizeF(pointSize);
     font.setBold(bold);
@@ -41,7 +41,7 @@ QFont FontSpec::toQFont() const {
     return font;
 }
 
-size_t qHash(const FontSpec& font, size_t seed) noexcept {
+size_t qHash(const FontStyle& font, size_t seed) noexcept {
     return qHashMulti(seed, font.family, font.pointSize, font.bold, font.italic, font.underline,
                       font.color.rgba());
 }

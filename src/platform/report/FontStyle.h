@@ -9,7 +9,7 @@ namespace report {
 
 // A report font as designed: family, size in points, style and colour. Families of the
 // original platform are mapped to metric-compatible ones installed here.
-struct FontSpec {
+struct FontStyle {
     QString family = QStringLiteral("Arial");
     double pointSize = 10.0;
     bool bold = false;
@@ -17,16 +17,16 @@ struct FontSpec {
     bool underline = false;
     QColor color = Qt::black;
 
-    static FontSpec arial(double points, bool bold = false, bool italic = false);
+    static FontStyle arial(double points, bool bold = false, bool italic = false);
 
     // The font to draw with; its point size assumes a device whose logical resolution is the
     // resolution the page is drawn at.
     QFont toQFont() const;
 
-    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+    friend bool operator==(const FontStyle&, const FontStyle&) = default;
 };
 
-size_t qHash(const FontSpec& font, size_t seed = 0) noexcept;
+size_t qHash(const FontStyle& font, size_t seed = 0) noexcept;
 
 // "Arial" -> "Liberation Sans" and the like; other names pass unchanged.
 QString installedFamily(const QString& designFamily);
