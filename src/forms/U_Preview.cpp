@@ -337,7 +337,9 @@ void TF_Preview::enterPageBoxLater() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (pendingEntry_ && isVisible() && isActiveWindow())
+            // Not waiting for activation: a window manager may keep a new window inactive, and
+            // the report must still be generated.
+            if (pendingEntry_ && isVisible())
                 enterPageBox();
         },
         Qt::QueuedConnection);
@@ -353,8 +355,9 @@ void TF_Preview::enterPageBox() {
         NumEdit1->clearFocus();
     NumEdit1->setFocus(Qt::TabFocusReason);
     disconnect(watch);
-    // A box that kept its entry from an earlier showing does not announce it again.
-    if (!entered && NumEdit1->hasFocus())
+    // A box that kept its entry from an earlier showing does not announce it again, and one in a
+    // window not yet active gets its focus only later; enter it now.
+    if (!entered)
         app::Application::instance().runGuarded(this, [this] { NumEdit1Enter(NumEdit1); });
 }
 

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -383,11 +384,25 @@ TEST_F(CashFlowWindowTest, VisualizaPreviewsTheReportOfTheChosenParameters) {
     answers.onModal = [&](QWidget* modal) {
         auto* preview = qobject_cast<TF_Preview*>(modal);
         ASSERT_NE(preview, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return preview->ppViewer1->pageCount() > 0; }));
-        pages = preview->ppViewer1->pageCount();
-        firstPage = preview->ppViewer1->pages()->pageTexts(0);
-        runningWhileShown = w().reportActionRunning();
-        preview->B_Sair->click();
+        // Polls from the preview's own loop, so the preview runs its first entry undisturbed;
+        // closes it once the pages are there, or after a generous wait so nothing hangs.
+        auto* poll = new QTimer(preview);
+        auto* waited = new QElapsedTimer;
+        waited->start();
+        QObject::connect(poll, &QTimer::timeout, preview, [&, preview, poll, waited] {
+            const bool generated = preview->ppViewer1->pageCount() > 0;
+            if (!generated && waited->elapsed() < 20000)
+                return;
+            poll->stop();
+            delete waited;
+            if (generated) {
+                pages = preview->ppViewer1->pageCount();
+                firstPage = preview->ppViewer1->pages()->pageTexts(0);
+                runningWhileShown = w().reportActionRunning();
+            }
+            preview->B_Sair->click();
+        });
+        poll->start(5);
     };
     QTest::mouseClick(w().B_Visualiza, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pages > 0; }));
