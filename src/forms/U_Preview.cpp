@@ -26,6 +26,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -292,6 +293,13 @@ void TF_Preview::connectHandlers() {
             app::guarded(this, [this] { ppViewer1PageChange(ppViewer1); }));
     connect(ppViewer1, &report::Viewer::statusChanged, this,
             app::guarded(this, [this] { ppViewer1StatusChange(ppViewer1); }));
+    // The pages after the first are laid out in the background; an error there reaches the
+    // application's handler like one of the first page, and the next entry tries again.
+    connect(ppViewer1, &report::Viewer::generationFailed, this, app::guarded(this, [this] {
+                Executed = false;
+                if (const std::exception_ptr error = ppViewer1->takeGenerationError())
+                    std::rethrow_exception(error);
+            }));
     connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
             app::guarded(this, [this] { AdrockComboBox1Change(AdrockComboBox1); }));
 }
@@ -319,8 +327,10 @@ void TF_Preview::showEvent(QShowEvent* event) {
 
 void TF_Preview::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         pendingEntry_ = false;
+        ppViewer1->stopGeneration(); // nobody is left to read the rest
+    }
 }
 
 void TF_Preview::changeEvent(QEvent* event) {
@@ -412,7 +422,9 @@ void TF_Preview::SpeedButton6Click(QObject* /*Sender*/) {
 void TF_Preview::NumEdit1Enter(QObject* /*Sender*/) {
     if (Executed)
         return;
-    ppViewer1->generate(); // an error leaves Executed false: the next entry tries again
+    // Page 1 shows as soon as it is laid out; the rest follows between events. An error leaves
+    // Executed false: the next entry tries again.
+    ppViewer1->beginGeneration();
     Executed = true;
 }
 
@@ -519,6 +531,11 @@ void TF_Preview::Zoom1Click(QObject* /*Sender*/) {
 }
 
 void TF_Preview::Sair1Click(QObject* /*Sender*/) {
+    // While the user waits for a page still being laid out, Esc stops that work instead.
+    if (ppViewer1->isWaitingForPages()) {
+        ppViewer1->stopGeneration();
+        return;
+    }
     B_Sair->click();
 }
 

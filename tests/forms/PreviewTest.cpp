@@ -435,6 +435,83 @@ TEST_F(PreviewTest, AFailedRunIsReportedAndTheNextEntryTriesAgain) {
     EXPECT_EQ(errors.size(), 1);
 }
 
+TEST_F(PreviewTest, PageOneShowsBeforeTheCountIsKnownAndItsFooterGetsTheCountAfterwards) {
+    QStringList statuses;
+    QObject::connect(preview.ppViewer1, &report::Viewer::statusChanged,
+                     [&] { statuses << preview.L_Status->text(); });
+    QStringList firstFooter;
+    QObject::connect(preview.ppViewer1, &report::Viewer::pageChanged, [&] {
+        if (firstFooter.isEmpty() && viewer().absolutePageNo() == 1)
+            firstFooter = viewer().pages()->pageTexts(0);
+    });
+    runPreview([&] {
+        const int count = viewer().pageCount();
+        ASSERT_GT(count, 1);
+        EXPECT_EQ(viewer().absolutePageNo(), 1);
+        EXPECT_EQ(shownInBox(), 1);
+        EXPECT_EQ(preview.L_Status->text(), QString("Página 1 de %1").arg(count));
+        EXPECT_TRUE(viewer().pages()->pageTexts(0).contains(QString("Página 1 de %1").arg(count)));
+    });
+    // Page 1 was on screen while the rest was still to be laid out.
+    EXPECT_TRUE(statuses.contains("Página 1 de ?")) << statuses.join('|').toStdString();
+    EXPECT_TRUE(firstFooter.contains("Página 1 de ?")) << firstFooter.join('|').toStdString();
+    EXPECT_EQ(generations, 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(PreviewTest, EscWhileWaitingForAPageStopsTheGenerationAndASecondEscCloses) {
+    int cancels = 0;
+    listing.report().setCancelHandler([&] { ++cancels; });
+    preview.ppViewer1->setLayoutAhead(false); // so page 5 is surely not ready yet
+    runPreview([&] {
+        ASSERT_TRUE(viewer().isGenerating());
+        // Pressed while the box waits for page 5.
+        QTimer::singleShot(0, &preview, [&] { key(Qt::Key_Escape); });
+        typeInPageBox("5");
+
+        EXPECT_TRUE(preview.isVisible());
+        EXPECT_FALSE(viewer().isGenerating());
+        EXPECT_EQ(cancels, 1);
+        EXPECT_LT(viewer().absolutePageNo(), 5);
+        EXPECT_EQ(viewer().absolutePageNo(), viewer().readyPageCount());
+        EXPECT_EQ(shownInBox(), viewer().absolutePageNo());
+        EXPECT_TRUE(preview.L_Status->text().endsWith("geração interrompida"))
+            << preview.L_Status->text().toStdString();
+
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(preview.isVisible());
+    });
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(PreviewTest, AnErrorAfterPageOneIsReportedAndTheNextEntryRunsAgain) {
+    int details = 0;
+    bool fail = true;
+    listing.report().detail().setBeforePrint([&](report::Band&) {
+        if (fail && ++details == 150)
+            throw std::runtime_error("conexão perdida");
+    });
+    preview.ppViewer1->setLayoutAhead(false);
+    runPreview([&] {
+        ASSERT_TRUE(preview.executed());
+        typeInPageBox("99");
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors.first(), "conexão perdida");
+        EXPECT_FALSE(preview.executed());
+        EXPECT_FALSE(viewer().isGenerating());
+
+        fail = false;
+        key(Qt::Key_Tab);
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(preview.executed());
+        EXPECT_EQ(generations, 2);
+        EXPECT_GT(viewer().pageCount(), 4);
+        EXPECT_EQ(shownInBox(), 1);
+    });
+    EXPECT_EQ(errors.size(), 1);
+}
+
 TEST(PreviewHook, ReportWindowsGetThePreviewThroughTheHook) {
     registerPreviewWindow();
     const auto unregister = qScopeGuard([] { setPreviewWindowFactory({}); });

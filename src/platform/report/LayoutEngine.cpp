@@ -30,16 +30,30 @@ LayoutEngine::Records LayoutEngine::Records::snapshot(Pipeline* pipeline) {
         records.columns.insert(name, c);
         records.columns.insert(name.toUpper(), c);
     }
+    records.copyNewRecords();
+    return records;
+}
+
+void LayoutEngine::Records::copyNewRecords() {
+    const int fields = pipeline->fieldCount();
     const int count = pipeline->recordCount();
-    records.rows.reserve(size_t(count));
-    for (int r = 0; r < count; ++r) {
+    rows.reserve(size_t(count));
+    for (int r = int(rows.size()); r < count; ++r) {
         std::vector<QVariant> row;
         row.reserve(size_t(fields));
         for (int c = 0; c < fields; ++c)
             row.push_back(pipeline->value(r, c));
-        records.rows.push_back(std::move(row));
+        rows.push_back(std::move(row));
     }
-    return records;
+}
+
+bool LayoutEngine::Records::reach(int record) {
+    while (record >= int(rows.size())) {
+        if (!pipeline || !pipeline->fetchMore())
+            return false;
+        copyNewRecords();
+    }
+    return true;
 }
 
 int LayoutEngine::Records::column(const QString& field) const {
@@ -62,6 +76,13 @@ LayoutEngine::LayoutEngine(Report& report)
 LayoutEngine::~LayoutEngine() = default;
 
 std::shared_ptr<PageSet> LayoutEngine::run() {
+    start();
+    while (step()) {
+    }
+    return pages_;
+}
+
+std::shared_ptr<const PageSet> LayoutEngine::start() {
     pages_ = std::make_shared<PageSet>();
     pages_->jobName_ = report_.printJobName();
     report_.fireBeforePrint();
@@ -70,8 +91,11 @@ std::shared_ptr<PageSet> LayoutEngine::run() {
     const PageSetup& setup = report_.pageSetup();
     widthDelta_ = setup.printableWidth() - setup.printableWidth(report_.designOrientation());
 
-    Run main;
+    main_ = std::make_unique<Run>();
+    Run& main = *main_;
     main.records = Records::snapshot(report_.pipeline());
+    // The checks below need to know whether there is any data at all.
+    main.records.reach(0);
     std::vector<Band*> mainBands{&report_.title(), &report_.pageHeader(), &report_.detail(),
                                  &report_.pageFooter(), &report_.summary()};
     for (const auto& group : report_.groups()) {
@@ -89,49 +113,66 @@ std::shared_ptr<PageSet> LayoutEngine::run() {
         breakColumns_.push_back(column);
     }
     prepareRun(main, mainBands);
-    main_ = &main;
     runs_.push_back(&main);
 
-    const int count = int(main.records.rows.size());
-    const int groupCount = int(groups_.size());
     startPage();
     placeBand(report_.title());
-    for (int i = 0; i < count; ++i) {
-        main.records.current = i;
-        for (int g = i == 0 ? 0 : breakLevel(i); g < groupCount; ++g) {
-            openGroups_ = g;
-            if (groups_[size_t(g)]->startsNewPage() && i > 0 && y_ > bodyTop_ + kEpsilon)
-                newPage();
-            for (SumSlot& slot : main.sums) {
-                if (slot.sum->resetGroup() == groups_[size_t(g)])
-                    sums_[slot.sum] = 0.0;
-            }
-            // A header does not stay alone at the foot of a page: it needs room for the
-            // inner headers and the first detail below it.
-            double below = report_.detail().isVisible() ? report_.detail().height() : 0.0;
-            for (int inner = g + 1; inner < groupCount; ++inner) {
-                const Band& header = groups_[size_t(inner)]->header();
-                below += header.isVisible() ? header.height() : 0.0;
-            }
-            placeBand(groups_[size_t(g)]->header(), below);
-            openGroups_ = g + 1;
-        }
-        accumulate(main);
-        placeBand(report_.detail());
-        const int closeLevel = i == count - 1 ? 0 : breakLevel(i + 1);
-        for (int g = groupCount - 1; g >= closeLevel; --g) {
-            placeBand(groups_[size_t(g)]->footer());
-            openGroups_ = g;
-        }
+    return pages_;
+}
+
+bool LayoutEngine::step() {
+    if (!main_)
+        return false;
+    Run& main = *main_;
+    const int i = next_;
+    if (!main.records.reach(i)) {
+        finish();
+        return false;
     }
+    const int groupCount = int(groups_.size());
+    main.records.current = i;
+    for (int g = i == 0 ? 0 : breakLevel(i); g < groupCount; ++g) {
+        openGroups_ = g;
+        if (groups_[size_t(g)]->startsNewPage() && i > 0 && y_ > bodyTop_ + kEpsilon)
+            newPage();
+        for (SumSlot& slot : main.sums) {
+            if (slot.sum->resetGroup() == groups_[size_t(g)])
+                sums_[slot.sum] = 0.0;
+        }
+        // A header does not stay alone at the foot of a page: it needs room for the
+        // inner headers and the first detail below it.
+        double below = report_.detail().isVisible() ? report_.detail().height() : 0.0;
+        for (int inner = g + 1; inner < groupCount; ++inner) {
+            const Band& header = groups_[size_t(inner)]->header();
+            below += header.isVisible() ? header.height() : 0.0;
+        }
+        placeBand(groups_[size_t(g)]->header(), below);
+        openGroups_ = g + 1;
+    }
+    accumulate(main);
+    placeBand(report_.detail());
+    // Reading the next record may fetch more data; the current one is put back afterwards.
+    const bool last = !main.records.reach(i + 1);
+    main.records.current = i;
+    const int closeLevel = last ? 0 : breakLevel(i + 1);
+    for (int g = groupCount - 1; g >= closeLevel; --g) {
+        placeBand(groups_[size_t(g)]->footer());
+        openGroups_ = g;
+    }
+    ++next_;
+    return true;
+}
+
+void LayoutEngine::finish() {
+    Run& main = *main_;
     openGroups_ = 0;
-    main.records.current = std::max(0, count - 1);
+    main.records.current = std::max(0, int(main.records.rows.size()) - 1);
     placeBand(report_.summary());
     finishPage();
     resolvePageNumbers();
+    pages_->complete_ = true;
     runs_.clear();
-    main_ = nullptr;
-    return std::move(pages_);
+    main_.reset();
 }
 
 void LayoutEngine::prepareRun(Run& run, const std::vector<Band*>& bands) {
@@ -404,7 +445,7 @@ void LayoutEngine::placeBand(Band& band, double roomBelow) {
 }
 
 void LayoutEngine::emitItems(std::vector<PageItem>& items, double top) {
-    auto& target = pages_->pages_.back().items;
+    auto& target = page_.items;
     for (PageItem& item : items) {
         item.rect.translate(0, top);
         target.push_back(std::move(item));
@@ -442,7 +483,7 @@ void LayoutEngine::placeFlow(RenderedBand& band) {
     ensureRoom(std::max(firstTop, staticBottom));
 
     const double bandTop = y_;
-    const size_t bandPage = pages_->pages_.size();
+    const int bandPage = pageCount_;
     emitItems(band.items, bandTop);
 
     std::vector<double> ends(band.blocks.size(), 0.0);
@@ -450,7 +491,7 @@ void LayoutEngine::placeFlow(RenderedBand& band) {
         FlowBlock& block = band.blocks[b];
         if (block.after >= 0)
             y_ = std::max(y_, ends[size_t(block.after)] + block.gap);
-        else if (pages_->pages_.size() == bandPage)
+        else if (pageCount_ == bandPage)
             y_ = std::max(y_, bandTop + block.top);
         if (block.keepTogether) {
             double total = 0;
@@ -463,7 +504,7 @@ void LayoutEngine::placeFlow(RenderedBand& band) {
         ends[b] = y_;
     }
     const double trailing = std::max(0.0, band.designHeight - blocksBottom);
-    if (pages_->pages_.size() == bandPage)
+    if (pageCount_ == bandPage)
         y_ = std::max(y_ + trailing, bandTop + band.height);
     else
         y_ += trailing;
@@ -486,11 +527,10 @@ void LayoutEngine::placeWithoutBreaks(RenderedBand& band) {
 
 void LayoutEngine::startPage() {
     const PageSetup& setup = report_.pageSetup();
-    Page page;
-    page.number = int(pages_->pages_.size()) + 1;
-    page.size = setup.pageSize();
-    pages_->pages_.push_back(std::move(page));
-    report_.notifyPage(int(pages_->pages_.size()));
+    page_ = Page();
+    page_.number = ++pageCount_;
+    page_.size = setup.pageSize();
+    report_.notifyPage(pageCount_);
 
     const Band& footer = report_.pageFooter();
     limit_ = setup.pageSize().height() - setup.margins.bottom -
@@ -516,6 +556,8 @@ void LayoutEngine::finishPage() {
         y_ = setup.pageSize().height() - setup.margins.bottom - footer->height;
         placeWithoutBreaks(*footer);
     }
+    pages_->pages_.push_back(std::move(page_));
+    page_ = Page();
 }
 
 void LayoutEngine::newPage() {

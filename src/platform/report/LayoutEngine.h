@@ -23,12 +23,24 @@ class SubReport;
 // headers of the groups still open. Sub-reports are rendered whole, from a snapshot of their
 // pipeline, before being placed, so that events that reopen their data set while the block is
 // being placed do not disturb it.
+//
+// The run goes a record at a time, so a viewer can show the first pages while the rest is still
+// being laid out: start() fires the report's before-print event and begins page 1, each step()
+// lays out one record of the main data (reading more from the pipeline when it runs out) and
+// the last step closes the report. A page joins the page set once it is finished; page counts
+// are written into the texts when the last page is done.
 class LayoutEngine final : private RenderContext {
 public:
     explicit LayoutEngine(Report& report);
     ~LayoutEngine() override;
 
+    // The whole run at once.
     std::shared_ptr<PageSet> run();
+    // The set that the steps fill.
+    std::shared_ptr<const PageSet> start();
+    // False once the report is complete (and then does nothing).
+    bool step();
+    std::shared_ptr<const PageSet> pageSet() const { return pages_; }
 
 private:
     struct Records {
@@ -38,6 +50,9 @@ private:
         int current = 0;
 
         static Records snapshot(Pipeline* pipeline);
+        void copyNewRecords();
+        // Fetches from the pipeline until `record` is held; false when the data ends before.
+        bool reach(int record);
         int column(const QString& field) const; // -1 when absent
         const QVariant& value(int column) const;
     };
@@ -92,6 +107,7 @@ private:
     void startPage();
     void finishPage();
     void newPage();
+    void finish();
     void resolvePageNumbers();
 
     Report& report_;
@@ -101,7 +117,10 @@ private:
     std::unordered_map<const Band*, bool> simpleBands_;
     std::unordered_map<const Sum*, double> sums_;
     std::vector<Run*> runs_;
-    Run* main_ = nullptr;
+    std::unique_ptr<Run> main_; // while the run is in progress
+    int next_ = 0;              // the main record the next step lays out
+    Page page_;                 // the page being filled
+    int pageCount_ = 0;         // pages begun
     std::vector<Group*> groups_;
     std::vector<int> breakColumns_;
     int openGroups_ = 0;

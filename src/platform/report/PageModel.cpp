@@ -1,5 +1,7 @@
 #include "PageModel.h"
 
+#include "Element.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -29,8 +31,18 @@ QStringList PageSet::pageTexts(int index) const {
     });
     QStringList out;
     for (const PageItem* item : texts)
-        out << item->text;
+        out << printedText(page(index), *item);
     return out;
+}
+
+QString PageSet::printedText(const Page& page, const PageItem& item) const {
+    // A complete set has its numbers written in already.
+    if (complete_ || item.kind != ItemKind::Text)
+        return item.text;
+    QString text = item.text;
+    text.replace(kPageNumberMark, QString::number(page.number));
+    text.replace(kPageCountMark, QStringLiteral("?"));
+    return text;
 }
 
 } // namespace report

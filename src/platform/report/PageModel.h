@@ -35,10 +35,13 @@ struct Page {
     std::vector<PageItem> items;
 };
 
-// The generated pages of one run of a report, with the fonts their texts use.
+// The generated pages of one run of a report, with the fonts their texts use. While the report
+// is still being laid out the set holds the pages finished so far and is not complete; texts
+// of the page count then print as "?".
 class PageSet {
 public:
     int pageCount() const { return int(pages_.size()); }
+    bool isComplete() const { return complete_; }
     const Page& page(int index) const { return pages_.at(size_t(index)); }
     const std::vector<Page>& pages() const { return pages_; }
     const std::vector<FontStyle>& fonts() const { return fonts_; }
@@ -47,8 +50,10 @@ public:
 
     // Items whose element has this name (without regard to case), with their page index.
     std::vector<std::pair<int, const PageItem*>> findItems(const QString& element) const;
-    // All texts of a page, top to bottom and left to right.
+    // All texts of a page as printed, top to bottom and left to right.
     QStringList pageTexts(int index) const;
+    // An item's text as printed: the page number and the count (or "?") written in.
+    QString printedText(const Page& page, const PageItem& item) const;
 
 private:
     friend class LayoutEngine;
@@ -56,6 +61,7 @@ private:
     std::vector<FontStyle> fonts_;
     QString jobName_;
     QDateTime printDateTime_;
+    bool complete_ = false;
 };
 
 } // namespace report

@@ -50,7 +50,7 @@ void PageRenderer::draw(int pageIndex, const QPointF& origin) {
             painter_.drawText(toDevice(item.rect),
                               int(item.alignment | Qt::AlignTop) | Qt::TextDontClip |
                                   Qt::TextSingleLine,
-                              item.text);
+                              pages_.printedText(page, item));
             break;
         }
         case ItemKind::Line: {

@@ -15,6 +15,10 @@ namespace report {
 // The owner opens and closes the data set; a closed one has no records. While the report
 // prints a band, the pipeline is kept on that band's record, so before-print events can read
 // the current record from the data set itself.
+//
+// A pipeline may hold only the first part of its records and read the rest when asked: the
+// report calls fetchMore() whenever it has used up the records held, so the first pages can be
+// laid out before the last records are read. Records already held keep their numbers.
 class Pipeline {
 public:
     explicit Pipeline(QString name);
@@ -26,7 +30,10 @@ public:
 
     virtual int fieldCount() const = 0;
     virtual QString fieldName(int column) const = 0;
+    // The records held so far.
     virtual int recordCount() const = 0;
+    // Reads further records; false when there are none left (and nothing changed).
+    virtual bool fetchMore() { return false; }
     virtual QVariant value(int record, int column) const = 0;
     virtual void setCurrentRecord(int record) = 0;
     virtual int currentRecord() const = 0;

@@ -90,16 +90,75 @@ void Report::notifyPage(int pageCount) {
 }
 
 std::shared_ptr<const PageSet> Report::generate() {
+    beginGeneration();
+    while (generateStep()) {
+    }
+    return pages_;
+}
+
+std::shared_ptr<const PageSet> Report::beginGeneration() {
     // Events of a run may pump messages (the viewer's progress); a second run inside the
     // first would reuse its pipelines' positions and sums.
     if (generating_)
         throw ReportError(QStringLiteral("O relatório já está sendo gerado."));
-    const QScopedValueRollback guard(generating_, true);
+    generating_ = true;
+    stopRequested_ = false;
     Q_EMIT generationStarted();
-    LayoutEngine engine(*this);
-    pages_ = engine.run();
+    try {
+        const QScopedValueRollback stepping(stepping_, true);
+        engine_ = std::make_unique<LayoutEngine>(*this);
+        return engine_->start();
+    } catch (...) {
+        engine_.reset();
+        generating_ = false;
+        throw;
+    }
+}
+
+bool Report::generateStep() {
+    if (!engine_)
+        return false;
+    if (stopRequested_) { // asked for while the generation began
+        engine_.reset();
+        generating_ = false;
+        return false;
+    }
+    if (stepping_)
+        throw ReportError(QStringLiteral("O relatório já está sendo gerado."));
+    bool more = false;
+    try {
+        const QScopedValueRollback stepping(stepping_, true);
+        more = engine_->step();
+    } catch (...) {
+        engine_.reset();
+        generating_ = false;
+        throw;
+    }
+    if (stopRequested_) { // asked for while the step ran
+        engine_.reset();
+        generating_ = false;
+        return false;
+    }
+    if (more)
+        return true;
+    pages_ = engine_->pageSet();
+    engine_.reset();
+    generating_ = false;
     Q_EMIT generationFinished(pages_->pageCount());
-    return pages_;
+    return false;
+}
+
+void Report::stopGeneration() {
+    if (!engine_ || stopRequested_)
+        return;
+    stopRequested_ = true;
+    if (cancelHandler_)
+        cancelHandler_();
+    // A step in progress finishes first; the engine goes when it returns.
+    if (!stepping_) {
+        engine_.reset();
+        generating_ = false;
+    }
 }
 
 bool Report::print() {

@@ -17,6 +17,7 @@ class QPrinter;
 
 namespace report {
 
+class LayoutEngine;
 class Pipeline;
 class Viewer;
 
@@ -98,6 +99,19 @@ public:
     // Runs the report (its before-print event, data and band events) and lays out the pages.
     std::shared_ptr<const PageSet> generate();
     bool isGenerating() const { return generating_; }
+
+    // The same run a part at a time, for a viewer that shows pages as they are finished:
+    // beginGeneration() fires the before-print event and gives the page set that each
+    // generateStep() extends; the step that finishes the report completes the set, which then
+    // is what generate() would have given. An error ends the generation and propagates.
+    std::shared_ptr<const PageSet> beginGeneration();
+    // Lays out one more record of the main data; false once the report is complete, or when no
+    // generation runs.
+    bool generateStep();
+    // Gives up the generation in progress, keeping the pages finished, and calls the cancel
+    // handler (so a statement still reading data can be cancelled).
+    void stopGeneration();
+    void setCancelHandler(std::function<void()> handler) { cancelHandler_ = std::move(handler); }
     // The pages of the last generation; null before the first.
     std::shared_ptr<const PageSet> pages() const { return pages_; }
 
@@ -139,7 +153,11 @@ private:
     QPointer<QWidget> dialogParent_;
     QPointer<Viewer> viewer_;
     std::shared_ptr<const PageSet> pages_;
+    std::unique_ptr<LayoutEngine> engine_; // while a generation runs
+    std::function<void()> cancelHandler_;
     bool generating_ = false;
+    bool stepping_ = false;
+    bool stopRequested_ = false;
 };
 
 } // namespace report

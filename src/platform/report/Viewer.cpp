@@ -6,16 +6,23 @@
 #include "Report.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTimer>
+#include <climits>
 #include <cmath>
 
 namespace report {
 
 namespace {
 constexpr int kScrollIncrement = 16;
-}
+// Layout work done between two looks at the event queue: short enough for typing and paging
+// to feel immediate.
+constexpr int kSliceMs = 25;
+} // namespace
 
 ViewerScrollBar::ViewerScrollBar(QScrollBar& bar, bool vertical)
     : bar_(&bar)
@@ -51,13 +58,24 @@ Viewer::Viewer(QWidget* parent)
             qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(),
             qOverload<>(&QWidget::update));
+    slices_ = new QTimer(this);
+    slices_->setInterval(0);
+    connect(slices_, &QTimer::timeout, this, &Viewer::backgroundSlice);
 }
 
-Viewer::~Viewer() = default;
+Viewer::~Viewer() {
+    // Quietly: whoever listens to the status may be going away too.
+    if (generating_) {
+        generating_ = false;
+        if (Report* report = report_)
+            report->stopGeneration();
+    }
+}
 
 void Viewer::setReport(Report* report) {
     if (report_ == report)
         return;
+    stopGeneration();
     if (Report* previous = report_)
         previous->attachViewer(nullptr);
     report_ = report;
@@ -72,6 +90,7 @@ void Viewer::generate() {
     Report* const report = report_;
     if (!report)
         return;
+    stopGeneration();
     const auto progress = connect(report, &Report::pageGenerated, this, [this](int count) {
         setStatus(QStringLiteral("Gerando página %1...").arg(count));
         // Lets the status line repaint; input waits until the run is over.
@@ -89,18 +108,179 @@ void Viewer::generate() {
 }
 
 void Viewer::setPages(std::shared_ptr<const PageSet> pages) {
+    stopGeneration();
     pages_ = std::move(pages);
+    stopped_ = false;
     cachePage_ = -1;
     page_ = -1;
     showPage(0);
 }
 
-int Viewer::pageCount() const {
+void Viewer::beginGeneration() {
+    Report* const report = report_;
+    if (!report)
+        return;
+    stopGeneration();
+    error_ = nullptr;
+    const std::shared_ptr<const PageSet> before = pages_;
+    try {
+        pages_ = report->beginGeneration();
+        generating_ = true;
+        stopped_ = false;
+        // Page 1 before anything else: no events meanwhile, as in a whole run.
+        while (pages_->pageCount() == 0 && report->generateStep()) {
+        }
+    } catch (...) {
+        report->stopGeneration();
+        generating_ = false;
+        pages_ = before;
+        pageStatus();
+        throw;
+    }
+    cachePage_ = -1;
+    page_ = -1;
+    if (!report->isGenerating())
+        generationOver();
+    else if (layoutAhead_)
+        slices_->start();
+    showPage(0);
+}
+
+void Viewer::stopGeneration() {
+    if (!generating_)
+        return;
+    generating_ = false;
+    slices_->stop();
+    if (Report* report = report_)
+        report->stopGeneration();
+    stopped_ = pages_ && !pages_->isComplete();
+    pageStatus();
+}
+
+std::exception_ptr Viewer::takeGenerationError() {
+    return std::exchange(error_, nullptr);
+}
+
+int Viewer::readyPageCount() const {
     return pages_ ? pages_->pageCount() : 0;
 }
 
+void Viewer::setLayoutAhead(bool on) {
+    layoutAhead_ = on;
+    if (generating_ && on)
+        slices_->start();
+    else
+        slices_->stop();
+}
+
+int Viewer::pageCount() {
+    if (generating_ && !waiting_ && !inSlice_)
+        waitFor(INT_MAX);
+    return readyPageCount();
+}
+
+bool Viewer::runSlice() {
+    Report* const report = report_;
+    if (!generating_ || !report)
+        return false;
+    if (inSlice_)
+        return true; // an event of the report let a slice begin inside this one
+    const QScopedValueRollback inSlice(inSlice_, true);
+    QElapsedTimer clock;
+    clock.start();
+    const int ready = readyPageCount();
+    bool more = true;
+    try {
+        do {
+            more = report->generateStep();
+        } while (more && readyPageCount() == ready && !clock.hasExpired(kSliceMs));
+    } catch (...) {
+        fail(std::current_exception());
+        return false;
+    }
+    if (!more) {
+        if (pages_ && pages_->isComplete()) // not stopped from an event inside the slice
+            generationOver();
+        return false;
+    }
+    if (readyPageCount() != ready && !waiting_)
+        pageStatus(); // the first page may only now be there to show
+    return true;
+}
+
+void Viewer::backgroundSlice() {
+    if (waiting_)
+        return; // the wait lays the pages out itself
+    const QPointer<Viewer> alive(this);
+    const bool more = runSlice();
+    if (alive && !more)
+        slices_->stop();
+}
+
+void Viewer::generationOver() {
+    generating_ = false;
+    slices_->stop();
+    stopped_ = false;
+    // Pages shown before the count was known print it now.
+    cachePage_ = -1;
+    viewport()->update();
+    if (!waiting_)
+        showPage(std::max(page_, 0));
+}
+
+void Viewer::fail(std::exception_ptr error) {
+    generating_ = false;
+    slices_->stop();
+    stopped_ = pages_ && !pages_->isComplete();
+    error_ = std::move(error);
+    pageStatus();
+    if (!waiting_) // a wait tells of it when it ends
+        Q_EMIT generationFailed();
+}
+
+void Viewer::waitFor(int index) {
+    if (waiting_) {
+        // Asked again from an event handled during the wait: the wait heads there instead.
+        target_ = index;
+        return;
+    }
+    const QPointer<Viewer> alive(this);
+    waiting_ = true;
+    target_ = index;
+    while (alive && generating_ && readyPageCount() <= target_) {
+        const QString progress =
+            target_ == INT_MAX ? QStringLiteral("Gerando página %1...").arg(readyPageCount() + 1)
+                               : QStringLiteral("Gerando página %1 (aguardando a página %2)...")
+                                     .arg(readyPageCount() + 1)
+                                     .arg(target_ + 1);
+        setStatus(progress);
+        // The status shows, and the user may stop the wait (or close the window) meanwhile.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!alive || !generating_)
+            break;
+        runSlice();
+    }
+    if (!alive)
+        return;
+    waiting_ = false;
+    pageStatus();
+    if (error_) {
+        // Whoever listens reports the error; unheard, it goes to the caller.
+        Q_EMIT generationFailed();
+        if (alive && error_)
+            std::rethrow_exception(takeGenerationError());
+    }
+}
+
 void Viewer::showPage(int index) {
-    const int count = pageCount();
+    // (Not from inside a slice: what it is laying out cannot finish under it.)
+    if (generating_ && index >= readyPageCount() && !inSlice_) {
+        waitFor(index);
+        if (waiting_)
+            return;      // an outer wait shows the page it ends on
+        index = target_; // the latest page asked for during the wait
+    }
+    const int count = readyPageCount();
     index = count == 0 ? 0 : std::clamp(index, 0, count - 1);
     const bool changed = index != page_;
     page_ = index;
@@ -112,10 +292,15 @@ void Viewer::showPage(int index) {
 }
 
 void Viewer::pageStatus() {
-    if (pageCount() == 0)
+    const int count = readyPageCount();
+    if (count == 0)
         setStatus(QStringLiteral("Nenhuma página"));
+    else if (pages_->isComplete())
+        setStatus(QStringLiteral("Página %1 de %2").arg(page_ + 1).arg(count));
+    else if (stopped_)
+        setStatus(QStringLiteral("Página %1 de ? - geração interrompida").arg(page_ + 1));
     else
-        setStatus(QStringLiteral("Página %1 de %2").arg(page_ + 1).arg(pageCount()));
+        setStatus(QStringLiteral("Página %1 de ?").arg(page_ + 1));
 }
 
 void Viewer::firstPage() {
@@ -131,7 +316,7 @@ void Viewer::nextPage() {
 }
 
 void Viewer::lastPage() {
-    showPage(pageCount() - 1);
+    showPage(INT_MAX);
 }
 
 void Viewer::gotoPage(int absolutePageNo) {
@@ -159,7 +344,7 @@ void Viewer::setZoomPercentage(int percent) {
 }
 
 QSizeF Viewer::currentPageMm() const {
-    if (pageCount() > 0)
+    if (readyPageCount() > 0 && page_ >= 0)
         return pages_->page(page_).size;
     if (const Report* report = report_)
         return report->pageSetup().pageSize();
@@ -245,7 +430,7 @@ void Viewer::paintEvent(QPaintEvent*) {
     const QRect pageRect(QPoint(x, y), pagePx);
     painter.fillRect(pageRect.translated(3, 3), QColor(0, 0, 0, 60));
     painter.fillRect(pageRect, pageColor_);
-    if (pageCount() == 0)
+    if (readyPageCount() == 0 || page_ < 0)
         return;
     if (cachePage_ != page_ || cacheScale_ != s) {
         cache_ = renderPageImage(*pages_, page_, s);
@@ -257,8 +442,16 @@ void Viewer::paintEvent(QPaintEvent*) {
 
 bool Viewer::print() {
     Report* const report = report_;
-    if (!report || !pages_)
+    if (!report || !pages_ || waiting_)
         return false;
+    if (inSlice_)
+        return false;
+    if (stopped_)
+        beginGeneration();
+    if (generating_)
+        waitFor(INT_MAX);
+    if (!pages_ || !pages_->isComplete())
+        return false; // stopped again
     return report->printPages(*pages_);
 }
 

@@ -3,10 +3,14 @@
 #include "SampleReport.h"
 #include "TempDir.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace report {
 namespace {
@@ -130,6 +134,175 @@ TEST_F(ViewerTest, PrintsThePagesItShowsWithoutRunningTheReportAgain) {
 
     EXPECT_EQ(runs, 1);
     EXPECT_GT(QFileInfo(dir.filePath("viewer.pdf")).size(), 0);
+}
+
+// The report generated in the background, its pages laid out only as they are asked for, so
+// what is ready at each point is known.
+class BackgroundViewerTest : public ViewerTest {
+protected:
+    BackgroundViewerTest() {
+        viewer.setLayoutAhead(false);
+        QObject::connect(&viewer, &Viewer::statusChanged, [this] { statuses << viewer.status(); });
+        sample.report().setCancelHandler([this] { ++cancels; });
+        QObject::connect(&sample.report(), &Report::generationStarted, [this] { ++runs; });
+    }
+
+    // The page count of the same report generated at once.
+    static int wholeCount() {
+        sample::SalesReport other;
+        return other.report().generate()->pageCount();
+    }
+
+    int pdfPages(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+        return int(QString::fromLatin1(file.readAll()).count(pageObject));
+    }
+
+    void printToPdf(const QString& path) {
+        QPrinter& printer = sample.report().printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        sample.report().setShowPrintDialog(false);
+        sample.report().setShowCancelDialog(false);
+    }
+
+    QStringList statuses;
+    int cancels = 0;
+    int runs = 0;
+};
+
+TEST_F(BackgroundViewerTest, PageOneShowsAtOnceAndEveryPageGetsTheCountOnceKnown) {
+    QSignalSpy pageChanges(&viewer, &Viewer::pageChanged);
+    viewer.beginGeneration();
+
+    EXPECT_TRUE(viewer.isGenerating());
+    EXPECT_EQ(viewer.readyPageCount(), 1);
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_EQ(pageChanges.count(), 1);
+    EXPECT_EQ(viewer.status(), "Página 1 de ?");
+    EXPECT_TRUE(viewer.pages()->pageTexts(0).contains("Página 1 de ?"));
+    const QImage before = viewer.grab().toImage();
+
+    const int count = viewer.pageCount(); // waits for the rest
+    EXPECT_EQ(count, wholeCount());
+    EXPECT_FALSE(viewer.isGenerating());
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_EQ(viewer.status(), QString("Página 1 de %1").arg(count));
+    EXPECT_TRUE(viewer.pages()->pageTexts(0).contains(QString("Página 1 de %1").arg(count)));
+    // The page already on screen is drawn again with the count in its footer.
+    EXPECT_NE(viewer.grab().toImage(), before);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(cancels, 0);
+}
+
+TEST_F(BackgroundViewerTest, PagingBeyondTheReadyPagesWaitsForThemWithProgress) {
+    viewer.beginGeneration();
+    ASSERT_EQ(viewer.readyPageCount(), 1);
+
+    viewer.gotoPage(3);
+    EXPECT_EQ(viewer.absolutePageNo(), 3);
+    EXPECT_EQ(viewer.readyPageCount(), 3); // no further than asked
+    EXPECT_TRUE(viewer.isGenerating());
+    EXPECT_TRUE(statuses.contains("Gerando página 2 (aguardando a página 3)..."));
+    EXPECT_EQ(viewer.status(), "Página 3 de ?");
+
+    viewer.nextPage();
+    EXPECT_EQ(viewer.absolutePageNo(), 4);
+    viewer.lastPage();
+    const int count = wholeCount();
+    EXPECT_EQ(viewer.absolutePageNo(), count);
+    EXPECT_FALSE(viewer.isGenerating());
+    EXPECT_EQ(viewer.status(), QString("Página %1 de %1").arg(count));
+}
+
+TEST_F(BackgroundViewerTest, StoppingKeepsThePagesReadyAndSaysSo) {
+    viewer.beginGeneration();
+    viewer.gotoPage(2);
+
+    viewer.stopGeneration();
+    EXPECT_FALSE(viewer.isGenerating());
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(viewer.status(), "Página 2 de ? - geração interrompida");
+    viewer.gotoPage(5); // only what is there
+    EXPECT_EQ(viewer.absolutePageNo(), 2);
+    EXPECT_EQ(viewer.pageCount(), 2);
+    viewer.stopGeneration();
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(BackgroundViewerTest, PrintingPrintsTheWholeReportWhileGeneratingAndAfterAStop) {
+    struct Case {
+        const char* name;
+        bool stopFirst;
+        int expectedRuns;
+    };
+    const Case cases[] = {{"while generating", false, 1}, {"after a stop", true, 2}};
+    const int count = wholeCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runs = 0;
+        kavro::test::TempDir dir;
+        const QString pdf = dir.filePath("viewer.pdf");
+        printToPdf(pdf);
+        viewer.beginGeneration();
+        if (c.stopFirst)
+            viewer.stopGeneration();
+
+        ASSERT_TRUE(viewer.print());
+        EXPECT_EQ(pdfPages(pdf), count);
+        EXPECT_EQ(runs, c.expectedRuns);
+        EXPECT_EQ(viewer.readyPageCount(), count);
+        EXPECT_TRUE(viewer.pages()->isComplete());
+    }
+}
+
+TEST_F(BackgroundViewerTest, AnErrorAfterPageOneEndsTheGenerationAndIsAnnounced) {
+    int details = 0;
+    sample.report().detail().setBeforePrint([&](Band&) {
+        if (++details == 60)
+            throw std::runtime_error("conexão perdida");
+    });
+    for (const bool listened : {true, false}) {
+        SCOPED_TRACE(listened ? "listened" : "unheard");
+        details = 0;
+        QString announced;
+        const auto listener =
+            listened
+                ? QObject::connect(&viewer, &Viewer::generationFailed,
+                                   [&] {
+                                       try {
+                                           std::rethrow_exception(viewer.takeGenerationError());
+                                       } catch (const std::exception& e) {
+                                           announced = QString::fromUtf8(e.what());
+                                       }
+                                   })
+                : QMetaObject::Connection();
+        viewer.beginGeneration();
+        ASSERT_EQ(viewer.readyPageCount(), 1);
+        if (listened) {
+            viewer.lastPage();
+            EXPECT_EQ(announced, "conexão perdida");
+            QObject::disconnect(listener);
+        } else {
+            EXPECT_THROW(viewer.lastPage(), std::runtime_error);
+        }
+        EXPECT_FALSE(viewer.isGenerating());
+        EXPECT_EQ(viewer.takeGenerationError(), nullptr);
+        EXPECT_GE(viewer.readyPageCount(), 1);
+    }
+}
+
+TEST_F(BackgroundViewerTest, LaidOutAheadTheRestFollowsFromTheEventLoop) {
+    viewer.setLayoutAhead(true);
+    viewer.beginGeneration();
+    EXPECT_EQ(viewer.readyPageCount(), 1);
+    // Only events: no page is asked for.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !viewer.isGenerating(); }, 60000));
+    EXPECT_EQ(viewer.readyPageCount(), wholeCount());
+    EXPECT_EQ(viewer.status(), QString("Página 1 de %1").arg(viewer.readyPageCount()));
 }
 
 } // namespace
