@@ -65,8 +65,8 @@ std::optional<QString> cashFlowSpeciesCaption(const QString& especie) {
 CashFlowRun::CashFlowRun(QObject* parent, CashFlowSessionFacts facts)
     : QObject(parent)
     , dataSets_(std::make_unique<CashFlowDataSets>())
-    , ppRelatorio_(std::make_unique<report::QueryPipeline>(QStringLiteral("Relatorio"),
-                                                           *dataSets_->Q_Relatorio))
+    , ppRelatorio_(std::make_unique<CashFlowMovementPipeline>(QStringLiteral("Relatorio"),
+                                                              *dataSets_->Q_Relatorio))
     , ppBDEPipelineSaldo_(std::make_unique<report::QueryPipeline>(
           QStringLiteral("ppBDEPipelineSaldo"), *dataSets_->Q_Saldo))
     , ppBDEPipeline_(std::make_unique<report::QueryPipeline>(
@@ -121,12 +121,16 @@ CashFlowRun::Preparation CashFlowRun::prepare(const CashFlowRunParameters& param
     bound_.especie = parameters.especie;
 
     // Closed again on every way out but a prepared report.
-    auto closeMovements = qScopeGuard([this] { dataSets_->Q_Relatorio->close(); });
+    auto closeMovements = qScopeGuard([this] {
+        ppRelatorio_->clear();
+        dataSets_->Q_Relatorio->close();
+    });
     if (!dataSets_->openRelatorio(bound_)) {
         result.outcome = Outcome::NoData;
         result.message = noDataMessage();
         return result;
     }
+    ppRelatorio_->reset();
 
     const bool showDays =
         parameters.showDayColumns || parameters.format == CashFlowFormat::Analitico;
@@ -160,5 +164,6 @@ bool CashFlowRun::print() {
 }
 
 void CashFlowRun::finish() {
+    ppRelatorio_->clear();
     dataSets_->Q_Relatorio->close();
 }

@@ -2,6 +2,7 @@
 
 #include "reports/CashFlowDataSets.h"
 #include "reports/CashFlowLayout.h"
+#include "reports/CashFlowMovementPipeline.h"
 
 #include <QDate>
 #include <QObject>
@@ -88,7 +89,7 @@ private:
     void reopenBalances(int quinzena);
 
     std::unique_ptr<CashFlowDataSets> dataSets_;
-    std::unique_ptr<report::QueryPipeline> ppRelatorio_;
+    std::unique_ptr<CashFlowMovementPipeline> ppRelatorio_;
     std::unique_ptr<report::QueryPipeline> ppBDEPipelineSaldo_;
     std::unique_ptr<report::QueryPipeline> ppBDEPipeline_;
     std::unique_ptr<CashFlowLayout> layout_;
