@@ -144,7 +144,8 @@ int runReport(const RunnerOptions& o) {
     p.showDayColumns = o.dayColumns;
 
     const CashFlowRun::Preparation prepared = run.prepare(p);
-    if (prepared.outcome == CashFlowRun::Outcome::UnknownCompany) {
+    if (prepared.outcome == CashFlowRun::Outcome::UnknownCompany ||
+        prepared.outcome == CashFlowRun::Outcome::InvalidSpecies) {
         say(prepared.message);
         return ExitCode::BadParameters;
     }

@@ -82,7 +82,8 @@ CashFlowDataSets::CashFlowDataSets(QObject* parent)
     , qryEmpresa(makeQuery(QStringLiteral("qryEmpresa"), this))
     , Q_Relatorio(makeQuery(QStringLiteral("Q_Relatorio"), this))
     , Q_Saldo(makeQuery(QStringLiteral("Q_Saldo"), this))
-    , Q_SaldoFinal(makeQuery(QStringLiteral("Q_SaldoFinal"), this)) {
+    , Q_SaldoFinal(makeQuery(QStringLiteral("Q_SaldoFinal"), this))
+    , closingMovementsQuery_(std::make_unique<dbe::Query>(data::libraryAlias)) {
     const QStringList days = dayColumnsAndTotal();
     declareTypes(*Q_EmpresaLocal, {QStringLiteral("RAZAO_SOCIAL")},
                  {QStringLiteral("CODIGO_EMPRESA")});
@@ -112,7 +113,32 @@ void CashFlowDataSets::openEmpresaLocal() {
     openNormalized(*Q_EmpresaLocal);
 }
 
+CashFlowDataSets::InvalidSpecies::InvalidSpecies()
+    : std::runtime_error(invalidSpeciesMessage().toStdString()) {}
+
+bool CashFlowDataSets::validSpecies(const QString& especie) {
+    const QString text = especie.trimmed();
+    if (text.isEmpty())
+        return true;
+    bool number = false;
+    text.toInt(&number);
+    return number;
+}
+
+QString CashFlowDataSets::invalidSpeciesMessage() {
+    return QStringLiteral("Espécie inválida! Informe o código numérico da espécie, ou 0 para "
+                          "todas as espécies.");
+}
+
+int CashFlowDataSets::fortnightCount(const Parameters& parameters) {
+    if (!parameters.dataInicial.isValid() || !parameters.dataFinal.isValid() ||
+        parameters.dataFinal < parameters.dataInicial)
+        return 0;
+    return int(parameters.dataInicial.daysTo(parameters.dataFinal) / 15) + 1;
+}
+
 CashFlowDataSets::CompanyFilter CashFlowDataSets::resolveCompanyFilter(const QString& memoText) {
+    closingMovements_.reset(); // a new run, with a new selection list
     CompanyFilter result;
     LimpaClausulaIn(companyList);
     if (memoText.trimmed().isEmpty()) {
@@ -165,15 +191,60 @@ void CashFlowDataSets::bindMovementFilters(dbe::Query& query, const Parameters& 
 }
 
 bool CashFlowDataSets::openRelatorio(const Parameters& parameters) {
+    closingMovements_.reset(); // a new run
+    return openMovements(parameters, std::nullopt);
+}
+
+bool CashFlowDataSets::openRelatorio(const Parameters& parameters, int firstQuinzena,
+                                     int lastQuinzena) {
+    return openMovements(parameters,
+                         std::pair{std::max(firstQuinzena, 0),
+                                   std::min(lastQuinzena, fortnightCount(parameters) - 1)});
+}
+
+bool CashFlowDataSets::openMovements(const Parameters& parameters,
+                                     std::optional<std::pair<int, int>> range) {
     Q_Relatorio->close();
-    useStatement(*Q_Relatorio, cashflow::sqlRelatorio());
+    if (!validSpecies(parameters.especie))
+        throw InvalidSpecies();
+    useStatement(*Q_Relatorio,
+                 range ? cashflow::sqlRelatorioQuinzenas() : cashflow::sqlRelatorio());
     bindMovementFilters(*Q_Relatorio, parameters);
     bindPeriod(*Q_Relatorio, parameters);
+    if (range) {
+        Q_Relatorio->paramByName(QStringLiteral("quinzena_inicial")).setInteger(range->first);
+        Q_Relatorio->paramByName(QStringLiteral("quinzena_final")).setInteger(range->second);
+    }
     openNormalized(*Q_Relatorio);
     return !Q_Relatorio->isEmpty();
 }
 
+const CashFlowDataSets::ClosingMovements&
+CashFlowDataSets::closingMovements(const Parameters& parameters) {
+    if (closingMovements_ && closingMovements_->parameters == parameters)
+        return *closingMovements_;
+    closingMovements_.reset();
+    dbe::Query& query = *closingMovementsQuery_;
+    query.close();
+    useStatement(query, cashflow::sqlMovimentoQuinzenas());
+    bindMovementFilters(query, parameters);
+    bindPeriod(query, parameters);
+    query.open();
+    ClosingMovements read{parameters, {}};
+    for (query.first(); !query.eof(); query.next()) {
+        ClosingMovement values;
+        for (int k = 0; k < int(values.size()); ++k)
+            values[size_t(k)] = query.field(k + 1).value(); // DATA_1..DATA_15, TOTAL
+        read.fortnights.emplace(int(query.field(0).asInteger()), std::move(values));
+    }
+    query.close();
+    closingMovements_ = std::move(read);
+    return *closingMovements_;
+}
+
 void CashFlowDataSets::openSaldos(const Parameters& parameters, int quinzena) {
+    if (!validSpecies(parameters.especie))
+        throw InvalidSpecies();
     Q_Saldo->close();
     useStatement(*Q_Saldo, cashflow::sqlSaldo());
     bindPeriod(*Q_Saldo, parameters);
@@ -181,9 +252,21 @@ void CashFlowDataSets::openSaldos(const Parameters& parameters, int quinzena) {
     openNormalized(*Q_Saldo);
 
     Q_SaldoFinal->close();
+    const ClosingMovements& movements = closingMovements(parameters);
+    const auto found = movements.fortnights.find(quinzena);
     useStatement(*Q_SaldoFinal, cashflow::sqlSaldoFinal());
-    bindMovementFilters(*Q_SaldoFinal, parameters);
     bindPeriod(*Q_SaldoFinal, parameters);
     Q_SaldoFinal->paramByName(QStringLiteral("quinzena")).setInteger(quinzena);
+    Q_SaldoFinal->paramByName(QStringLiteral("movimento_existe"))
+        .setInteger(found != movements.fortnights.end() ? 1 : 0);
+    for (int k = 0; k < 16; ++k) {
+        const QString name =
+            k < 15 ? QStringLiteral("movimento_%1").arg(k + 1) : QStringLiteral("movimento_total");
+        dbe::Param& param = Q_SaldoFinal->paramByName(name);
+        if (found != movements.fortnights.end())
+            param.setValue(found->second[size_t(k)]);
+        else
+            param.setNull();
+    }
     openNormalized(*Q_SaldoFinal);
 }

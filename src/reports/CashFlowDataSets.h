@@ -3,7 +3,12 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QVariant>
+#include <array>
+#include <map>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace dbe {
 class Query;
@@ -26,7 +31,23 @@ public:
         int empresaLocal = 0;  // key of the local-company list; 0 = every local company
         int codigoEmpresa = 0; // 1 = the companies of selection list 1, 0 = every company
         QString especie;       // as typed; empty or "0" = every species
+
+        bool operator==(const Parameters&) const = default;
     };
+
+    // A species text that is neither empty nor a whole number cannot name a species code. The
+    // movement and closing-line readers refuse it before any statement runs, on every server
+    // alike; what() is the message for the user.
+    class InvalidSpecies : public std::runtime_error {
+    public:
+        InvalidSpecies();
+    };
+    // Empty, or a whole number (blanks around it allowed).
+    static bool validSpecies(const QString& especie);
+    static QString invalidSpeciesMessage();
+
+    // The fortnights of a period: trunc((final - initial) / 15) + 1; 0 for an empty period.
+    static int fortnightCount(const Parameters& parameters);
 
     // The outcome of resolving the company list. When a line names no permitted company the run
     // must stop: `unknownLine` holds that line as typed, and the lines before it are already in
@@ -50,10 +71,29 @@ public:
     // PostgreSQL) propagate.
     CompanyFilter resolveCompanyFilter(const QString& memoText);
 
-    // Binds and opens the movements; false when they are empty.
+    // Binds and opens the movements; false when they are empty. Throws InvalidSpecies.
     bool openRelatorio(const Parameters& parameters);
 
-    // Reopens the bank balances and the closing line for one fortnight.
+    // Binds and opens the movements of the fortnights firstQuinzena to lastQuinzena only (both
+    // included; the range is clamped to the period's fortnights, and an empty range gives no
+    // rows); false when they are empty. Throws InvalidSpecies.
+    //
+    // Reading a period's fortnights as consecutive ranges (for instance one fortnight at a
+    // time, 0, 1, ..., fortnightCount - 1) and putting the rows of the ranges one after the
+    // other gives exactly the rows, order, columns and figures that openRelatorio(parameters)
+    // gives: rows are ordered by fortnight first, and the rows without classification item,
+    // whose values are running sums over the whole period, carry the same sums because each
+    // range also reads the earlier rows without item of the period (only when such rows can
+    // reach the report). Each call reads the movements of its own fortnights, not the period's,
+    // so a preview can show the first fortnight before the period is read. Like the whole
+    // statement, it reads selection list 1 as resolveCompanyFilter left it.
+    bool openRelatorio(const Parameters& parameters, int firstQuinzena, int lastQuinzena);
+
+    // Reopens the bank balances and the closing line for one fortnight. The closing line's
+    // movements of every fortnight are read by one statement the first time a run needs them
+    // (after resolveCompanyFilter, after openRelatorio(parameters) or when the parameters
+    // change) and kept for the other fortnights of the run; the balances are read each time.
+    // Throws InvalidSpecies.
     void openSaldos(const Parameters& parameters, int quinzena);
 
     dbe::Query* Q_EmpresaLocal;
@@ -63,7 +103,20 @@ public:
     dbe::Query* Q_SaldoFinal;
 
 private:
+    // The closing line's movement sums of one fortnight, as the server gave them: DATA_1 to
+    // DATA_15, then TOTAL.
+    using ClosingMovement = std::array<QVariant, 16>;
+    struct ClosingMovements {
+        Parameters parameters;
+        std::map<int, ClosingMovement> fortnights;
+    };
+
+    const ClosingMovements& closingMovements(const Parameters& parameters);
+    bool openMovements(const Parameters& parameters, std::optional<std::pair<int, int>> range);
     void bindPeriod(dbe::Query& query, const Parameters& parameters) const;
     void bindMovementFilters(dbe::Query& query, const Parameters& parameters) const;
     void prepare(); // statements of the alias's current driver
+
+    std::unique_ptr<dbe::Query> closingMovementsQuery_;
+    std::optional<ClosingMovements> closingMovements_; // of the run in progress
 };

@@ -111,6 +111,12 @@ CashFlowRun::Preparation CashFlowRun::prepare(const CashFlowRunParameters& param
         return result;
     }
     layout_->setCompaniesText(result.companies.EmpresasCabecalho);
+    // A species text that names no species code would be read differently by each server.
+    if (!CashFlowDataSets::validSpecies(parameters.especie)) {
+        result.outcome = Outcome::InvalidSpecies;
+        result.message = CashFlowDataSets::invalidSpeciesMessage();
+        return result;
+    }
 
     bound_ = {};
     bound_.dataInicial = parameters.dataInicial;

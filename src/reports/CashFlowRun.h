@@ -54,10 +54,10 @@ public:
     explicit CashFlowRun(QObject* parent = nullptr, CashFlowSessionFacts facts = {});
     ~CashFlowRun() override;
 
-    enum class Outcome { Ready, UnknownCompany, NoData };
+    enum class Outcome { Ready, UnknownCompany, InvalidSpecies, NoData };
     struct Preparation {
         Outcome outcome = Outcome::Ready;
-        // For UnknownCompany and NoData: what to tell the user.
+        // For UnknownCompany, InvalidSpecies and NoData: what to tell the user.
         QString message;
         CashFlowDataSets::CompanyFilter companies;
         bool ready() const { return outcome == Outcome::Ready; }

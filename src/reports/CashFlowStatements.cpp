@@ -35,19 +35,34 @@ QString sumOfDays(const QString& alias) {
 
 // ---- filters shared by every movement branch ------------------------------------------------
 
-// The movement's period and base date. A date-time after midnight of the final or base date
-// lies after it.
-const QString periodFilter = QStringLiteral("   AND m.data BETWEEN :data_inicial AND :data_final\n"
-                                            "   AND m.data <= :data_base\n");
-// The same where the closing line's fortnight bounds must drive the date index: SQLite seeks
-// with one pair of bounds, and "+" keeps these out of its choice.
-const DialectSql periodFilterBesideFortnight{
-    QStringLiteral("   AND +m.data BETWEEN :data_inicial AND :data_final\n"
-                   "   AND +m.data <= :data_base\n"),
-    periodFilter};
+// The movements of the period: from the initial date up to the final and the base date, each
+// compared as a date-time, so a movement at midnight of the final or base date counts and one
+// later that day does not. SQLite compares the stored text with bounds worked out once per
+// statement: 'YYYY-MM-DD' and 'YYYY-MM-DD 00:00:00' both sort before the bound
+// 'YYYY-MM-DD 00:00:00.001', a later hour sorts after it; no function runs per row.
+const DialectSql periodEnd{QStringLiteral("min(:data_final, :data_base) || ' 00:00:00.001'"),
+                           QStringLiteral("least(:data_final, :data_base)")};
 
-// An empty species or "0" takes every species; any other text must be the movement species code
-// (a text that is not a number is rejected by the server, or matches nothing on SQLite).
+// Where fortnights start: day 0 of fortnight n is the initial date plus 15 n days.
+QString fortnightStart(Dialect dialect, const QString& fortnight) {
+    if (dialect == Dialect::Sqlite)
+        return QStringLiteral("date(:data_inicial, printf('%+d days', %1 * 15))").arg(fortnight);
+    return QStringLiteral("(:data_inicial + %1::int * 15)").arg(fortnight);
+}
+
+QString fortnightEnd(Dialect dialect, const QString& fortnight) {
+    if (dialect == Dialect::Sqlite)
+        return QStringLiteral("date(:data_inicial, printf('%+d days', %1 * 15 + 15))")
+            .arg(fortnight);
+    return QStringLiteral("(:data_inicial + (%1::int * 15 + 15))").arg(fortnight);
+}
+
+const QString firstFortnight = QStringLiteral(":quinzena_inicial");
+const QString lastFortnight = QStringLiteral(":quinzena_final");
+
+// An empty species or "0" takes every species; any other text must be the movement species code.
+// The text reaches the statement only after the data sets checked it (see
+// CashFlowDataSets::speciesProblem), so the cast on PostgreSQL cannot fail.
 const DialectSql speciesFilter{
     QStringLiteral("   AND e.codigo_especie_movimento =\n"
                    "       CASE WHEN coalesce(nullif(:especie, ''), '0') = '0'\n"
@@ -81,35 +96,61 @@ QString cashItemFilter(const QString& column) {
         .arg(column);
 }
 
-// Which movements a statement reads. The report reads the period. The closing line of
-// fortnight :quinzena reads that fortnight's movements and, only when rows without item can
-// reach it, the earlier rows without item of the period, whose sums those rows show. Rows
-// without item take the item 1000000, which the item list holds only when the classification
-// table has a cash-flow item 1000000 (or -8000000, shifted by 9000000). Each part has bounds
-// of its own, so the date index reads no other days.
-enum class Scope { Period, Fortnight, EarlierWithoutItem };
+// Which movements a statement reads: the whole period, or the fortnights
+// :quinzena_inicial to :quinzena_final of it together with, only when rows without item can
+// reach the report, the period's earlier rows without item, whose running sum those rows show.
+// Rows without item take the item 1000000, which the item list holds only when the
+// classification table has a cash-flow item 1000000 (or -8000000, shifted by 9000000). Each
+// part has one pair of bounds, so the date index reads no other days.
+enum class Range { Period, Fortnights, EarlierWithoutItem };
 
-const DialectSql fortnightStart{
-    QStringLiteral("date(:data_inicial, printf('%+d days', :quinzena * 15))"),
-    QStringLiteral("(:data_inicial + :quinzena::int * 15)")};
-const DialectSql fortnightEnd{
-    QStringLiteral("date(:data_inicial, printf('%+d days', :quinzena * 15 + 15))"),
-    QStringLiteral("(:data_inicial + (:quinzena::int * 15 + 15))")};
+struct Scope {
+    Range range = Range::Period;
+    bool cashItemsOnly = false; // the closing line's movements
+};
 
 const QString item1000000Listed =
     QStringLiteral("EXISTS (SELECT 1 FROM kavro_ger.empenho\n"
                    "        WHERE codigo_empenho IN (1000000, -8000000)\n"
                    "          AND fluxo_caixa = 1)");
 
-// The end of the earlier rows without item. SQLite would test a constant condition on every row
-// of the range, so there it closes the range instead; PostgreSQL tests it once.
-QString earlierRowsEnd(Dialect dialect) {
-    if (dialect == Dialect::Sqlite)
-        return QStringLiteral("   AND m.data < CASE WHEN ") + item1000000Listed +
-               QStringLiteral("\n                     THEN ") + fortnightStart.sqlite +
-               QStringLiteral(" ELSE :data_inicial END\n");
-    return QStringLiteral("   AND m.data < ") + fortnightStart.postgres +
-           QStringLiteral("\n   AND ") + item1000000Listed + QStringLiteral("\n");
+QString rangeFilter(Dialect dialect, Range range) {
+    const bool sqlite = dialect == Dialect::Sqlite;
+    switch (range) {
+    case Range::Period:
+        if (sqlite)
+            return QStringLiteral("   AND m.data >= :data_inicial\n"
+                                  "   AND m.data < ") +
+                   periodEnd.sqlite + QStringLiteral("\n");
+        return QStringLiteral("   AND m.data >= :data_inicial\n"
+                              "   AND m.data <= ") +
+               periodEnd.postgres + QStringLiteral("\n");
+    case Range::Fortnights:
+        if (sqlite)
+            return QStringLiteral("   AND m.data >= ") + fortnightStart(dialect, firstFortnight) +
+                   QStringLiteral("\n   AND m.data < min(") + periodEnd.sqlite +
+                   QStringLiteral(",\n                    ") +
+                   fortnightEnd(dialect, lastFortnight) + QStringLiteral(")\n");
+        return QStringLiteral("   AND m.data >= ") + fortnightStart(dialect, firstFortnight) +
+               QStringLiteral("\n   AND m.data < ") + fortnightEnd(dialect, lastFortnight) +
+               QStringLiteral("\n   AND m.data <= ") + periodEnd.postgres + QStringLiteral("\n");
+    case Range::EarlierWithoutItem:
+        // SQLite would test a constant condition on every row of the range, so there it closes
+        // the range instead; PostgreSQL tests it once.
+        if (sqlite)
+            return QStringLiteral("   AND m.data >= :data_inicial\n"
+                                  "   AND m.data < min(") +
+                   periodEnd.sqlite + QStringLiteral(",\n                    CASE WHEN ") +
+                   item1000000Listed + QStringLiteral("\n                         THEN ") +
+                   fortnightStart(dialect, firstFortnight) +
+                   QStringLiteral(" ELSE :data_inicial END)\n");
+        return QStringLiteral("   AND m.data >= :data_inicial\n"
+                              "   AND m.data < ") +
+               fortnightStart(dialect, firstFortnight) + QStringLiteral("\n   AND m.data <= ") +
+               periodEnd.postgres + QStringLiteral("\n   AND ") + item1000000Listed +
+               QStringLiteral("\n");
+    }
+    return {};
 }
 
 // A branch's classification item, and the item that the closing line requires to be a cash-flow
@@ -120,20 +161,12 @@ struct BranchItems {
 };
 
 QString scopeFilter(Dialect dialect, Scope scope, const BranchItems& items) {
-    switch (scope) {
-    case Scope::Period:
-        return periodFilter;
-    case Scope::Fortnight:
-        return QStringLiteral("   AND m.data >= ") + fortnightStart.in(dialect) +
-               QStringLiteral("\n   AND m.data < ") + fortnightEnd.in(dialect) +
-               QStringLiteral("\n") + periodFilterBesideFortnight.in(dialect) +
-               cashItemFilter(items.cashFlow);
-    case Scope::EarlierWithoutItem:
-        return QStringLiteral("   AND m.data >= :data_inicial\n") + earlierRowsEnd(dialect) +
-               periodFilterBesideFortnight.in(dialect) + QStringLiteral("   AND ") +
-               items.reported + QStringLiteral(" IS NULL\n") + cashItemFilter(items.cashFlow);
-    }
-    return {};
+    QString filter = rangeFilter(dialect, scope.range);
+    if (scope.range == Range::EarlierWithoutItem)
+        filter += QStringLiteral("   AND ") + items.reported + QStringLiteral(" IS NULL\n");
+    if (scope.cashItemsOnly)
+        filter += cashItemFilter(items.cashFlow);
+    return filter;
 }
 
 QString commonFilters(Dialect dialect, Scope scope, const QString& companyColumn,
@@ -274,16 +307,33 @@ QString movementBranches(Dialect dialect, Scope scope) {
            chequeBranch(dialect, scope);
 }
 
-QString classifiedMovements(Dialect dialect, bool closingLine) {
-    const QString layer1 = closingLine ? movementBranches(dialect, Scope::Fortnight) +
-                                             QStringLiteral("UNION ALL\n") +
-                                             movementBranches(dialect, Scope::EarlierWithoutItem)
-                                       : movementBranches(dialect, Scope::Period);
+// What one statement reads of the movements.
+enum class Reading {
+    Period,         // the report: every fortnight of the period
+    Fortnights,     // the report: the fortnights :quinzena_inicial to :quinzena_final
+    ClosingMovement // the closing line's movements: every fortnight, cash-flow items only
+};
+
+QString layer1(Dialect dialect, Reading reading) {
+    switch (reading) {
+    case Reading::Period:
+        return movementBranches(dialect, Scope{Range::Period, false});
+    case Reading::Fortnights:
+        return movementBranches(dialect, Scope{Range::Fortnights, false}) +
+               QStringLiteral("UNION ALL\n") +
+               movementBranches(dialect, Scope{Range::EarlierWithoutItem, false});
+    case Reading::ClosingMovement:
+        return movementBranches(dialect, Scope{Range::Period, true});
+    }
+    return {};
+}
+
+QString classifiedMovements(Dialect dialect, Reading reading) {
     const QString layer2 =
         QStringLiteral("SELECT origem, codigo_empenho, data,\n"
                        "       sum(CASE WHEN tipo = 'C' THEN valor ELSE -valor END) valor\n"
                        "  FROM (\n") +
-        layer1 +
+        layer1(dialect, reading) +
         QStringLiteral(") movimento\n"
                        " WHERE valor > 0\n"
                        " GROUP BY origem, codigo_empenho, data\n");
@@ -332,8 +382,8 @@ QString pivotColumns() {
     });
 }
 
-QString classifiedJoin(Dialect dialect, bool closingLine) {
-    return QStringLiteral("  FROM (\n") + classifiedMovements(dialect, closingLine) +
+QString classifiedJoin(Dialect dialect, Reading reading) {
+    return QStringLiteral("  FROM (\n") + classifiedMovements(dialect, reading) +
            QStringLiteral(") x\n"
                           "  JOIN (\n") +
            itemList +
@@ -346,13 +396,19 @@ QString classifiedJoin(Dialect dialect, bool closingLine) {
 
 const DialectSql textOrder{QString(), QStringLiteral(" COLLATE \"C\"")};
 
-QString relatorio(Dialect dialect) {
+QString relatorio(Dialect dialect, Reading reading) {
+    // The earlier rows without item that a range of fortnights reads for its running sums are
+    // not its own rows.
+    const QString ownFortnights =
+        reading == Reading::Fortnights
+            ? QStringLiteral(" WHERE x.quinzena BETWEEN :quinzena_inicial AND :quinzena_final\n")
+            : QString();
     const QString layer4 =
         QStringLiteral("SELECT '1 - Relatório' quebra, g.ordem, g.descricao_tipo, x.origem,\n"
                        "       g.codigo_grupo_empenho, g.descricao descricao_grupo,\n"
                        "       e.codigo_empenho, e.descricao, x.quinzena,\n"
                        "       ") +
-        pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, false) +
+        pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, reading) + ownFortnights +
         QStringLiteral(" GROUP BY x.quinzena, g.descricao_tipo, g.ordem, x.origem,\n"
                        "          g.codigo_grupo_empenho, g.descricao, e.codigo_empenho,\n"
                        "          e.descricao\n");
@@ -428,17 +484,42 @@ QString saldo(Dialect dialect) {
            textOrder.in(dialect) + QStringLiteral("\n");
 }
 
+// The closing line's movements of every fortnight of the period, one row per fortnight that has
+// any, read once per run. PostgreSQL gives the exact decimal texts, which the closing line
+// binds back, so its arithmetic stays in numeric.
+QString movimentoQuinzenas(Dialect dialect) {
+    const QString asText = dialect == Dialect::Postgres ? QStringLiteral("::text") : QString();
+    return QStringLiteral("SELECT v.quinzena \"QUINZENA\",\n       ") + dayColumns([&](int k) {
+               return QStringLiteral("v.data_%1%2 \"DATA_%1\"").arg(k).arg(asText);
+           }) +
+           QStringLiteral(",\n       (") + sumOfDays(QStringLiteral("v")) + QStringLiteral(")") +
+           asText +
+           QStringLiteral(" \"TOTAL\"\n"
+                          "  FROM (SELECT x.quinzena,\n"
+                          "       ") +
+           pivotColumns() + QStringLiteral("\n") +
+           classifiedJoin(dialect, Reading::ClosingMovement) +
+           QStringLiteral(" GROUP BY x.quinzena) v\n"
+                          " ORDER BY v.quinzena\n");
+}
+
+// One bound movement value of the closing line: a number on SQLite, the exact decimal text on
+// PostgreSQL. Null when the fortnight has no movement that day.
+const DialectSql boundMovement{QStringLiteral(":movimento_%1"),
+                               QStringLiteral("CAST(:movimento_%1::text AS numeric)")};
+
 QString saldoFinal(Dialect dialect) {
-    const QString movement =
-        QStringLiteral("SELECT v.quinzena, ") +
-        dayColumns([](int k) { return QStringLiteral("v.data_%1").arg(k); }, QStringLiteral(", ")) +
-        QStringLiteral(",\n       ") + sumOfDays(QStringLiteral("v")) +
-        QStringLiteral(" total\n"
-                       "  FROM (SELECT x.quinzena,\n"
-                       "       ") +
-        pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, true) +
-        QStringLiteral(" GROUP BY x.quinzena) v\n"
-                       " WHERE v.quinzena = :quinzena\n");
+    const QString movement = QStringLiteral("SELECT :quinzena quinzena, ") +
+                             dayColumns(
+                                 [&](int k) {
+                                     return boundMovement.in(dialect).arg(QString::number(k)) +
+                                            QStringLiteral(" data_%1").arg(k);
+                                 },
+                                 QStringLiteral(",\n       ")) +
+                             QStringLiteral(",\n       ") +
+                             boundMovement.in(dialect).arg(QStringLiteral("total")) +
+                             QStringLiteral(" total\n"
+                                            " WHERE :movimento_existe = 1\n");
     const QString balances =
         QStringLiteral("SELECT s.quinzena, ") +
         dayColumns([](int k) { return QStringLiteral("s.data_%1").arg(k); }, QStringLiteral(", ")) +
@@ -512,7 +593,19 @@ const data::DialectSql& sqlEmpresa() {
 }
 
 const data::DialectSql& sqlRelatorio() {
-    static const DialectSql sql = both(relatorio);
+    static const DialectSql sql =
+        both([](Dialect dialect) { return relatorio(dialect, Reading::Period); });
+    return sql;
+}
+
+const data::DialectSql& sqlRelatorioQuinzenas() {
+    static const DialectSql sql =
+        both([](Dialect dialect) { return relatorio(dialect, Reading::Fortnights); });
+    return sql;
+}
+
+const data::DialectSql& sqlMovimentoQuinzenas() {
+    static const DialectSql sql = both(movimentoQuinzenas);
     return sql;
 }
 

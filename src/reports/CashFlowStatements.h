@@ -5,18 +5,28 @@
 // The statements of the daily realized cash-flow report, one text per database server.
 //
 // Parameters:
-//   Q_EmpresaLocal  none
-//   qryEmpresa      codigo_empresa (text: one line of the company list, as typed)
-//   Q_Relatorio     empresa_local, codigo_empresa, especie, data_inicial, data_final, data_base
-//   Q_Saldo         data_inicial, data_final, codigo_empresa, quinzena
-//   Q_SaldoFinal    empresa_local, especie, data_base, data_inicial, data_final, codigo_empresa,
-//                   quinzena
-// Dates are bound as dates, codigo_empresa/empresa_local/quinzena as integers, especie as text.
+//   Q_EmpresaLocal         none
+//   qryEmpresa             codigo_empresa (text: one line of the company list, as typed)
+//   Q_Relatorio            empresa_local, codigo_empresa, especie, data_inicial, data_final,
+//                          data_base
+//   Q_Relatorio by range   the same and quinzena_inicial, quinzena_final: only the rows of those
+//                          fortnights, with exactly the figures the whole statement gives them
+//   closing movements      empresa_local, codigo_empresa, especie, data_inicial, data_final,
+//                          data_base: the closing line's movement sums (QUINZENA, DATA_1..15,
+//                          TOTAL) of every fortnight that has any, read once per run
+//   Q_Saldo                data_inicial, data_final, codigo_empresa, quinzena
+//   Q_SaldoFinal           data_inicial, data_final, codigo_empresa, quinzena, and the
+//                          fortnight's closing movements as read above: movimento_existe (1 when
+//                          the fortnight has a row, else 0), movimento_1..movimento_15 and
+//                          movimento_total (the values as read, Null where missing)
+// Dates are bound as dates, codigo_empresa/empresa_local/quinzena* as integers, especie as text.
 namespace cashflow {
 
 const data::DialectSql& sqlEmpresaLocal();
 const data::DialectSql& sqlEmpresa();
 const data::DialectSql& sqlRelatorio();
+const data::DialectSql& sqlRelatorioQuinzenas();
+const data::DialectSql& sqlMovimentoQuinzenas();
 const data::DialectSql& sqlSaldo();
 const data::DialectSql& sqlSaldoFinal();
 

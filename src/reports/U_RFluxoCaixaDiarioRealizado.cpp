@@ -380,6 +380,10 @@ void TF_RFluxoCaixaDiarioRealizado::B_VisualizaClick(QObject* Sender) {
         app::showMessage(app::MessageIcon::Error, prepared.message, {app::MessageButton::Ok}, this);
         mmEmpresa->setFocus();
         app::abortSilently();
+    case CashFlowRun::Outcome::InvalidSpecies:
+        app::showMessage(app::MessageIcon::Error, prepared.message, {app::MessageButton::Ok}, this);
+        edEspecie->setFocus();
+        app::abortSilently();
     case CashFlowRun::Outcome::NoData:
         app::showMessage(app::MessageIcon::Warning, prepared.message, {app::MessageButton::Ok},
                          this);

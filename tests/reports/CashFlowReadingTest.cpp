@@ -1,0 +1,295 @@
+// How the cash-flow data sets read the movements, on both drivers: fortnight by fortnight as the
+// whole statement does, dates stored with and without a time of day, and species texts that
+// name no species.
+#include "CashFlowFixture.h"
+#include "dbe/Query.h"
+#include "reports/CashFlowDataSets.h"
+#include "reports/CashFlowRun.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using kavro::test::CashFlowDatabase;
+using kavro::test::ReportDriver;
+using Parameters = CashFlowDataSets::Parameters;
+using Rows = std::vector<std::vector<QVariant>>;
+
+Parameters period(QDate from, QDate to, QDate base, const QString& especie = QStringLiteral("0"),
+                  int empresaLocal = 0) {
+    Parameters p;
+    p.dataInicial = from;
+    p.dataFinal = to;
+    p.dataBase = base;
+    p.especie = especie;
+    p.empresaLocal = empresaLocal;
+    return p;
+}
+
+// Every value of every row, in order.
+Rows rowsOf(dbe::Query& q) {
+    Rows rows;
+    for (q.first(); !q.eof(); q.next()) {
+        std::vector<QVariant> row;
+        for (int c = 0; c < q.fieldCount(); ++c)
+            row.push_back(q.field(c).value());
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string driverName(const ::testing::TestParamInfo<ReportDriver>& param) {
+    return kavro::test::driverLabel(param.param);
+}
+
+class CashFlowReadingTest : public ::testing::TestWithParam<ReportDriver> {
+protected:
+    void SetUp() override {
+        const QString problem = kavro::test::driverProblem(GetParam());
+        if (!problem.isEmpty()) {
+            if (kavro::test::driverRequired(GetParam()))
+                FAIL() << problem.toStdString();
+            GTEST_SKIP() << problem.toStdString();
+        }
+    }
+    static void TearDownTestSuite() { CashFlowDatabase::dropShared(); }
+};
+
+// ---- fortnight ranges ---------------------------------------------------------------------------
+
+// Besides the shared fixture: the classification item 1000000, so rows without item reach the
+// report with running sums that cross fortnights, and a payment of 60 on 03-16 of a title
+// without cost lines.
+const QStringList rowsWithoutItem{
+    QStringLiteral("INSERT INTO kavro_ger.empenho (codigo_empenho, codigo_grupo_empenho, "
+                   "descricao, fluxo_caixa) VALUES (1000000, 20, 'SEM EMPENHO', 1)"),
+    QStringLiteral("INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, "
+                   "codigo_empresa, sequencial_conta_corrente, data, codigo_historico, "
+                   "codigo_especie_movimento, codigo_empenho, valor) VALUES "
+                   "(17, 12, 2, '2026-03-16', 3, 2, NULL, 60)"),
+    QStringLiteral("INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, "
+                   "codigo_empresa, codigo_empresa_local, valor, codigo_empenho, origem) "
+                   "VALUES (3, 12, 12, 60, 202, 'P')"),
+    QStringLiteral("INSERT INTO kavro_fin.pagamento_titulo (sequencial_pagamento_titulo, "
+                   "sequencial_titulo_pagar, sequencial_movimento_bancario, data_pagamento, "
+                   "valor_pago, valor_liquido) VALUES (3, 3, 17, '2026-03-16', 60, 60)")};
+
+using Ranges = std::vector<std::pair<int, int>>;
+
+TEST_P(CashFlowReadingTest, FortnightRangesPutTogetherGiveTheWholeStatement) {
+    struct Case {
+        const char* name;
+        Parameters parameters;
+        const char* memo;
+    };
+    // Three fortnights from 02-05: 02-05..02-19, 02-20..03-06, 03-07..03-21. From 02-22:
+    // 02-22..03-08 and 03-09..03-23. From 03-01: 03-01..03-15 and 03-16.
+    const std::vector<Case> cases{
+        {"three fortnights", period(QDate(2026, 2, 5), QDate(2026, 3, 16), QDate(2026, 3, 31)), ""},
+        {"two fortnights", period(QDate(2026, 2, 22), QDate(2026, 3, 16), QDate(2026, 3, 31)), ""},
+        {"fortnight 1 of one day",
+         period(QDate(2026, 3, 1), QDate(2026, 3, 16), QDate(2026, 3, 31)), ""},
+        {"base date inside the period",
+         period(QDate(2026, 2, 22), QDate(2026, 3, 16), QDate(2026, 3, 8)), ""},
+        {"species 2",
+         period(QDate(2026, 2, 22), QDate(2026, 3, 16), QDate(2026, 3, 31), QStringLiteral("2")),
+         ""},
+        {"local company 12",
+         period(QDate(2026, 2, 22), QDate(2026, 3, 16), QDate(2026, 3, 31), QStringLiteral("0"),
+                12),
+         ""},
+        {"companies 12 and 30", period(QDate(2026, 2, 5), QDate(2026, 3, 16), QDate(2026, 3, 31)),
+         "12\n30"},
+    };
+    for (const bool withItem : {false, true}) {
+        CashFlowDatabase database(GetParam(), withItem ? rowsWithoutItem : QStringList{});
+        database.bindLibraryAlias();
+        {
+            CashFlowDataSets dataSets;
+            bool sawCarriedSum = false;
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (withItem ? ", item 1000000" : ""));
+                Parameters p = c.parameters;
+                p.codigoEmpresa = dataSets.resolveCompanyFilter(QString::fromUtf8(c.memo)).Empresa;
+                ASSERT_TRUE(dataSets.openRelatorio(p));
+                const Rows whole = rowsOf(*dataSets.Q_Relatorio);
+                const int count = CashFlowDataSets::fortnightCount(p);
+                ASSERT_EQ(count, int(p.dataInicial.daysTo(p.dataFinal) / 15 + 1));
+
+                // Rows without item after the first fortnight show sums carried over from
+                // earlier fortnights: reading them alone must still give those sums.
+                const int quinzena =
+                    dataSets.Q_Relatorio->fieldByName(QStringLiteral("QUINZENA")).index();
+                const int item =
+                    dataSets.Q_Relatorio->fieldByName(QStringLiteral("CODIGO_EMPENHO")).index();
+                for (const auto& row : whole)
+                    sawCarriedSum |=
+                        row[size_t(quinzena)].toInt() > 0 && row[size_t(item)].toInt() == 1000000;
+
+                std::vector<Ranges> splits{{{0, count - 1}}, {}};
+                for (int q = 0; q < count; ++q)
+                    splits.back().push_back({q, q});
+                if (count == 3)
+                    splits.push_back({{0, 1}, {2, 2}});
+                splits.push_back({{-5, 0}, {1, count + 4}}); // clamped to the period
+                for (const Ranges& ranges : splits) {
+                    Rows joined;
+                    for (const auto& [first, last] : ranges) {
+                        const bool any = dataSets.openRelatorio(p, first, last);
+                        const Rows part = rowsOf(*dataSets.Q_Relatorio);
+                        EXPECT_EQ(any, !part.empty());
+                        joined.insert(joined.end(), part.begin(), part.end());
+                    }
+                    EXPECT_EQ(joined, whole) << ranges.size() << " ranges";
+                }
+                EXPECT_FALSE(dataSets.openRelatorio(p, count, count + 3));
+            }
+            EXPECT_EQ(sawCarriedSum, withItem);
+        }
+        database.releaseLibraryAlias();
+    }
+}
+
+// ---- movements at midnight and later the same day ------------------------------------------
+
+// Account 1 (company 5) gets credits of history 1 (item 101, in the cash flow) at midnight,
+// written with and without the time, and later the same day, on 04-01, 04-10 and 04-20.
+const QStringList sameDayMovements{QStringLiteral(
+    "INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, codigo_empresa, "
+    "sequencial_conta_corrente, data, codigo_historico, codigo_especie_movimento, "
+    "codigo_empenho, valor) VALUES "
+    "(31, 5, 1, '2026-04-01 00:00:00', 1, 1, 101, 11), "
+    "(32, 5, 1, '2026-04-01 09:00:00', 1, 1, 101, 13), "
+    "(33, 5, 1, '2026-04-10 00:00:00', 1, 1, 101, 17), "
+    "(34, 5, 1, '2026-04-10 15:00:00', 1, 1, 101, 19), "
+    "(35, 5, 1, '2026-04-20 00:00:00', 1, 1, 101, 23), "
+    "(36, 5, 1, '2026-04-20', 1, 1, 101, 2), "
+    "(37, 5, 1, '2026-04-20 18:00:00', 1, 1, 101, 29)")};
+
+TEST_P(CashFlowReadingTest, MovementsAtMidnightCountOnTheInitialFinalAndBaseDates) {
+    CashFlowDatabase database(GetParam(), sameDayMovements);
+    database.bindLibraryAlias();
+    {
+        CashFlowDataSets dataSets;
+        struct Case {
+            const char* name;
+            Parameters parameters;
+            // fortnight -> the day columns of item 101 (a later hour shows in no column)
+            std::map<int, std::map<int, double>> days;
+        };
+        const std::vector<Case> cases{
+            {"base date inside the period",
+             period(QDate(2026, 4, 1), QDate(2026, 4, 20), QDate(2026, 4, 10)),
+             {{0, {{1, 11}, {10, 17}}}}},
+            {"final date before the base date",
+             period(QDate(2026, 4, 1), QDate(2026, 4, 20), QDate(2026, 4, 30)),
+             {{0, {{1, 11}, {10, 17}}}, {1, {{5, 25}}}}},
+            {"one day",
+             period(QDate(2026, 4, 10), QDate(2026, 4, 10), QDate(2026, 4, 10)),
+             {{0, {{1, 17}}}}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Parameters p = c.parameters;
+            dataSets.resolveCompanyFilter(QStringLiteral("5"));
+            Parameters run = p;
+            run.codigoEmpresa = 1;
+            ASSERT_TRUE(dataSets.openRelatorio(run));
+            dbe::Query& q = *dataSets.Q_Relatorio;
+            std::map<int, std::map<int, double>> found;
+            for (q.first(); !q.eof(); q.next()) {
+                if (q.fieldByName(QStringLiteral("CODIGO_EMPENHO")).asInteger() != 101)
+                    continue;
+                auto& days = found[int(q.fieldByName(QStringLiteral("QUINZENA")).asInteger())];
+                for (int k = 1; k <= 15; ++k) {
+                    const dbe::Field f = q.fieldByName(QStringLiteral("DATA_%1").arg(k));
+                    if (!f.isNull())
+                        days[k] += f.asFloat();
+                }
+            }
+            EXPECT_EQ(found, c.days);
+
+            // The closing line of each fortnight: the accounts' balances less the same
+            // movements, day by day.
+            for (const auto& [quinzena, days] : c.days) {
+                SCOPED_TRACE(quinzena);
+                dataSets.openSaldos(run, quinzena);
+                dbe::Query& saldo = *dataSets.Q_Saldo;
+                dbe::Query& closing = *dataSets.Q_SaldoFinal;
+                ASSERT_EQ(closing.recordCount(), 1);
+                for (int k = 1; k <= 15; ++k) {
+                    const QString column = QStringLiteral("DATA_%1").arg(k);
+                    double balances = 0;
+                    for (saldo.first(); !saldo.eof(); saldo.next())
+                        balances += saldo.fieldByName(column).asFloat();
+                    const auto it = days.find(k);
+                    const double movement = it == days.end() ? 0 : it->second;
+                    EXPECT_NEAR(closing.fieldByName(column).asFloat(), balances - movement, 0.005)
+                        << "DATA_" << k;
+                }
+            }
+        }
+    }
+    database.releaseLibraryAlias();
+}
+
+// ---- species that name no species -------------------------------------------------------------
+
+TEST_P(CashFlowReadingTest, ASpeciesThatIsNotANumberStopsWithTheSameMessageOnEveryServer) {
+    CashFlowDatabase& database = CashFlowDatabase::shared(GetParam());
+    database.bindLibraryAlias();
+    {
+        CashFlowDataSets dataSets;
+        const Parameters valid =
+            period(QDate(2026, 3, 1), QDate(2026, 3, 16), QDate(2026, 3, 31), QStringLiteral("2"));
+        ASSERT_TRUE(dataSets.openRelatorio(valid));
+        const Rows species2 = rowsOf(*dataSets.Q_Relatorio);
+        for (const char* text : {" 2", "2 "}) {
+            SCOPED_TRACE(text);
+            Parameters p = valid;
+            p.especie = QString::fromUtf8(text);
+            ASSERT_TRUE(dataSets.openRelatorio(p));
+            EXPECT_EQ(rowsOf(*dataSets.Q_Relatorio), species2);
+        }
+
+        for (const char* text : {"abc", "2a", "1.5", "x 0"}) {
+            SCOPED_TRACE(text);
+            Parameters p = valid;
+            p.especie = QString::fromUtf8(text);
+            EXPECT_FALSE(CashFlowDataSets::validSpecies(p.especie));
+            try {
+                dataSets.openRelatorio(p);
+                ADD_FAILURE() << "the movements opened";
+            } catch (const CashFlowDataSets::InvalidSpecies& e) {
+                EXPECT_EQ(QString::fromStdString(e.what()),
+                          CashFlowDataSets::invalidSpeciesMessage());
+            }
+            EXPECT_FALSE(dataSets.Q_Relatorio->isActive());
+            EXPECT_THROW(dataSets.openRelatorio(p, 0, 1), CashFlowDataSets::InvalidSpecies);
+            EXPECT_THROW(dataSets.openSaldos(p, 0), CashFlowDataSets::InvalidSpecies);
+
+            CashFlowRun run(nullptr,
+                            CashFlowSessionFacts{[] { return std::optional<QImage>(); },
+                                                 [] { return QStringLiteral("FINANCEIRO"); }});
+            CashFlowRunParameters parameters;
+            parameters.dataInicial = p.dataInicial;
+            parameters.dataFinal = p.dataFinal;
+            parameters.dataBase = p.dataBase;
+            parameters.especie = p.especie;
+            const CashFlowRun::Preparation prepared = run.prepare(parameters);
+            EXPECT_EQ(prepared.outcome, CashFlowRun::Outcome::InvalidSpecies);
+            EXPECT_EQ(prepared.message, CashFlowDataSets::invalidSpeciesMessage());
+            EXPECT_FALSE(run.dataSets().Q_Relatorio->isActive());
+        }
+    }
+    database.releaseLibraryAlias();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, CashFlowReadingTest,
+                         ::testing::ValuesIn(kavro::test::reportDrivers()), driverName);
+
+} // namespace
