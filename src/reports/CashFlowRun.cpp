@@ -101,7 +101,8 @@ QString CashFlowRun::noDataMessage() {
     return QStringLiteral("Não existem dados para serem impressos com os parâmetros informados.!");
 }
 
-CashFlowRun::Preparation CashFlowRun::prepare(const CashFlowRunParameters& parameters) {
+CashFlowRun::Preparation CashFlowRun::prepare(const CashFlowRunParameters& parameters,
+                                              MovementReading reading) {
     balancesFortnight_.reset(); // the company list and the parameters change
     Preparation result;
     result.companies = dataSets_->resolveCompanyFilter(parameters.empresas);
@@ -131,12 +132,11 @@ CashFlowRun::Preparation CashFlowRun::prepare(const CashFlowRunParameters& param
         ppRelatorio_->clear();
         dataSets_->Q_Relatorio->close();
     });
-    if (!dataSets_->openRelatorio(bound_)) {
+    if (!openMovements(reading)) {
         result.outcome = Outcome::NoData;
         result.message = noDataMessage();
         return result;
     }
-    ppRelatorio_->reset();
 
     const bool showDays =
         parameters.showDayColumns || parameters.format == CashFlowFormat::Analitico;
@@ -150,6 +150,32 @@ CashFlowRun::Preparation CashFlowRun::prepare(const CashFlowRunParameters& param
     layout_->setRunTexts(texts);
     closeMovements.dismiss();
     return result;
+}
+
+bool CashFlowRun::openMovements(MovementReading reading) {
+    if (reading == MovementReading::WholePeriod) {
+        if (!dataSets_->openRelatorio(bound_))
+            return false;
+        ppRelatorio_->reset();
+        return true;
+    }
+    // The fortnight is the outermost order of the movements, so reading them a fortnight at a
+    // time gives the same rows in the same order. The report starts with the first fortnight
+    // that has any; the layout asks for each later one when it gets there.
+    const int fortnights = CashFlowDataSets::fortnightCount(bound_);
+    for (int quinzena = 0; quinzena < fortnights; ++quinzena) {
+        if (!dataSets_->openRelatorio(bound_, quinzena, quinzena))
+            continue;
+        ppRelatorio_->reset([this, fortnights, next = quinzena + 1]() mutable {
+            if (next >= fortnights)
+                return false;
+            dataSets_->openRelatorio(bound_, next, next);
+            ++next;
+            return true;
+        });
+        return true;
+    }
+    return false;
 }
 
 void CashFlowRun::writePdf(const QString& path) {

@@ -65,10 +65,16 @@ public:
 
     static QString noDataMessage();
 
+    // How the movements are read: the whole period before the report runs, or a fortnight at a
+    // time as the layout reaches it, so a preview can show page 1 once the first fortnight is
+    // read. Both give the report the same rows.
+    enum class MovementReading { WholePeriod, ByFortnight };
+
     // Company filter, movements and format options, in that order. The period must have passed
     // checkCashFlowPeriod. When the outcome is not Ready nothing is left open. Database errors
     // propagate, with the movements closed.
-    Preparation prepare(const CashFlowRunParameters& parameters);
+    Preparation prepare(const CashFlowRunParameters& parameters,
+                        MovementReading reading = MovementReading::WholePeriod);
 
     // Writes the prepared report into a PDF file without any dialog; throws report::ReportError
     // when the file cannot be written.
@@ -87,6 +93,7 @@ public:
 
 private:
     void reopenBalances(int quinzena);
+    bool openMovements(MovementReading reading);
 
     std::unique_ptr<CashFlowDataSets> dataSets_;
     std::unique_ptr<CashFlowMovementPipeline> ppRelatorio_;

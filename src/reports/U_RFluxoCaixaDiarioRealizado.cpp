@@ -372,7 +372,10 @@ void TF_RFluxoCaixaDiarioRealizado::B_VisualizaClick(QObject* Sender) {
 
     const auto closeRun = qScopeGuard([this] { run_->finish(); });
     EmpresasCabecalho.clear();
-    const CashFlowRun::Preparation prepared = run_->prepare(runParameters());
+    // The preview shows page 1 as soon as the first fortnight is read; a printout reads all.
+    const CashFlowRun::Preparation prepared = run_->prepare(
+        runParameters(), Sender == B_Visualiza ? CashFlowRun::MovementReading::ByFortnight
+                                               : CashFlowRun::MovementReading::WholePeriod);
     Empresa = prepared.companies.Empresa;
     EmpresasCabecalho = prepared.companies.EmpresasCabecalho;
     switch (prepared.outcome) {

@@ -11,8 +11,10 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -124,6 +126,45 @@ TEST_P(CashFlowRunTest, StopsOnAnUnknownCompanyAndOnAnEmptyResult) {
         QStringLiteral("Não existem dados para serem impressos com os parâmetros informados.!"));
     EXPECT_EQ(prepared.companies.EmpresasCabecalho, QStringLiteral("( 12) BETA INDUSTRIA"));
     EXPECT_FALSE(run_->dataSets().Q_Relatorio->isActive());
+}
+
+// Read a fortnight at a time, as the preview does, the report holds the same pages as read
+// whole; page 1 is laid out before the later fortnights are read.
+TEST_P(CashFlowRunTest, ReadingByFortnightGivesTheSamePagesAsReadingTheWholePeriod) {
+    using Reading = CashFlowRun::MovementReading;
+    report::Report& report = run_->ppReport();
+    // The print time is the one thing that may differ between two runs.
+    report.findElement(QStringLiteral("ppSystemVariable3"))->setVisible(false);
+    const auto textsOf = [](const report::PageSet& pages) {
+        std::vector<QStringList> texts;
+        for (int i = 0; i < pages.pageCount(); ++i)
+            texts.push_back(pages.pageTexts(i));
+        return texts;
+    };
+    for (const CashFlowFormat format : {CashFlowFormat::Analitico, CashFlowFormat::Sintetico}) {
+        SCOPED_TRACE(cashFlowFormatCaption(format).toStdString());
+        ASSERT_TRUE(run_->prepare(march(format, true), Reading::WholePeriod).ready());
+        const std::vector<QStringList> whole = textsOf(*report.generate());
+        run_->finish();
+        ASSERT_GT(whole.size(), 1u);
+
+        ASSERT_TRUE(run_->prepare(march(format, true), Reading::ByFortnight).ready());
+        const auto pages = report.beginGeneration();
+        while (pages->pageCount() == 0)
+            ASSERT_TRUE(report.generateStep());
+        // The movements hold one fortnight at a time: the one page 1 ends in, or the next one
+        // when page 1 ends with its fortnight.
+        dbe::Query& movements = *run_->dataSets().Q_Relatorio;
+        QSet<int> held;
+        for (movements.first(); !movements.eof(); movements.next())
+            held << int(movements.fieldByName(QStringLiteral("QUINZENA")).asInteger());
+        EXPECT_EQ(held.size(), 1);
+        while (report.generateStep()) {
+        }
+        EXPECT_EQ(textsOf(*pages), whole);
+        run_->finish();
+        EXPECT_FALSE(run_->dataSets().Q_Relatorio->isActive());
+    }
 }
 
 // The window's lookup statements and the species check run on each server.
