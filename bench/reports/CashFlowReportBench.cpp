@@ -7,6 +7,7 @@
 #include "report/Viewer.h"
 #include "reports/CashFlowRun.h"
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -47,8 +48,12 @@ std::unique_ptr<CashFlowRun> makeRun() {
                                       [] { return QStringLiteral("GERENTE"); }});
 }
 
-// What Visualiza costs until the preview shows page 1: the run, the generation into the viewer
-// and the drawing of the first page.
+// What Visualiza costs until the preview shows page 1: the run (the movements read a fortnight
+// at a time, as the report window does for the preview), page 1 laid out in the viewer and
+// drawn. The rest of the report is left to the viewer's background, so it is not timed; beside
+// the figure, the whole report as the preview made it before it showed pages as they were ready
+// (every movement read, every page laid out, page 1 drawn), and the share of it that page 1
+// takes now: first_share.
 void firstPreviewedPage(benchmark::State& state, const QString& driver,
                         const std::function<dbe::ParamList()>& params, const QDate& lastDay,
                         int days) {
@@ -57,20 +62,42 @@ void firstPreviewedPage(benchmark::State& state, const QString& driver,
     report::Viewer viewer;
     viewer.resize(1280, 900);
     int pages = 0;
+    double firstMs = 0;
+    double wholeMs = 0;
     for (auto _ : state) {
-        if (!run->prepare(period(lastDay, days)).ready()) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!run->prepare(period(lastDay, days), CashFlowRun::MovementReading::ByFortnight)
+                 .ready()) {
             state.SkipWithError("no data");
             return;
         }
         run->ppReport().setDeviceType(report::kDeviceScreen);
         viewer.setReport(&run->ppReport());
+        viewer.beginGeneration();
+        benchmark::DoNotOptimize(viewer.grab());
+        firstMs += double(clock.nsecsElapsed()) / 1e6;
+
+        state.PauseTiming();
+        viewer.setReport(nullptr); // the rest of this run is not needed
+        run->finish();
+        clock.restart();
+        if (!run->prepare(period(lastDay, days)).ready()) {
+            state.SkipWithError("no data");
+            return;
+        }
+        viewer.setReport(&run->ppReport());
         viewer.generate();
         benchmark::DoNotOptimize(viewer.grab());
+        wholeMs += double(clock.nsecsElapsed()) / 1e6;
         pages = viewer.pageCount();
         viewer.setReport(nullptr);
         run->finish();
+        state.ResumeTiming();
     }
     state.counters["pages"] = pages;
+    state.counters["whole_ms"] = benchmark::Counter(wholeMs, benchmark::Counter::kAvgIterations);
+    state.counters["first_share"] = wholeMs > 0 ? firstMs / wholeMs : 0.0;
 }
 
 void wholePdf(benchmark::State& state, const QString& driver,

@@ -18,7 +18,9 @@ class Viewer;
 // The report preview: a maximized modal window whose viewer shows a report's pages, with a tool
 // bar for closing, printing, paging and zoom, and a status line. The report is generated the
 // first time the page box takes the focus, which happens as the window opens; while the box has
-// the focus, the paging and scrolling keys steer the viewer.
+// the focus, the paging and scrolling keys steer the viewer. Page 1 shows as soon as it is laid
+// out and the rest follows between events; Esc while a page not yet laid out is awaited stops
+// the generation, and closing the window stops it too.
 class TF_Preview : public QDialog {
     Q_OBJECT
 public:
