@@ -181,8 +181,15 @@ int Viewer::pageCount() {
 
 bool Viewer::runSlice() {
     Report* const report = report_;
-    if (!generating_ || !report)
+    if (!generating_)
         return false;
+    if (!report) { // gone, and its generation with it
+        generating_ = false;
+        slices_->stop();
+        stopped_ = pages_ && !pages_->isComplete();
+        pageStatus();
+        return false;
+    }
     if (inSlice_)
         return true; // an event of the report let a slice begin inside this one
     const QScopedValueRollback inSlice(inSlice_, true);

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 namespace report {
@@ -303,6 +304,22 @@ TEST_F(BackgroundViewerTest, LaidOutAheadTheRestFollowsFromTheEventLoop) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !viewer.isGenerating(); }, 60000));
     EXPECT_EQ(viewer.readyPageCount(), wholeCount());
     EXPECT_EQ(viewer.status(), QString("Página 1 de %1").arg(viewer.readyPageCount()));
+}
+
+TEST(ViewerWithoutItsReport, AReportGoneWhileGeneratingEndsTheGenerationWithItsPages) {
+    auto sample = std::make_unique<sample::SalesReport>();
+    Viewer viewer;
+    viewer.setLayoutAhead(false);
+    viewer.setReport(&sample->report());
+    viewer.beginGeneration();
+    ASSERT_TRUE(viewer.isGenerating());
+
+    sample.reset();
+    viewer.lastPage(); // returns: nothing is left to wait for
+    EXPECT_FALSE(viewer.isGenerating());
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_EQ(viewer.pageCount(), 1);
+    EXPECT_EQ(viewer.report(), nullptr);
 }
 
 } // namespace
