@@ -67,10 +67,14 @@ CashFlowRun::CashFlowRun(QObject* parent, CashFlowSessionFacts facts)
     , dataSets_(std::make_unique<CashFlowDataSets>())
     , ppRelatorio_(std::make_unique<CashFlowMovementPipeline>(QStringLiteral("Relatorio"),
                                                               *dataSets_->Q_Relatorio))
-    , ppBDEPipelineSaldo_(std::make_unique<report::QueryPipeline>(
-          QStringLiteral("ppBDEPipelineSaldo"), *dataSets_->Q_Saldo))
-    , ppBDEPipeline_(std::make_unique<report::QueryPipeline>(
-          QStringLiteral("ppBDEPipelineSaldoFinal"), *dataSets_->Q_SaldoFinal)) {
+    , saldoQuery_(std::make_unique<report::QueryPipeline>(QStringLiteral("ppBDEPipelineSaldo"),
+                                                          *dataSets_->Q_Saldo))
+    , saldoFinalQuery_(std::make_unique<report::QueryPipeline>(
+          QStringLiteral("ppBDEPipelineSaldoFinal"), *dataSets_->Q_SaldoFinal))
+    , ppBDEPipelineSaldo_(
+          std::make_unique<CashFlowBalancePipeline>(*saldoQuery_, [this] { openWantedBalances(); }))
+    , ppBDEPipeline_(std::make_unique<CashFlowBalancePipeline>(*saldoFinalQuery_,
+                                                               [this] { openWantedBalances(); })) {
     layout_ = std::make_unique<CashFlowLayout>(
         CashFlowSources{ppRelatorio_.get(), ppBDEPipelineSaldo_.get(), ppBDEPipeline_.get(),
                         [this](int quinzena) { reopenBalances(quinzena); }},
@@ -82,9 +86,18 @@ CashFlowRun::~CashFlowRun() {
     layout_.reset();
 }
 
-// The fortnight header prints again at the top of every continuation page; within one run the
-// balances of a fortnight stay what they were, so only a new fortnight reads them again.
+// The fortnight header asks for its fortnight's balances each time it prints, the repetitions
+// at the top of continuation pages included; they are read when the closing blocks read them.
 void CashFlowRun::reopenBalances(int quinzena) {
+    wantedBalances_ = quinzena;
+}
+
+// Within one run the balances of a fortnight stay what they were, so only a new fortnight reads
+// them again.
+void CashFlowRun::openWantedBalances() {
+    if (!wantedBalances_)
+        return;
+    const int quinzena = *wantedBalances_;
     if (balancesFortnight_ == quinzena && dataSets_->Q_Saldo->isActive() &&
         dataSets_->Q_SaldoFinal->isActive())
         return;
@@ -103,7 +116,9 @@ QString CashFlowRun::noDataMessage() {
 
 CashFlowRun::Preparation CashFlowRun::prepare(const CashFlowRunParameters& parameters,
                                               MovementReading reading) {
-    balancesFortnight_.reset(); // the company list and the parameters change
+    // The company list and the parameters change.
+    wantedBalances_.reset();
+    balancesFortnight_.reset();
     Preparation result;
     result.companies = dataSets_->resolveCompanyFilter(parameters.empresas);
     if (!result.companies.ok()) {

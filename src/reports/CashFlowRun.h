@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/CashFlowBalancePipeline.h"
 #include "reports/CashFlowDataSets.h"
 #include "reports/CashFlowLayout.h"
 #include "reports/CashFlowMovementPipeline.h"
@@ -93,13 +94,17 @@ public:
 
 private:
     void reopenBalances(int quinzena);
+    void openWantedBalances();
     bool openMovements(MovementReading reading);
 
     std::unique_ptr<CashFlowDataSets> dataSets_;
     std::unique_ptr<CashFlowMovementPipeline> ppRelatorio_;
-    std::unique_ptr<report::QueryPipeline> ppBDEPipelineSaldo_;
-    std::unique_ptr<report::QueryPipeline> ppBDEPipeline_;
+    std::unique_ptr<report::QueryPipeline> saldoQuery_;
+    std::unique_ptr<report::QueryPipeline> saldoFinalQuery_;
+    std::unique_ptr<CashFlowBalancePipeline> ppBDEPipelineSaldo_;
+    std::unique_ptr<CashFlowBalancePipeline> ppBDEPipeline_;
     std::unique_ptr<CashFlowLayout> layout_;
     CashFlowDataSets::Parameters bound_;
+    std::optional<int> wantedBalances_;    // the fortnight the layout last asked balances for
     std::optional<int> balancesFortnight_; // the fortnight the balance data sets hold
 };
