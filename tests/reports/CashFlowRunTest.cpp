@@ -141,24 +141,34 @@ TEST_P(CashFlowRunTest, ReadingByFortnightGivesTheSamePagesAsReadingTheWholePeri
             texts.push_back(pages.pageTexts(i));
         return texts;
     };
-    for (const CashFlowFormat format : {CashFlowFormat::Analitico, CashFlowFormat::Sintetico}) {
-        SCOPED_TRACE(cashFlowFormatCaption(format).toStdString());
-        ASSERT_TRUE(run_->prepare(march(format, true), Reading::WholePeriod).ready());
+    // With this data the analytical page 1 ends inside the first fortnight, before its
+    // balances print; the synthetic one holds the whole first fortnight with its balances.
+    struct Case {
+        CashFlowFormat format;
+        int fortnightHeld; // by the movements when page 1 is ready
+        bool balancesRead;
+    };
+    for (const Case& c :
+         {Case{CashFlowFormat::Analitico, 0, false}, Case{CashFlowFormat::Sintetico, 1, true}}) {
+        SCOPED_TRACE(cashFlowFormatCaption(c.format).toStdString());
+        ASSERT_TRUE(run_->prepare(march(c.format, true), Reading::WholePeriod).ready());
         const std::vector<QStringList> whole = textsOf(*report.generate());
         run_->finish();
         ASSERT_GT(whole.size(), 1u);
 
-        ASSERT_TRUE(run_->prepare(march(format, true), Reading::ByFortnight).ready());
+        dbe::Query& balances = *run_->dataSets().Q_Saldo;
+        balances.close();
+        ASSERT_TRUE(run_->prepare(march(c.format, true), Reading::ByFortnight).ready());
         const auto pages = report.beginGeneration();
         while (pages->pageCount() == 0)
             ASSERT_TRUE(report.generateStep());
-        // The movements hold one fortnight at a time: the one page 1 ends in, or the next one
-        // when page 1 ends with its fortnight.
+        // The movements hold one fortnight at a time; the balances are read where they print.
         dbe::Query& movements = *run_->dataSets().Q_Relatorio;
         QSet<int> held;
         for (movements.first(); !movements.eof(); movements.next())
             held << int(movements.fieldByName(QStringLiteral("QUINZENA")).asInteger());
-        EXPECT_EQ(held.size(), 1);
+        EXPECT_EQ(held, QSet<int>{c.fortnightHeld});
+        EXPECT_EQ(balances.isActive(), c.balancesRead);
         while (report.generateStep()) {
         }
         EXPECT_EQ(textsOf(*pages), whole);
