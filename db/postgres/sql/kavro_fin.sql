@@ -291,8 +291,12 @@ CREATE TRIGGER especie_movimento_tipo_fixo BEFORE UPDATE OF tipo ON kavro_fin.es
 
 -- An account's balance at the end of a day, in cents; null for an unknown account. Takes a date
 -- or a timestamp (of which only the day counts).
+--
+-- The report calls these two functions fifteen times per account and fortnight. They run with
+-- the caller's rights and name every object with their schema, so they carry no search path of
+-- their own: a function with settings of its own pays a save and restore of them on every call.
 CREATE FUNCTION kavro_fin.saldo_anterior(conta bigint, dia timestamp) RETURNS numeric
-LANGUAGE sql STABLE STRICT SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$
     SELECT round(coalesce((SELECT s.saldo FROM kavro_fin.saldo_diario s
                             WHERE s.sequencial_conta_corrente = conta AND s.data <= dia::date
                             ORDER BY s.data DESC LIMIT 1),
@@ -305,7 +309,7 @@ $$;
 -- quotation the first one; 1 for an account without index (national currency); null for an
 -- index without any quotation.
 CREATE FUNCTION kavro_fin.valor_indice(indice bigint, dia timestamp) RETURNS numeric
-LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
     SELECT CASE
                WHEN indice IS NULL THEN 1
                WHEN dia IS NULL THEN NULL
