@@ -83,7 +83,8 @@ CashFlowDataSets::CashFlowDataSets(QObject* parent)
     , Q_Relatorio(makeQuery(QStringLiteral("Q_Relatorio"), this))
     , Q_Saldo(makeQuery(QStringLiteral("Q_Saldo"), this))
     , Q_SaldoFinal(makeQuery(QStringLiteral("Q_SaldoFinal"), this))
-    , closingMovementsQuery_(std::make_unique<dbe::Query>(data::libraryAlias)) {
+    , closingMovementsQuery_(std::make_unique<dbe::Query>(data::libraryAlias))
+    , movementKeysQuery_(std::make_unique<dbe::Query>(data::libraryAlias)) {
     const QStringList days = dayColumnsAndTotal();
     declareTypes(*Q_EmpresaLocal, {QStringLiteral("RAZAO_SOCIAL")},
                  {QStringLiteral("CODIGO_EMPRESA")});
@@ -139,6 +140,7 @@ int CashFlowDataSets::fortnightCount(const Parameters& parameters) {
 
 CashFlowDataSets::CompanyFilter CashFlowDataSets::resolveCompanyFilter(const QString& memoText) {
     closingMovements_.reset(); // a new run, with a new selection list
+    movementKeys_.reset();
     CompanyFilter result;
     LimpaClausulaIn(companyList);
     if (memoText.trimmed().isEmpty()) {
@@ -192,6 +194,7 @@ void CashFlowDataSets::bindMovementFilters(dbe::Query& query, const Parameters& 
 
 bool CashFlowDataSets::openRelatorio(const Parameters& parameters) {
     closingMovements_.reset(); // a new run
+    movementKeys_.reset();
     return openMovements(parameters, std::nullopt);
 }
 
@@ -211,6 +214,7 @@ bool CashFlowDataSets::openMovements(const Parameters& parameters,
                  range ? cashflow::sqlRelatorioQuinzenas() : cashflow::sqlRelatorio());
     bindMovementFilters(*Q_Relatorio, parameters);
     bindPeriod(*Q_Relatorio, parameters);
+    bindMovementKeys(*Q_Relatorio, parameters);
     if (range) {
         Q_Relatorio->paramByName(QStringLiteral("quinzena_inicial")).setInteger(range->first);
         Q_Relatorio->paramByName(QStringLiteral("quinzena_final")).setInteger(range->second);
@@ -229,6 +233,7 @@ CashFlowDataSets::closingMovements(const Parameters& parameters) {
     useStatement(query, cashflow::sqlMovimentoQuinzenas());
     bindMovementFilters(query, parameters);
     bindPeriod(query, parameters);
+    bindMovementKeys(query, parameters);
     query.open();
     ClosingMovements read{parameters, {}};
     for (query.first(); !query.eof(); query.next()) {
@@ -240,6 +245,24 @@ CashFlowDataSets::closingMovements(const Parameters& parameters) {
     query.close();
     closingMovements_ = std::move(read);
     return *closingMovements_;
+}
+
+void CashFlowDataSets::bindMovementKeys(dbe::Query& query, const Parameters& parameters) {
+    if (!movementKeys_ || !(movementKeys_->parameters == parameters)) {
+        movementKeys_.reset();
+        dbe::Query& keys = *movementKeysQuery_;
+        keys.close();
+        useStatement(keys, cashflow::sqlIntervaloMovimentos());
+        keys.paramByName(QStringLiteral("data_inicial")).setDate(parameters.dataInicial);
+        keys.paramByName(QStringLiteral("data_final")).setDate(parameters.dataFinal);
+        keys.paramByName(QStringLiteral("data_base")).setDate(parameters.dataBase);
+        keys.open();
+        keys.first();
+        movementKeys_ = MovementKeys{parameters, keys.field(0).value(), keys.field(1).value()};
+        keys.close();
+    }
+    query.paramByName(QStringLiteral("movimento_inicial")).setValue(movementKeys_->first);
+    query.paramByName(QStringLiteral("movimento_final")).setValue(movementKeys_->last);
 }
 
 void CashFlowDataSets::openSaldos(const Parameters& parameters, int quinzena) {

@@ -112,11 +112,21 @@ private:
     };
 
     const ClosingMovements& closingMovements(const Parameters& parameters);
+    // Binds movimento_inicial and movimento_final: the least and greatest key of the period's
+    // bank movements, read once per run.
+    void bindMovementKeys(dbe::Query& query, const Parameters& parameters);
     bool openMovements(const Parameters& parameters, std::optional<std::pair<int, int>> range);
     void bindPeriod(dbe::Query& query, const Parameters& parameters) const;
     void bindMovementFilters(dbe::Query& query, const Parameters& parameters) const;
     void prepare(); // statements of the alias's current driver
 
     std::unique_ptr<dbe::Query> closingMovementsQuery_;
+    std::unique_ptr<dbe::Query> movementKeysQuery_;
     std::optional<ClosingMovements> closingMovements_; // of the run in progress
+    struct MovementKeys {
+        Parameters parameters;
+        QVariant first;
+        QVariant last;
+    };
+    std::optional<MovementKeys> movementKeys_; // of the run in progress
 };

@@ -182,6 +182,17 @@ const QString titleOrigin = QStringLiteral("CASE t.origem WHEN 'B' THEN 'Manual'
                                            "                     WHEN 'C' THEN 'Extrato Bancário'\n"
                                            "                     ELSE '%1' END");
 
+// The bank movements of the period lie between :movimento_inicial and :movimento_final, the
+// least and the greatest key of them (bound by the data sets, see sqlIntervaloMovimentos). Said
+// again on a settlement table, it changes no result (a settlement joins a movement of the period
+// by that key) but lets the server read only the settlements of that key range instead of the
+// whole table: keys grow with the dates they are written for, so the range follows the period.
+QString settlementRange(const QString& alias) {
+    return QStringLiteral("%1.sequencial_movimento_bancario BETWEEN :movimento_inicial"
+                          " AND :movimento_final")
+        .arg(alias);
+}
+
 // ---- layer 1: the five movement branches ----------------------------------------------------
 
 // Bank movements that no receipt, payment or cheque settlement refers to: the bank statement
@@ -205,14 +216,21 @@ QString bankStatementBranch(Dialect dialect, Scope scope) {
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE NOT EXISTS (SELECT 1 FROM kavro_fin.recebimento_titulo r\n"
                "                    WHERE r.sequencial_movimento_bancario =\n"
-               "                          m.sequencial_movimento_bancario)\n"
-               "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.pagamento_titulo p\n"
-               "                    WHERE p.sequencial_movimento_bancario =\n"
-               "                          m.sequencial_movimento_bancario)\n"
-               "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.movimento_cheque_pre r\n"
-               "                    WHERE r.sequencial_movimento_bancario =\n"
-               "                          m.sequencial_movimento_bancario)\n") +
-           kind +
+               "                          m.sequencial_movimento_bancario\n"
+               "                      AND ") +
+           settlementRange(QStringLiteral("r")) +
+           QStringLiteral(")\n"
+                          "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.pagamento_titulo p\n"
+                          "                    WHERE p.sequencial_movimento_bancario =\n"
+                          "                          m.sequencial_movimento_bancario\n"
+                          "                      AND ") +
+           settlementRange(QStringLiteral("p")) +
+           QStringLiteral(")\n"
+                          "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.movimento_cheque_pre r\n"
+                          "                    WHERE r.sequencial_movimento_bancario =\n"
+                          "                          m.sequencial_movimento_bancario\n"
+                          "                      AND ") +
+           settlementRange(QStringLiteral("r")) + QStringLiteral(")\n") + kind +
            commonFilters(
                dialect, scope, QStringLiteral("m.codigo_empresa"),
                BranchItems{QStringLiteral("m.codigo_empenho"), QStringLiteral("h.codigo_empenho")});
@@ -236,7 +254,8 @@ QString paymentsBranch(Dialect dialect, Scope scope) {
                "    ON c.sequencial_titulo_pagar = t.sequencial_titulo_pagar\n"
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-               " WHERE 1 = 1\n") +
+               " WHERE ") +
+           settlementRange(QStringLiteral("p")) + QStringLiteral("\n") +
            commonFilters(dialect, scope, QStringLiteral("t.codigo_empresa"),
                          BranchItems{QStringLiteral("c.codigo_empenho"),
                                      QStringLiteral("t.codigo_empenho")}) +
@@ -255,7 +274,8 @@ QString receiptsBranch(Dialect dialect, Scope scope) {
                "    ON t.sequencial_titulo_receber = r.sequencial_titulo_receber\n"
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-               " WHERE 1 = 1\n") +
+               " WHERE ") +
+           settlementRange(QStringLiteral("r")) + QStringLiteral("\n") +
            commonFilters(dialect, scope, QStringLiteral("t.codigo_empresa"),
                          BranchItems{QStringLiteral("t.codigo_empenho"),
                                      QStringLiteral("t.codigo_empenho")}) +
@@ -273,7 +293,8 @@ QString chequeBranch(Dialect dialect, Scope scope) {
                "r.sequencial_cheque_pre\n"
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-               " WHERE 1 = 1\n") +
+               " WHERE ") +
+           settlementRange(QStringLiteral("r")) + QStringLiteral("\n") +
            commonFilters(dialect, scope, QStringLiteral("c.codigo_empresa"),
                          BranchItems{QStringLiteral("c.codigo_empenho"),
                                      QStringLiteral("c.codigo_empenho")}) +
@@ -601,6 +622,17 @@ const data::DialectSql& sqlRelatorio() {
 const data::DialectSql& sqlRelatorioQuinzenas() {
     static const DialectSql sql =
         both([](Dialect dialect) { return relatorio(dialect, Reading::Fortnights); });
+    return sql;
+}
+
+const data::DialectSql& sqlIntervaloMovimentos() {
+    static const DialectSql sql = both([](Dialect dialect) {
+        return QStringLiteral("SELECT min(m.sequencial_movimento_bancario) \"MOVIMENTO_INICIAL\",\n"
+                              "       max(m.sequencial_movimento_bancario) \"MOVIMENTO_FINAL\"\n"
+                              "  FROM kavro_fin.movimento_bancario m\n"
+                              " WHERE 1 = 1\n") +
+               rangeFilter(dialect, Range::Period);
+    });
     return sql;
 }
 
