@@ -14,6 +14,8 @@
 #   KAVRO_PG_CONNINFO    a PostgreSQL server to use as its superuser (default: a throwaway
 #                        cluster started by scripts/pgcluster and removed at the end)
 #   KAVRO_RATIO_OUT      folder for the results (default: a new temporary folder, kept)
+#   KAVRO_BENCH_ACCOUNTS accounts in the cash flow (default 1: the demo's own accounts, as the
+#                        headless runner sees them; the benchmark pads the database up to it)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build_dir=${1:-${KAVRO_BUILD_DIR:-build}}
@@ -24,6 +26,7 @@ cmake --build "$build_dir" --target reports_cash_flow_bench kavro-demo-data kavr
     >/dev/null
 export KAVRO_ROLE_PASSWORD=${KAVRO_ROLE_PASSWORD:-bench-only}
 export QT_QPA_PLATFORM=offscreen
+export KAVRO_BENCH_ACCOUNTS=${KAVRO_BENCH_ACCOUNTS:-1}
 
 started_cluster=
 if [ -z "${KAVRO_PG_CONNINFO:-}" ]; then
@@ -66,7 +69,7 @@ time_of() {
     /usr/bin/python3 -c '
 import json, sys
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b["name"] == sys.argv[2]:
+    if b["name"] == sys.argv[2] or b["name"].startswith(sys.argv[2] + "/"):
         print(b["real_time"]); break
 else:
     sys.exit("no benchmark " + sys.argv[2])' "$1" "$2"

@@ -330,9 +330,10 @@ QString movementBranches(Dialect dialect, Scope scope) {
 
 // What one statement reads of the movements.
 enum class Reading {
-    Period,         // the report: every fortnight of the period
-    Fortnights,     // the report: the fortnights :quinzena_inicial to :quinzena_final
-    ClosingMovement // the closing line's movements: every fortnight, cash-flow items only
+    Period,           // the report: every fortnight of the period
+    Fortnights,       // the report: the fortnights :quinzena_inicial to :quinzena_final
+    ClosingMovement,  // the closing line's movements: every fortnight, cash-flow items only
+    ClosingFortnights // the same for the fortnights :quinzena_inicial to :quinzena_final
 };
 
 QString layer1(Dialect dialect, Reading reading) {
@@ -345,6 +346,10 @@ QString layer1(Dialect dialect, Reading reading) {
                movementBranches(dialect, Scope{Range::EarlierWithoutItem, false});
     case Reading::ClosingMovement:
         return movementBranches(dialect, Scope{Range::Period, true});
+    case Reading::ClosingFortnights:
+        return movementBranches(dialect, Scope{Range::Fortnights, true}) +
+               QStringLiteral("UNION ALL\n") +
+               movementBranches(dialect, Scope{Range::EarlierWithoutItem, true});
     }
     return {};
 }
@@ -505,10 +510,14 @@ QString saldo(Dialect dialect) {
            textOrder.in(dialect) + QStringLiteral("\n");
 }
 
-// The closing line's movements of every fortnight of the period, one row per fortnight that has
-// any, read once per run. PostgreSQL gives the exact decimal texts, which the closing line
+// The closing line's movements of every fortnight of the period (or of a range of them), one row
+// per fortnight that has any. PostgreSQL gives the exact decimal texts, which the closing line
 // binds back, so its arithmetic stays in numeric.
-QString movimentoQuinzenas(Dialect dialect) {
+QString movimentoQuinzenas(Dialect dialect, Reading reading) {
+    const QString ownFortnights =
+        reading == Reading::ClosingFortnights
+            ? QStringLiteral(" WHERE x.quinzena BETWEEN :quinzena_inicial AND :quinzena_final\n")
+            : QString();
     const QString asText = dialect == Dialect::Postgres ? QStringLiteral("::text") : QString();
     return QStringLiteral("SELECT v.quinzena \"QUINZENA\",\n       ") + dayColumns([&](int k) {
                return QStringLiteral("v.data_%1%2 \"DATA_%1\"").arg(k).arg(asText);
@@ -518,8 +527,8 @@ QString movimentoQuinzenas(Dialect dialect) {
            QStringLiteral(" \"TOTAL\"\n"
                           "  FROM (SELECT x.quinzena,\n"
                           "       ") +
-           pivotColumns() + QStringLiteral("\n") +
-           classifiedJoin(dialect, Reading::ClosingMovement) +
+           pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, reading) +
+           ownFortnights +
            QStringLiteral(" GROUP BY x.quinzena) v\n"
                           " ORDER BY v.quinzena\n");
 }
@@ -637,7 +646,14 @@ const data::DialectSql& sqlIntervaloMovimentos() {
 }
 
 const data::DialectSql& sqlMovimentoQuinzenas() {
-    static const DialectSql sql = both(movimentoQuinzenas);
+    static const DialectSql sql =
+        both([](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::ClosingMovement); });
+    return sql;
+}
+
+const data::DialectSql& sqlMovimentoQuinzenasIntervalo() {
+    static const DialectSql sql = both(
+        [](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::ClosingFortnights); });
     return sql;
 }
 

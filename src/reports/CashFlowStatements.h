@@ -16,6 +16,8 @@
 //                          fortnights, with exactly the figures the whole statement gives them
 //   closing movements      as Q_Relatorio: the closing line's movement sums (QUINZENA, DATA_1..15,
 //                          TOTAL) of every fortnight that has any, read once per run
+//   closing movements by range   the same and quinzena_inicial, quinzena_final: the sums of
+//                          those fortnights only, as the whole statement gives them
 //   Q_Saldo                data_inicial, data_final, codigo_empresa, quinzena
 //   Q_SaldoFinal           data_inicial, data_final, codigo_empresa, quinzena, and the
 //                          fortnight's closing movements as read above: movimento_existe (1 when
@@ -30,6 +32,7 @@ const data::DialectSql& sqlRelatorio();
 const data::DialectSql& sqlRelatorioQuinzenas();
 const data::DialectSql& sqlIntervaloMovimentos();
 const data::DialectSql& sqlMovimentoQuinzenas();
+const data::DialectSql& sqlMovimentoQuinzenasIntervalo();
 const data::DialectSql& sqlSaldo();
 const data::DialectSql& sqlSaldoFinal();
 
