@@ -65,9 +65,16 @@ together=$(elapsed "$start" "$(now)")
 
 differ=0
 for i in "${!runs[@]}"; do
-    if ! cmp -s <(report_text "$scratch/alone/run$i.pdf") <(report_text "$scratch/together/run$i.pdf") ||
-        ! cmp -s <(unzip -p "$scratch/alone/run$i.xlsx" xl/worksheets/sheet1.xml) \
-            <(unzip -p "$scratch/together/run$i.xlsx" xl/worksheets/sheet1.xml); then
+    for kind in alone together; do
+        report_text "$scratch/$kind/run$i.pdf" >"$scratch/$kind/run$i.txt"
+        unzip -p "$scratch/$kind/run$i.xlsx" xl/worksheets/sheet1.xml >"$scratch/$kind/run$i.xml"
+        if [ ! -s "$scratch/$kind/run$i.txt" ] || [ ! -s "$scratch/$kind/run$i.xml" ]; then
+            echo "run $i ($kind): the report or its rows could not be read" >&2
+            exit 1
+        fi
+    done
+    if ! cmp -s "$scratch/alone/run$i.txt" "$scratch/together/run$i.txt" ||
+        ! cmp -s "$scratch/alone/run$i.xml" "$scratch/together/run$i.xml"; then
         echo "run $i (${runs[$i]}): the concurrent report differs from the one made alone" >&2
         differ=1
     fi
