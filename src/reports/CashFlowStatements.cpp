@@ -40,8 +40,9 @@ QString sumOfDays(const QString& alias) {
 // later that day does not. SQLite compares the stored text with bounds worked out once per
 // statement: 'YYYY-MM-DD' and 'YYYY-MM-DD 00:00:00' both sort before the bound
 // 'YYYY-MM-DD 00:00:00.001', a later hour sorts after it; no function runs per row.
+// PostgreSQL keeps two conditions: least() would pass over a missing base date.
 const DialectSql periodEnd{QStringLiteral("min(:data_final, :data_base) || ' 00:00:00.001'"),
-                           QStringLiteral("least(:data_final, :data_base)")};
+                           QStringLiteral(":data_final\n   AND m.data <= :data_base")};
 
 // Where fortnights start: day 0 of fortnight n is the initial date plus 15 n days.
 QString fortnightStart(Dialect dialect, const QString& fortnight) {
@@ -161,7 +162,12 @@ struct BranchItems {
 };
 
 QString scopeFilter(Dialect dialect, Scope scope, const BranchItems& items) {
-    QString filter = rangeFilter(dialect, scope.range);
+    // The movements keyed when the run read the period's keys: every branch reads the same
+    // movements, so one written meanwhile is left out of the run rather than taken for a bank
+    // statement row whose settlement lies outside the key range.
+    QString filter = rangeFilter(dialect, scope.range) +
+                     QStringLiteral("   AND m.sequencial_movimento_bancario BETWEEN"
+                                    " :movimento_inicial AND :movimento_final\n");
     if (scope.range == Range::EarlierWithoutItem)
         filter += QStringLiteral("   AND ") + items.reported + QStringLiteral(" IS NULL\n");
     if (scope.cashItemsOnly)
