@@ -87,6 +87,10 @@ public:
     // reach the report). Each call reads the movements of its own fortnights, not the period's,
     // so a preview can show the first fortnight before the period is read. Like the whole
     // statement, it reads selection list 1 as resolveCompanyFilter left it.
+    //
+    // A run (from resolveCompanyFilter or openRelatorio(parameters) on, or when the parameters
+    // change) first reads the least and greatest key of the period's bank movements, and all
+    // its reads keep to them: a movement written later in the run is left out of it.
     bool openRelatorio(const Parameters& parameters, int firstQuinzena, int lastQuinzena);
 
     // Reopens the bank balances and the closing line for one fortnight. The closing line's
