@@ -1,5 +1,8 @@
 // Time of the cash-flow report's statements alone: the movements of a month and of a whole
-// year, and the bank balances and closing line of one fortnight. Before timing, prints the query
+// year, the bank balances and closing line of one fortnight, and the floor: one hand-written
+// statement that sums the period's movements by item and day from the four movement sources
+// (bank statement rows, payments, receipts, cheque settlements), which no report of the period
+// can undercut since it must read the same rows. Before timing, prints the query
 // plans of the three statements. In the same run, the whole report beside them: the time to the
 // first previewed page and to the whole PDF (CashFlowReportBench.cpp).
 //
@@ -180,8 +183,23 @@ CashFlowDataSets::Parameters parameters(int days) {
     return p;
 }
 
+// The least and greatest key of the period's bank movements, as the data sets bind them.
+std::pair<QVariant, QVariant> movementKeys(const CashFlowDataSets::Parameters& p) {
+    dbe::Query keys(data::libraryAlias);
+    keys.setSql(cashflow::sqlIntervaloMovimentos().in(data::currentDialect()));
+    keys.paramByName(QStringLiteral("data_inicial")).setDate(p.dataInicial);
+    keys.paramByName(QStringLiteral("data_final")).setDate(p.dataFinal);
+    keys.paramByName(QStringLiteral("data_base")).setDate(p.dataBase);
+    keys.open();
+    keys.first();
+    return {keys.field(0).value(), keys.field(1).value()};
+}
+
 QVariantMap bound(const CashFlowDataSets::Parameters& p, int quinzena) {
-    return {{QStringLiteral("data_inicial"), p.dataInicial},
+    const auto [first, last] = movementKeys(p);
+    return {{QStringLiteral("movimento_inicial"), first},
+            {QStringLiteral("movimento_final"), last},
+            {QStringLiteral("data_inicial"), p.dataInicial},
             {QStringLiteral("data_final"), p.dataFinal},
             {QStringLiteral("data_base"), p.dataBase},
             {QStringLiteral("codigo_empresa"), p.codigoEmpresa},
@@ -220,6 +238,59 @@ void printPlan(Session& session, const QString& title, const data::DialectSql& s
     std::fflush(stdout);
 }
 
+// The floor statement. No classification, no company or species filter, no pivot: only the
+// reading of the period's movements and their joins to the rows that give them an item.
+const QString floorStatement = QStringLiteral(
+    "SELECT codigo_empenho, data, sum(valor) FROM (\n"
+    " SELECT m.codigo_empenho, m.data, m.valor FROM kavro_fin.movimento_bancario m\n"
+    "  WHERE m.data >= :data_inicial AND m.data < :data_fim\n"
+    "    AND NOT EXISTS (SELECT 1 FROM kavro_fin.pagamento_titulo p\n"
+    "         WHERE p.sequencial_movimento_bancario = m.sequencial_movimento_bancario)\n"
+    "    AND NOT EXISTS (SELECT 1 FROM kavro_fin.recebimento_titulo r\n"
+    "         WHERE r.sequencial_movimento_bancario = m.sequencial_movimento_bancario)\n"
+    "    AND NOT EXISTS (SELECT 1 FROM kavro_fin.movimento_cheque_pre r\n"
+    "         WHERE r.sequencial_movimento_bancario = m.sequencial_movimento_bancario)\n"
+    " UNION ALL\n"
+    " SELECT c.codigo_empenho, m.data,\n"
+    "        p.valor_liquido * CASE WHEN c.valor IS NULL THEN 1 ELSE c.valor / t.valor END\n"
+    "   FROM kavro_fin.movimento_bancario m\n"
+    "   JOIN kavro_fin.pagamento_titulo p\n"
+    "     ON p.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
+    "   JOIN kavro_fin.titulo_pagar t ON t.sequencial_titulo_pagar = p.sequencial_titulo_pagar\n"
+    "   LEFT JOIN kavro_fin.custo_titulo_pagar c\n"
+    "     ON c.sequencial_titulo_pagar = t.sequencial_titulo_pagar\n"
+    "  WHERE m.data >= :data_inicial AND m.data < :data_fim\n"
+    " UNION ALL\n"
+    " SELECT t.codigo_empenho, m.data, r.valor_liquido FROM kavro_fin.movimento_bancario m\n"
+    "   JOIN kavro_fin.recebimento_titulo r\n"
+    "     ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
+    "   JOIN kavro_fin.titulo_receber t\n"
+    "     ON t.sequencial_titulo_receber = r.sequencial_titulo_receber\n"
+    "  WHERE m.data >= :data_inicial AND m.data < :data_fim\n"
+    " UNION ALL\n"
+    " SELECT c.codigo_empenho, m.data, r.valor_liquido FROM kavro_fin.movimento_bancario m\n"
+    "   JOIN kavro_fin.movimento_cheque_pre r\n"
+    "     ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
+    "   JOIN kavro_fin.cheque_pre c ON c.sequencial_cheque_pre = r.sequencial_cheque_pre\n"
+    "  WHERE m.data >= :data_inicial AND m.data < :data_fim\n"
+    ") movimento GROUP BY codigo_empenho, data\n");
+
+void benchFloor(benchmark::State& state, const Backend& backend, int days) {
+    Session session(backend);
+    const auto p = parameters(days);
+    dbe::Query query(data::libraryAlias);
+    query.setSql(floorStatement);
+    query.paramByName(QStringLiteral("data_inicial")).setDate(p.dataInicial);
+    query.paramByName(QStringLiteral("data_fim")).setDate(p.dataFinal.addDays(1));
+    int rows = 0;
+    for (auto _ : state) {
+        query.open();
+        rows = query.recordCount();
+        query.close();
+    }
+    state.counters["rows"] = rows;
+}
+
 void benchRelatorio(benchmark::State& state, const Backend& backend, int days) {
     Session session(backend);
     CashFlowDataSets dataSets;
@@ -253,10 +324,32 @@ void benchFortnight(benchmark::State& state, const Backend& backend, int days,
     state.counters["rows"] = rows;
 }
 
+// The balance blocks of a whole run: the balances and the closing line of every fortnight, as
+// the fortnight headers reopen them (the closing line's movements read once per run).
+void benchEveryFortnight(benchmark::State& state, const Backend& backend, int days) {
+    Session session(backend);
+    CashFlowDataSets dataSets;
+    const auto p = parameters(days);
+    int lines = 0;
+    for (auto _ : state) {
+        dataSets.resolveCompanyFilter(QString()); // a new run
+        lines = 0;
+        for (int q = 0; q < CashFlowDataSets::fortnightCount(p); ++q) {
+            dataSets.openSaldos(p, q);
+            lines += dataSets.Q_SaldoFinal->recordCount();
+        }
+    }
+    state.counters["closing_lines"] = lines;
+}
+
 void registerBenchmarks(const Backend& backend) {
     const std::string label = backend.label.toStdString();
     for (int days : {31, 365}) {
         const std::string suffix = "/" + label + "/" + std::to_string(days) + "days";
+        benchmark::RegisterBenchmark(("Floor" + suffix).c_str(), [backend,
+                                                                  days](benchmark::State& state) {
+            benchFloor(state, backend, days);
+        })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(
             ("Q_Relatorio" + suffix).c_str(),
             [backend, days](benchmark::State& state) { benchRelatorio(state, backend, days); })
@@ -265,11 +358,9 @@ void registerBenchmarks(const Backend& backend) {
                                                                     days](benchmark::State& state) {
             benchFortnight(state, backend, days, cashflow::sqlSaldo());
         })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Q_SaldoFinal" + suffix).c_str(),
-                                     [backend, days](benchmark::State& state) {
-                                         benchFortnight(state, backend, days,
-                                                        cashflow::sqlSaldoFinal());
-                                     })
+        benchmark::RegisterBenchmark(
+            ("Saldos_EveryFortnight" + suffix).c_str(),
+            [backend, days](benchmark::State& state) { benchEveryFortnight(state, backend, days); })
             ->Unit(benchmark::kMillisecond);
     }
 }
@@ -287,14 +378,22 @@ int main(int argc, char** argv) {
         preparePostgres(pg, wantedAccounts());
     for (const Backend& backend : backends()) {
         Session session(backend);
-        const auto p = parameters(365);
-        const QString on = QStringLiteral(" on ") + backend.label + QStringLiteral(", 365 days");
-        printPlan(session, QStringLiteral("Q_Relatorio") + on, cashflow::sqlRelatorio(),
-                  bound(p, 0));
-        printPlan(session, QStringLiteral("Q_Saldo") + on + QStringLiteral(", fortnight 12"),
-                  cashflow::sqlSaldo(), bound(p, 12));
-        printPlan(session, QStringLiteral("Q_SaldoFinal") + on + QStringLiteral(", fortnight 12"),
-                  cashflow::sqlSaldoFinal(), bound(p, 12));
+        for (int days : {31, 365}) {
+            const auto p = parameters(days);
+            const QString on = QStringLiteral(" on %1, %2 days").arg(backend.label).arg(days);
+            printPlan(session, QStringLiteral("Q_Relatorio") + on, cashflow::sqlRelatorio(),
+                      bound(p, 0));
+            printPlan(session, QStringLiteral("closing movements") + on,
+                      cashflow::sqlMovimentoQuinzenas(), bound(p, 0));
+            printPlan(session, QStringLiteral("floor") + on,
+                      data::DialectSql{floorStatement, floorStatement},
+                      {{QStringLiteral("data_inicial"), p.dataInicial},
+                       {QStringLiteral("data_fim"), p.dataFinal.addDays(1)}});
+        }
+        const auto year = parameters(365);
+        printPlan(session,
+                  QStringLiteral("Q_Saldo on %1, 365 days, fortnight 12").arg(backend.label),
+                  cashflow::sqlSaldo(), bound(year, 12));
         registerBenchmarks(backend);
         registerCashFlowReportBenchmarks(backend.label, backend.driver, backend.params, lastDay);
     }

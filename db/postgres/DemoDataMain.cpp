@@ -86,14 +86,13 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     try {
-        dbe::HostConnection connection(QStringLiteral("POSTGRES"),
-                                       dbe::ParamList({QStringLiteral("CONNINFO=") + conninfo}));
         say(QStringLiteral("Gerando %1 movimentos bancários (semente %2, até %3)")
                 .arg(options.movements)
                 .arg(options.seed)
                 .arg(options.lastDay.toString(Qt::ISODate)));
         const kavro::demo::DemoSummary summary = kavro::postgres_server::loadDemo(
-            connection, options, parser.isSet(replaceOption), [](qint64 done, qint64 total) {
+            dbe::ParamList({QStringLiteral("CONNINFO=") + conninfo}), options,
+            parser.isSet(replaceOption), [](qint64 done, qint64 total) {
                 say(QStringLiteral("  %1 / %2 movimentos bancários").arg(done).arg(total));
             });
         say(QStringLiteral("Pronto em %1 s: %2 movimentos, %3 pagamentos, %4 recebimentos, "

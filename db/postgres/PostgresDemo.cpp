@@ -1,20 +1,21 @@
 #include "kavro/postgres_server/PostgresDemo.h"
 
+#include "PostgresCopySink.h"
 #include "kavro/postgres_server/PostgresServer.h"
 
-#include <HostConnectionSink.h>
 #include <dbe/DbError.h>
 #include <dbe/HostConnection.h>
 
 namespace kavro::postgres_server {
 
-demo::DemoSummary loadDemo(dbe::HostConnection& connection, const demo::DemoOptions& options,
+demo::DemoSummary loadDemo(const dbe::ParamList& params, const demo::DemoOptions& options,
                            bool replace, const demo::DemoGenerator::Progress& progress) {
+    dbe::HostConnection connection(QStringLiteral("POSTGRES"), params);
     createSchemas(connection, {.replace = replace});
     try {
         demo::DemoSummary summary;
         {
-            demo::HostConnectionSink sink(connection);
+            PostgresCopySink sink(params);
             demo::DemoGenerator generator(options, sink);
             generator.setProgress(progress);
             summary = generator.run();

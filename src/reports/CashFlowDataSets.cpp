@@ -83,7 +83,8 @@ CashFlowDataSets::CashFlowDataSets(QObject* parent)
     , Q_Relatorio(makeQuery(QStringLiteral("Q_Relatorio"), this))
     , Q_Saldo(makeQuery(QStringLiteral("Q_Saldo"), this))
     , Q_SaldoFinal(makeQuery(QStringLiteral("Q_SaldoFinal"), this))
-    , closingMovementsQuery_(std::make_unique<dbe::Query>(data::libraryAlias)) {
+    , closingMovementsQuery_(std::make_unique<dbe::Query>(data::libraryAlias))
+    , movementKeysQuery_(std::make_unique<dbe::Query>(data::libraryAlias)) {
     const QStringList days = dayColumnsAndTotal();
     declareTypes(*Q_EmpresaLocal, {QStringLiteral("RAZAO_SOCIAL")},
                  {QStringLiteral("CODIGO_EMPRESA")});
@@ -139,6 +140,7 @@ int CashFlowDataSets::fortnightCount(const Parameters& parameters) {
 
 CashFlowDataSets::CompanyFilter CashFlowDataSets::resolveCompanyFilter(const QString& memoText) {
     closingMovements_.reset(); // a new run, with a new selection list
+    movementKeys_.reset();
     CompanyFilter result;
     LimpaClausulaIn(companyList);
     if (memoText.trimmed().isEmpty()) {
@@ -192,6 +194,7 @@ void CashFlowDataSets::bindMovementFilters(dbe::Query& query, const Parameters& 
 
 bool CashFlowDataSets::openRelatorio(const Parameters& parameters) {
     closingMovements_.reset(); // a new run
+    movementKeys_.reset();
     return openMovements(parameters, std::nullopt);
 }
 
@@ -207,10 +210,12 @@ bool CashFlowDataSets::openMovements(const Parameters& parameters,
     Q_Relatorio->close();
     if (!validSpecies(parameters.especie))
         throw InvalidSpecies();
+    movementsRange_ = range;
     useStatement(*Q_Relatorio,
                  range ? cashflow::sqlRelatorioQuinzenas() : cashflow::sqlRelatorio());
     bindMovementFilters(*Q_Relatorio, parameters);
     bindPeriod(*Q_Relatorio, parameters);
+    bindMovementKeys(*Q_Relatorio, parameters);
     if (range) {
         Q_Relatorio->paramByName(QStringLiteral("quinzena_inicial")).setInteger(range->first);
         Q_Relatorio->paramByName(QStringLiteral("quinzena_final")).setInteger(range->second);
@@ -220,26 +225,60 @@ bool CashFlowDataSets::openMovements(const Parameters& parameters,
 }
 
 const CashFlowDataSets::ClosingMovements&
-CashFlowDataSets::closingMovements(const Parameters& parameters) {
-    if (closingMovements_ && closingMovements_->parameters == parameters)
+CashFlowDataSets::closingMovements(const Parameters& parameters, int quinzena) {
+    const auto covers = [&](const ClosingMovements& m) {
+        return m.parameters == parameters && (!m.fortnights || (m.fortnights->first <= quinzena &&
+                                                                quinzena <= m.fortnights->second));
+    };
+    if (closingMovements_ && covers(*closingMovements_))
         return *closingMovements_;
     closingMovements_.reset();
+    // A report read range by range gets its closing lines range by range too, so a range's
+    // closing lines cost no more than its rows; otherwise the whole period at once.
+    std::optional<std::pair<int, int>> range;
+    if (movementsRange_ && movementsRange_->first <= quinzena &&
+        quinzena <= movementsRange_->second)
+        range = movementsRange_;
     dbe::Query& query = *closingMovementsQuery_;
     query.close();
-    useStatement(query, cashflow::sqlMovimentoQuinzenas());
+    useStatement(query, range ? cashflow::sqlMovimentoQuinzenasIntervalo()
+                              : cashflow::sqlMovimentoQuinzenas());
     bindMovementFilters(query, parameters);
     bindPeriod(query, parameters);
+    bindMovementKeys(query, parameters);
+    if (range) {
+        query.paramByName(QStringLiteral("quinzena_inicial")).setInteger(range->first);
+        query.paramByName(QStringLiteral("quinzena_final")).setInteger(range->second);
+    }
     query.open();
-    ClosingMovements read{parameters, {}};
+    ClosingMovements read{parameters, range, {}};
     for (query.first(); !query.eof(); query.next()) {
         ClosingMovement values;
         for (int k = 0; k < int(values.size()); ++k)
             values[size_t(k)] = query.field(k + 1).value(); // DATA_1..DATA_15, TOTAL
-        read.fortnights.emplace(int(query.field(0).asInteger()), std::move(values));
+        read.sums.emplace(int(query.field(0).asInteger()), std::move(values));
     }
     query.close();
     closingMovements_ = std::move(read);
     return *closingMovements_;
+}
+
+void CashFlowDataSets::bindMovementKeys(dbe::Query& query, const Parameters& parameters) {
+    if (!movementKeys_ || !(movementKeys_->parameters == parameters)) {
+        movementKeys_.reset();
+        dbe::Query& keys = *movementKeysQuery_;
+        keys.close();
+        useStatement(keys, cashflow::sqlIntervaloMovimentos());
+        keys.paramByName(QStringLiteral("data_inicial")).setDate(parameters.dataInicial);
+        keys.paramByName(QStringLiteral("data_final")).setDate(parameters.dataFinal);
+        keys.paramByName(QStringLiteral("data_base")).setDate(parameters.dataBase);
+        keys.open();
+        keys.first();
+        movementKeys_ = MovementKeys{parameters, keys.field(0).value(), keys.field(1).value()};
+        keys.close();
+    }
+    query.paramByName(QStringLiteral("movimento_inicial")).setValue(movementKeys_->first);
+    query.paramByName(QStringLiteral("movimento_final")).setValue(movementKeys_->last);
 }
 
 void CashFlowDataSets::openSaldos(const Parameters& parameters, int quinzena) {
@@ -252,18 +291,18 @@ void CashFlowDataSets::openSaldos(const Parameters& parameters, int quinzena) {
     openNormalized(*Q_Saldo);
 
     Q_SaldoFinal->close();
-    const ClosingMovements& movements = closingMovements(parameters);
-    const auto found = movements.fortnights.find(quinzena);
+    const ClosingMovements& movements = closingMovements(parameters, quinzena);
+    const auto found = movements.sums.find(quinzena);
     useStatement(*Q_SaldoFinal, cashflow::sqlSaldoFinal());
     bindPeriod(*Q_SaldoFinal, parameters);
     Q_SaldoFinal->paramByName(QStringLiteral("quinzena")).setInteger(quinzena);
     Q_SaldoFinal->paramByName(QStringLiteral("movimento_existe"))
-        .setInteger(found != movements.fortnights.end() ? 1 : 0);
+        .setInteger(found != movements.sums.end() ? 1 : 0);
     for (int k = 0; k < 16; ++k) {
         const QString name =
             k < 15 ? QStringLiteral("movimento_%1").arg(k + 1) : QStringLiteral("movimento_total");
         dbe::Param& param = Q_SaldoFinal->paramByName(name);
-        if (found != movements.fortnights.end())
+        if (found != movements.sums.end())
             param.setValue(found->second[size_t(k)]);
         else
             param.setNull();

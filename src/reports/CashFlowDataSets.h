@@ -87,13 +87,18 @@ public:
     // reach the report). Each call reads the movements of its own fortnights, not the period's,
     // so a preview can show the first fortnight before the period is read. Like the whole
     // statement, it reads selection list 1 as resolveCompanyFilter left it.
+    //
+    // A run (from resolveCompanyFilter or openRelatorio(parameters) on, or when the parameters
+    // change) first reads the least and greatest key of the period's bank movements, and all
+    // its reads keep to them: a movement written later in the run is left out of it.
     bool openRelatorio(const Parameters& parameters, int firstQuinzena, int lastQuinzena);
 
     // Reopens the bank balances and the closing line for one fortnight. The closing line's
-    // movements of every fortnight are read by one statement the first time a run needs them
-    // (after resolveCompanyFilter, after openRelatorio(parameters) or when the parameters
-    // change) and kept for the other fortnights of the run; the balances are read each time.
-    // Throws InvalidSpecies.
+    // movements are read by one statement for many fortnights and kept for the others: for
+    // every fortnight of the period the first time a run needs them (after
+    // resolveCompanyFilter, after openRelatorio(parameters) or when the parameters change),
+    // or, when the movements were last opened for a range of fortnights that holds this one,
+    // for that range only. The balances are read each time. Throws InvalidSpecies.
     void openSaldos(const Parameters& parameters, int quinzena);
 
     dbe::Query* Q_EmpresaLocal;
@@ -108,15 +113,27 @@ private:
     using ClosingMovement = std::array<QVariant, 16>;
     struct ClosingMovements {
         Parameters parameters;
-        std::map<int, ClosingMovement> fortnights;
+        std::optional<std::pair<int, int>> fortnights; // the fortnights read; none: all
+        std::map<int, ClosingMovement> sums;           // of those that have movements
     };
 
-    const ClosingMovements& closingMovements(const Parameters& parameters);
+    const ClosingMovements& closingMovements(const Parameters& parameters, int quinzena);
+    // Binds movimento_inicial and movimento_final: the least and greatest key of the period's
+    // bank movements, read once per run.
+    void bindMovementKeys(dbe::Query& query, const Parameters& parameters);
     bool openMovements(const Parameters& parameters, std::optional<std::pair<int, int>> range);
     void bindPeriod(dbe::Query& query, const Parameters& parameters) const;
     void bindMovementFilters(dbe::Query& query, const Parameters& parameters) const;
     void prepare(); // statements of the alias's current driver
 
     std::unique_ptr<dbe::Query> closingMovementsQuery_;
-    std::optional<ClosingMovements> closingMovements_; // of the run in progress
+    std::unique_ptr<dbe::Query> movementKeysQuery_;
+    std::optional<ClosingMovements> closingMovements_;  // of the run in progress
+    std::optional<std::pair<int, int>> movementsRange_; // of the last movements read; none: all
+    struct MovementKeys {
+        Parameters parameters;
+        QVariant first;
+        QVariant last;
+    };
+    std::optional<MovementKeys> movementKeys_; // of the run in progress
 };

@@ -40,8 +40,9 @@ QString sumOfDays(const QString& alias) {
 // later that day does not. SQLite compares the stored text with bounds worked out once per
 // statement: 'YYYY-MM-DD' and 'YYYY-MM-DD 00:00:00' both sort before the bound
 // 'YYYY-MM-DD 00:00:00.001', a later hour sorts after it; no function runs per row.
+// PostgreSQL keeps two conditions: least() would pass over a missing base date.
 const DialectSql periodEnd{QStringLiteral("min(:data_final, :data_base) || ' 00:00:00.001'"),
-                           QStringLiteral("least(:data_final, :data_base)")};
+                           QStringLiteral(":data_final\n   AND m.data <= :data_base")};
 
 // Where fortnights start: day 0 of fortnight n is the initial date plus 15 n days.
 QString fortnightStart(Dialect dialect, const QString& fortnight) {
@@ -161,7 +162,12 @@ struct BranchItems {
 };
 
 QString scopeFilter(Dialect dialect, Scope scope, const BranchItems& items) {
-    QString filter = rangeFilter(dialect, scope.range);
+    // The movements keyed when the run read the period's keys: every branch reads the same
+    // movements, so one written meanwhile is left out of the run rather than taken for a bank
+    // statement row whose settlement lies outside the key range.
+    QString filter = rangeFilter(dialect, scope.range) +
+                     QStringLiteral("   AND m.sequencial_movimento_bancario BETWEEN"
+                                    " :movimento_inicial AND :movimento_final\n");
     if (scope.range == Range::EarlierWithoutItem)
         filter += QStringLiteral("   AND ") + items.reported + QStringLiteral(" IS NULL\n");
     if (scope.cashItemsOnly)
@@ -181,6 +187,17 @@ const QString titleOrigin = QStringLiteral("CASE t.origem WHEN 'B' THEN 'Manual'
                                            "                     WHEN 'O' THEN 'Contrapartida'\n"
                                            "                     WHEN 'C' THEN 'Extrato Bancário'\n"
                                            "                     ELSE '%1' END");
+
+// The bank movements of the period lie between :movimento_inicial and :movimento_final, the
+// least and the greatest key of them (bound by the data sets, see sqlIntervaloMovimentos). Said
+// again on a settlement table, it changes no result (a settlement joins a movement of the period
+// by that key) but lets the server read only the settlements of that key range instead of the
+// whole table: keys grow with the dates they are written for, so the range follows the period.
+QString settlementRange(const QString& alias) {
+    return QStringLiteral("%1.sequencial_movimento_bancario BETWEEN :movimento_inicial"
+                          " AND :movimento_final")
+        .arg(alias);
+}
 
 // ---- layer 1: the five movement branches ----------------------------------------------------
 
@@ -205,14 +222,21 @@ QString bankStatementBranch(Dialect dialect, Scope scope) {
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE NOT EXISTS (SELECT 1 FROM kavro_fin.recebimento_titulo r\n"
                "                    WHERE r.sequencial_movimento_bancario =\n"
-               "                          m.sequencial_movimento_bancario)\n"
-               "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.pagamento_titulo p\n"
-               "                    WHERE p.sequencial_movimento_bancario =\n"
-               "                          m.sequencial_movimento_bancario)\n"
-               "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.movimento_cheque_pre r\n"
-               "                    WHERE r.sequencial_movimento_bancario =\n"
-               "                          m.sequencial_movimento_bancario)\n") +
-           kind +
+               "                          m.sequencial_movimento_bancario\n"
+               "                      AND ") +
+           settlementRange(QStringLiteral("r")) +
+           QStringLiteral(")\n"
+                          "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.pagamento_titulo p\n"
+                          "                    WHERE p.sequencial_movimento_bancario =\n"
+                          "                          m.sequencial_movimento_bancario\n"
+                          "                      AND ") +
+           settlementRange(QStringLiteral("p")) +
+           QStringLiteral(")\n"
+                          "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.movimento_cheque_pre r\n"
+                          "                    WHERE r.sequencial_movimento_bancario =\n"
+                          "                          m.sequencial_movimento_bancario\n"
+                          "                      AND ") +
+           settlementRange(QStringLiteral("r")) + QStringLiteral(")\n") + kind +
            commonFilters(
                dialect, scope, QStringLiteral("m.codigo_empresa"),
                BranchItems{QStringLiteral("m.codigo_empenho"), QStringLiteral("h.codigo_empenho")});
@@ -236,7 +260,8 @@ QString paymentsBranch(Dialect dialect, Scope scope) {
                "    ON c.sequencial_titulo_pagar = t.sequencial_titulo_pagar\n"
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-               " WHERE 1 = 1\n") +
+               " WHERE ") +
+           settlementRange(QStringLiteral("p")) + QStringLiteral("\n") +
            commonFilters(dialect, scope, QStringLiteral("t.codigo_empresa"),
                          BranchItems{QStringLiteral("c.codigo_empenho"),
                                      QStringLiteral("t.codigo_empenho")}) +
@@ -255,7 +280,8 @@ QString receiptsBranch(Dialect dialect, Scope scope) {
                "    ON t.sequencial_titulo_receber = r.sequencial_titulo_receber\n"
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-               " WHERE 1 = 1\n") +
+               " WHERE ") +
+           settlementRange(QStringLiteral("r")) + QStringLiteral("\n") +
            commonFilters(dialect, scope, QStringLiteral("t.codigo_empresa"),
                          BranchItems{QStringLiteral("t.codigo_empenho"),
                                      QStringLiteral("t.codigo_empenho")}) +
@@ -273,7 +299,8 @@ QString chequeBranch(Dialect dialect, Scope scope) {
                "r.sequencial_cheque_pre\n"
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-               " WHERE 1 = 1\n") +
+               " WHERE ") +
+           settlementRange(QStringLiteral("r")) + QStringLiteral("\n") +
            commonFilters(dialect, scope, QStringLiteral("c.codigo_empresa"),
                          BranchItems{QStringLiteral("c.codigo_empenho"),
                                      QStringLiteral("c.codigo_empenho")}) +
@@ -309,9 +336,10 @@ QString movementBranches(Dialect dialect, Scope scope) {
 
 // What one statement reads of the movements.
 enum class Reading {
-    Period,         // the report: every fortnight of the period
-    Fortnights,     // the report: the fortnights :quinzena_inicial to :quinzena_final
-    ClosingMovement // the closing line's movements: every fortnight, cash-flow items only
+    Period,           // the report: every fortnight of the period
+    Fortnights,       // the report: the fortnights :quinzena_inicial to :quinzena_final
+    ClosingMovement,  // the closing line's movements: every fortnight, cash-flow items only
+    ClosingFortnights // the same for the fortnights :quinzena_inicial to :quinzena_final
 };
 
 QString layer1(Dialect dialect, Reading reading) {
@@ -324,6 +352,10 @@ QString layer1(Dialect dialect, Reading reading) {
                movementBranches(dialect, Scope{Range::EarlierWithoutItem, false});
     case Reading::ClosingMovement:
         return movementBranches(dialect, Scope{Range::Period, true});
+    case Reading::ClosingFortnights:
+        return movementBranches(dialect, Scope{Range::Fortnights, true}) +
+               QStringLiteral("UNION ALL\n") +
+               movementBranches(dialect, Scope{Range::EarlierWithoutItem, true});
     }
     return {};
 }
@@ -484,10 +516,14 @@ QString saldo(Dialect dialect) {
            textOrder.in(dialect) + QStringLiteral("\n");
 }
 
-// The closing line's movements of every fortnight of the period, one row per fortnight that has
-// any, read once per run. PostgreSQL gives the exact decimal texts, which the closing line
+// The closing line's movements of every fortnight of the period (or of a range of them), one row
+// per fortnight that has any. PostgreSQL gives the exact decimal texts, which the closing line
 // binds back, so its arithmetic stays in numeric.
-QString movimentoQuinzenas(Dialect dialect) {
+QString movimentoQuinzenas(Dialect dialect, Reading reading) {
+    const QString ownFortnights =
+        reading == Reading::ClosingFortnights
+            ? QStringLiteral(" WHERE x.quinzena BETWEEN :quinzena_inicial AND :quinzena_final\n")
+            : QString();
     const QString asText = dialect == Dialect::Postgres ? QStringLiteral("::text") : QString();
     return QStringLiteral("SELECT v.quinzena \"QUINZENA\",\n       ") + dayColumns([&](int k) {
                return QStringLiteral("v.data_%1%2 \"DATA_%1\"").arg(k).arg(asText);
@@ -497,8 +533,8 @@ QString movimentoQuinzenas(Dialect dialect) {
            QStringLiteral(" \"TOTAL\"\n"
                           "  FROM (SELECT x.quinzena,\n"
                           "       ") +
-           pivotColumns() + QStringLiteral("\n") +
-           classifiedJoin(dialect, Reading::ClosingMovement) +
+           pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, reading) +
+           ownFortnights +
            QStringLiteral(" GROUP BY x.quinzena) v\n"
                           " ORDER BY v.quinzena\n");
 }
@@ -604,8 +640,26 @@ const data::DialectSql& sqlRelatorioQuinzenas() {
     return sql;
 }
 
+const data::DialectSql& sqlIntervaloMovimentos() {
+    static const DialectSql sql = both([](Dialect dialect) {
+        return QStringLiteral("SELECT min(m.sequencial_movimento_bancario) \"MOVIMENTO_INICIAL\",\n"
+                              "       max(m.sequencial_movimento_bancario) \"MOVIMENTO_FINAL\"\n"
+                              "  FROM kavro_fin.movimento_bancario m\n"
+                              " WHERE 1 = 1\n") +
+               rangeFilter(dialect, Range::Period);
+    });
+    return sql;
+}
+
 const data::DialectSql& sqlMovimentoQuinzenas() {
-    static const DialectSql sql = both(movimentoQuinzenas);
+    static const DialectSql sql =
+        both([](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::ClosingMovement); });
+    return sql;
+}
+
+const data::DialectSql& sqlMovimentoQuinzenasIntervalo() {
+    static const DialectSql sql = both(
+        [](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::ClosingFortnights); });
     return sql;
 }
 

@@ -147,6 +147,22 @@ TEST_P(CashFlowReadingTest, FortnightRangesPutTogetherGiveTheWholeStatement) {
                     EXPECT_EQ(joined, whole) << ranges.size() << " ranges";
                 }
                 EXPECT_FALSE(dataSets.openRelatorio(p, count, count + 3));
+
+                // The closing line of each fortnight is the same whether the run read the whole
+                // period or only that fortnight.
+                std::vector<Rows> closing;
+                ASSERT_TRUE(dataSets.openRelatorio(p));
+                for (int q = 0; q < count; ++q) {
+                    dataSets.openSaldos(p, q);
+                    closing.push_back(rowsOf(*dataSets.Q_SaldoFinal));
+                }
+                dataSets.resolveCompanyFilter(QString::fromUtf8(c.memo)); // a new run
+                for (int q = count - 1; q >= 0; --q) {
+                    dataSets.openRelatorio(p, q, q);
+                    dataSets.openSaldos(p, q);
+                    EXPECT_EQ(rowsOf(*dataSets.Q_SaldoFinal), closing[size_t(q)])
+                        << "fortnight " << q;
+                }
             }
             EXPECT_EQ(sawCarriedSum, withItem);
         }

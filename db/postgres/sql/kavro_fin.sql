@@ -291,29 +291,45 @@ CREATE TRIGGER especie_movimento_tipo_fixo BEFORE UPDATE OF tipo ON kavro_fin.es
 
 -- An account's balance at the end of a day, in cents; null for an unknown account. Takes a date
 -- or a timestamp (of which only the day counts).
+--
+-- The report calls these two functions fifteen times per account and fortnight. They are
+-- PL/pgSQL, whose statements are planned once per session (a SQL function that cannot be inlined
+-- starts its statement anew on every call: about twice the time), and carry no search path of
+-- their own, which would cost a save and restore of the settings on every call: they run with
+-- the caller's rights and name every object with its schema.
 CREATE FUNCTION kavro_fin.saldo_anterior(conta bigint, dia timestamp) RETURNS numeric
-LANGUAGE sql STABLE STRICT SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE AS $$
+DECLARE
+    saldo numeric;
+BEGIN
     SELECT round(coalesce((SELECT s.saldo FROM kavro_fin.saldo_diario s
                             WHERE s.sequencial_conta_corrente = conta AND s.data <= dia::date
                             ORDER BY s.data DESC LIMIT 1),
                           c.saldo_inicial), 2)
+      INTO saldo
       FROM kavro_fin.conta_corrente c
-     WHERE c.sequencial_conta_corrente = conta
+     WHERE c.sequencial_conta_corrente = conta;
+    RETURN saldo;
+END
 $$;
 
 -- The value of a currency index on a day: the last one known on that day, before the first
 -- quotation the first one; 1 for an account without index (national currency); null for an
 -- index without any quotation.
 CREATE FUNCTION kavro_fin.valor_indice(indice bigint, dia timestamp) RETURNS numeric
-LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
-    SELECT CASE
-               WHEN indice IS NULL THEN 1
-               WHEN dia IS NULL THEN NULL
-               ELSE coalesce((SELECT q.valor FROM kavro_fin.cotacao_indice q
-                               WHERE q.codigo_indice = indice AND q.data <= dia::date
-                               ORDER BY q.data DESC LIMIT 1),
-                             (SELECT q.valor FROM kavro_fin.cotacao_indice q
-                               WHERE q.codigo_indice = indice AND q.data > dia::date
-                               ORDER BY q.data LIMIT 1))
-           END
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+BEGIN
+    IF indice IS NULL THEN
+        RETURN 1;
+    END IF;
+    IF dia IS NULL THEN
+        RETURN NULL;
+    END IF;
+    RETURN coalesce((SELECT q.valor FROM kavro_fin.cotacao_indice q
+                      WHERE q.codigo_indice = indice AND q.data <= dia::date
+                      ORDER BY q.data DESC LIMIT 1),
+                    (SELECT q.valor FROM kavro_fin.cotacao_indice q
+                      WHERE q.codigo_indice = indice AND q.data > dia::date
+                      ORDER BY q.data LIMIT 1));
+END
 $$;

@@ -34,8 +34,10 @@ CREATE TABLE kavro.kavro_catalogo (
 -- shows a backend's start only to its login's roles and to readers of all statistics, and a
 -- session that enabled the application role is neither: the function runs as its owner, who
 -- must be a superuser or a member of pg_read_all_stats (checked above).
+-- Restricted to the leader of a parallel plan, where the backend is the session's own; the
+-- statements that read the session tables may still have parallel parts.
 CREATE FUNCTION kavro.inicio_sessao() RETURNS timestamptz
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
     SELECT a.backend_start FROM pg_stat_get_activity(pg_backend_pid()) a
 $$;
 

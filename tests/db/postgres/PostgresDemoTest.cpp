@@ -27,8 +27,7 @@ protected:
             return;
         try {
             database_ = std::make_unique<kavro::test::PostgresTestDatabase>(*conninfo);
-            dbe::HostConnection c(driver, database_->params());
-            kavro::postgres_server::loadDemo(c, options(), true);
+            kavro::postgres_server::loadDemo(database_->params(), options(), true);
 
             folder_ = std::make_unique<kavro::test::TempDir>();
             kavro::demo::loadSqliteDemo(folder_->filePath(QStringLiteral("db")), options(),

@@ -1,18 +1,16 @@
 #pragma once
 
 #include <DemoGenerator.h>
-
-namespace dbe {
-class HostConnection;
-}
+#include <dbe/ParamList.h>
 
 namespace kavro::postgres_server {
 
-// Installs the Kavro schemas into the connection's database (replacing an install of ours when
-// `replace` is set) and fills them with the demo data of `options`, then refreshes the planner's
+// Installs the Kavro schemas into the database that `params` name (as the engine's PostgreSQL
+// driver takes them; replacing an install of ours when `replace` is set) and fills them with the
+// demo data of `options` through COPY, in one transaction, then refreshes the planner's
 // statistics. A load that fails drops the schemas again, so no half-filled database is left.
 // Throws dbe::DbError.
-demo::DemoSummary loadDemo(dbe::HostConnection& connection, const demo::DemoOptions& options,
+demo::DemoSummary loadDemo(const dbe::ParamList& params, const demo::DemoOptions& options,
                            bool replace, const demo::DemoGenerator::Progress& progress = {});
 
 } // namespace kavro::postgres_server
