@@ -7,7 +7,7 @@
 namespace kavro::sqlite_server {
 namespace {
 
-int authorize(void* userData, int action, const char* /*object*/, const char* /*detail*/,
+int authorize(void* userData, int action, const char* table, const char* /*detail*/,
               const char* schema, const char* /*trigger*/) {
     switch (action) {
     case SQLITE_READ:
@@ -19,6 +19,9 @@ int authorize(void* userData, int action, const char* /*object*/, const char* /*
         return SQLITE_OK;
     }
     if (!schema || std::strcmp(schema, financeSchema) != 0)
+        return SQLITE_OK;
+    // The catalogue (which tables and columns exist) stays readable, as a server's is.
+    if (table && std::strncmp(table, "sqlite_", 7) == 0)
         return SQLITE_OK;
     const auto* state = static_cast<const SessionState*>(userData);
     return state->enabledRoles.contains(QLatin1String(applicationRole)) ? SQLITE_OK : SQLITE_DENY;

@@ -279,8 +279,10 @@ TEST_F(SessionTest, FinanceDataIsClosedToASessionWithoutTheRole) {
                              "foi habilitado nesta sessão."))
         << raw.toStdString();
 
-    // Other data stays readable; a wrong password opens nothing; the right one opens it.
+    // Other data and the catalogue stay readable; a wrong password opens nothing; the right one
+    // opens it.
     EXPECT_EQ(count(*c, QStringLiteral("kavro_fis.empresa")), 0);
+    EXPECT_GT(count(*c, QStringLiteral("kavro_fin.sqlite_master")), 0);
     EXPECT_THROW(c->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', 'errada')")),
                  dbe::DbError);
     EXPECT_FALSE(refused(statements[0]).isEmpty());

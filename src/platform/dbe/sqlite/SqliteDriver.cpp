@@ -29,6 +29,15 @@ using sqlite::StatementPtr;
                                 "Permission denied: the database refused the access (%1).")
                           .arg(QString::fromUtf8(text)),
                       code);
+    if ((code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED)
+        throw DbError(localized("O banco de dados está ocupado por outro programa; tente novamente "
+                                "em instantes (%1).",
+                                "La base de datos está ocupada por otro programa; inténtelo de "
+                                "nuevo en unos instantes (%1).",
+                                "The database is busy with another program; try again in a "
+                                "moment (%1).")
+                          .arg(QString::fromUtf8(text)),
+                      code);
     throw DbError(QString::fromUtf8(text), code);
 }
 
