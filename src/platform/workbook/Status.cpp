@@ -15,12 +15,13 @@ QString libraryMessage(int lxwError) {
                          "Memoria insuficiente para armar la planilla.",
                          "Not enough memory to build the spreadsheet.");
     case LXW_ERROR_CREATING_XLSX_FILE:
-        return localized("Erro ao criar o arquivo da planilha; em geral falta permissão de "
-                         "gravação na pasta.",
-                         "Error al crear el archivo de la planilla; en general falta permiso de "
-                         "escritura en la carpeta.",
-                         "Error creating the spreadsheet file; usually the folder may not be "
-                         "written.");
+        // Followed by the system's reason where there is one: no closing full stop.
+        return localized("Erro ao criar o arquivo da planilha (em geral, falta permissão de "
+                         "gravação na pasta)",
+                         "Error al crear el archivo de la planilla (en general, falta permiso de "
+                         "escritura en la carpeta)",
+                         "Error creating the spreadsheet file (usually, the folder may not be "
+                         "written)");
     case LXW_ERROR_CREATING_TMPFILE:
         return localized("Erro ao criar um arquivo temporário da planilha.",
                          "Error al crear un archivo temporal de la planilla.",
