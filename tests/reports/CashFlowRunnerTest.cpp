@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -193,6 +194,50 @@ TEST_F(CashFlowRunnerTest, TimeoutCancelsAStatementThatWaitsTooLong) {
     EXPECT_EQ(outcome.exitCode, 1) << outcome.errors.toStdString();
     EXPECT_TRUE(outcome.errors.contains(QStringLiteral("excedeu o tempo limite de 1 s")))
         << outcome.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(CashFlowRunnerTest, SigtermCancelsTheRunningStatementAndEndsTheRun) {
+    if (!kavro::test::postgresConninfo()) {
+        if (kavro::test::postgresRequired())
+            FAIL() << "KAVRO_PG_CONNINFO is not set: run the suite through scripts/test";
+        GTEST_SKIP() << "no PostgreSQL server";
+    }
+    kavro::test::PostgresTestDatabase server(*kavro::test::postgresConninfo());
+    dbe::HostConnection holder(QStringLiteral("POSTGRES"), server.params());
+    holder.beginTransaction();
+    holder.execute(QStringLiteral("LOCK TABLE kavro_fis.empresa IN ACCESS EXCLUSIVE MODE"));
+
+    QProcess process;
+    process.start(QStringLiteral(KAVRO_FLUXO_CAIXA_PROGRAM),
+                  {QStringLiteral("--pg"),
+                   *kavro::test::postgresConninfo() + QStringLiteral(" dbname=") + server.name(),
+                   QStringLiteral("--from"), QStringLiteral("01/03/2026"), QStringLiteral("--to"),
+                   QStringLiteral("20/03/2026"), QStringLiteral("--output"), pdf()});
+    // The signal goes once the run waits for the lock, so it meets a running statement.
+    dbe::HostConnection observer(QStringLiteral("POSTGRES"), server.params());
+    bool waiting = false;
+    for (int i = 0; i < 600 && !waiting; ++i) {
+        waiting = observer
+                      .execute(QStringLiteral("select count(*) from pg_stat_activity "
+                                              "where datname = current_database() "
+                                              "and wait_event_type = 'Lock'"))
+                      .value(0, 0)
+                      .toInt() > 0;
+        if (!waiting)
+            QThread::msleep(50);
+    }
+    ASSERT_TRUE(waiting) << "the run never reached the locked table";
+    process.terminate(); // SIGTERM
+    ASSERT_TRUE(process.waitForFinished(60000));
+    holder.rollback();
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 128 + 15) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("cancelado a pedido do usuário")))
+        << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("interrompido pelo sinal SIGTERM")))
+        << errors.toStdString();
     EXPECT_FALSE(QFile::exists(pdf()));
 }
 
