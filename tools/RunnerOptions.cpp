@@ -80,8 +80,12 @@ std::optional<RunnerOptions> parseOptions(const QStringList& arguments, QString&
         QStringLiteral("arquivo"));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    QStringLiteral("Sem linha de progresso."));
+    const QCommandLineOption timeout(
+        QStringLiteral("timeout"),
+        QStringLiteral("Cancela um comando do banco que passe deste tempo (padrão: sem limite)."),
+        QStringLiteral("segundos"));
     parser.addOptions({database, pg, user, sessionCompany, from, to, base, companies, local,
-                       species, format, days, output, xlsx, quiet});
+                       species, format, days, output, xlsx, quiet, timeout});
 
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -168,6 +172,14 @@ std::optional<RunnerOptions> parseOptions(const QStringList& arguments, QString&
     }
     o.xlsx = parser.value(xlsx);
     o.quiet = parser.isSet(quiet);
+    if (parser.isSet(timeout)) {
+        o.timeoutSeconds = parser.value(timeout).toDouble(&ok);
+        if (!ok || !(o.timeoutSeconds > 0)) {
+            error = QStringLiteral("tempo limite inválido em --timeout: %1 (segundos, maior que 0)")
+                        .arg(parser.value(timeout));
+            return std::nullopt;
+        }
+    }
     return o;
 }
 

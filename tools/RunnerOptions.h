@@ -28,6 +28,7 @@ struct RunnerOptions {
     QString output; // PDF
     QString xlsx;   // optional spreadsheet of the movements
     bool quiet = false;
+    double timeoutSeconds = 0; // --timeout: each statement's limit; 0 for none
 };
 
 // Reads the command line; on a bad parameter returns nothing and sets `error`. Help and version

@@ -3,6 +3,7 @@
 
 #include "RowsSpreadsheet.h"
 #include "RunnerOptions.h"
+#include "SignalCancel.h"
 #include "data/SqlDialect.h"
 #include "dbe/Database.h"
 #include "dbe/HostConnection.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <kavro/sqlite_server/SqliteServer.h>
@@ -31,12 +33,13 @@ void say(const QString& text) {
 // The session as the suite's main program prepares it, and the library's alias on it.
 class Session {
 public:
-    explicit Session(const RunnerOptions& o) {
+    Session(const RunnerOptions& o, runner::SignalCancel& interrupts)
+        : interrupts_(interrupts) {
         const bool postgres = !o.pgConninfo.isEmpty();
         if (postgres) {
             connection_ = std::make_unique<dbe::HostConnection>(
                 QStringLiteral("POSTGRES"),
-                dbe::ParamList({QStringLiteral("CONNINFO=") + o.pgConninfo}));
+                withTimeout(dbe::ParamList({QStringLiteral("CONNINFO=") + o.pgConninfo}), o));
             connection_->execute(QStringLiteral("SET ROLE kavro_user"));
             connection_->execute(QStringLiteral("SELECT kavro.set_nls_parameters()"));
         } else {
@@ -45,7 +48,7 @@ public:
                     QStringLiteral("não há banco Kavro em %1").arg(o.sqliteFolder).toStdString());
             connection_ = std::make_unique<dbe::HostConnection>(
                 QStringLiteral("SQLITE"),
-                kavro::sqlite_server::connectionParams(o.sqliteFolder, o.userName));
+                withTimeout(kavro::sqlite_server::connectionParams(o.sqliteFolder, o.userName), o));
             // The role's password is a secret: taken from the environment, never the command line.
             const QString rolePassword = qEnvironmentVariable("KAVRO_ROLE_PASSWORD");
             if (!rolePassword.isEmpty())
@@ -60,12 +63,23 @@ public:
         alias_.setDatabaseName(data::libraryAlias);
         alias_.setDriverName(postgres ? QStringLiteral("POSTGRES") : QStringLiteral("SQLITE"));
         alias_.adopt(connection_->handle());
+        interrupts_.setTarget(&alias_);
     }
-    ~Session() { alias_.release(); }
+    ~Session() {
+        interrupts_.setTarget(nullptr);
+        alias_.release();
+    }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
 private:
+    static dbe::ParamList withTimeout(dbe::ParamList params, const RunnerOptions& o) {
+        if (o.timeoutSeconds > 0)
+            params.append(QStringLiteral("STATEMENT TIMEOUT"), QString::number(o.timeoutSeconds));
+        return params;
+    }
+
+    runner::SignalCancel& interrupts_;
     std::unique_ptr<dbe::HostConnection> connection_;
     dbe::Database alias_;
 };
@@ -109,14 +123,14 @@ std::optional<QString> localCompanyText(CashFlowRun& run, int code) {
     return std::nullopt;
 }
 
-int runReport(const RunnerOptions& o) {
+int runReport(const RunnerOptions& o, runner::SignalCancel& interrupts) {
     const CashFlowPeriodProblem period = checkCashFlowPeriod(o.dataInicial, o.dataFinal);
     if (period != CashFlowPeriodProblem::None) {
         say(cashFlowPeriodMessage(period));
         return ExitCode::BadParameters;
     }
 
-    Session session(o);
+    Session session(o, interrupts);
     CashFlowRun run;
     Progress progress(o.quiet);
 
@@ -173,6 +187,8 @@ int runReport(const RunnerOptions& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before QApplication starts threads of its own, which must not take the signals.
+    runner::SignalCancel interrupts;
     // Nothing is shown: without a display the report still renders its fonts off screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -193,10 +209,17 @@ int main(int argc, char** argv) {
         say(QStringLiteral("use --help para ver os parâmetros"));
         return ExitCode::BadParameters;
     }
+    int status = ExitCode::Failure;
     try {
-        return runReport(*options);
+        status = runReport(*options, interrupts);
     } catch (const std::exception& e) {
         say(QString::fromUtf8(e.what()));
-        return ExitCode::Failure;
     }
+    // Interrupted: the shell's convention, whatever the run got to.
+    if (const int signal = interrupts.received()) {
+        say(QStringLiteral("interrompido pelo sinal %1")
+                .arg(signal == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));
+        return 128 + signal;
+    }
+    return status;
 }

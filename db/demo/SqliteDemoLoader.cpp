@@ -3,6 +3,9 @@
 #include "HostConnectionSink.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <dbe/DbError.h>
 #include <dbe/HostConnection.h>
 #include <kavro/sqlite_server/SqliteServer.h>
 #include <malloc.h>
@@ -26,6 +29,12 @@ DemoSummary loadSqliteDemo(const QString& folder, const DemoOptions& options,
                            const QString& rolePassword, const DemoGenerator::Progress& progress) {
     const QString target = QDir(folder).absolutePath();
     const QString staging = target + QStringLiteral("/.kavro-em-construcao");
+    // A new demo folder is its owner's alone, as the database files in it are.
+    if (!QFileInfo::exists(target) &&
+        !(QDir().mkpath(target) &&
+          QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner)))
+        throw dbe::DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(target));
     QDir(staging).removeRecursively();
     keepSpareHeap();
     try {
@@ -34,6 +43,8 @@ DemoSummary loadSqliteDemo(const QString& folder, const DemoOptions& options,
         {
             dbe::HostConnection connection(QStringLiteral("SQLITE"),
                                            kavro::sqlite_server::connectionParams(staging));
+            connection.execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
+                               {{QStringLiteral("senha"), rolePassword}});
             // A database being built is thrown away if anything fails, so skip the syncs and
             // keep the rollback journals in memory.
             for (const char* schema : {"main", "kavro_fis", "kavro_fin", "kavro_ger"}) {

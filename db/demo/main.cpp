@@ -40,6 +40,9 @@ qint64 fileSizes(const QString& folder) {
 void printSummary(const QString& folder, const QString& user) {
     dbe::HostConnection connection(QStringLiteral("SQLITE"),
                                    kavro::sqlite_server::connectionParams(folder, user));
+    // The finance data is read only by a session that enabled the application role.
+    connection.execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
+                       {{QStringLiteral("senha"), qEnvironmentVariable("KAVRO_ROLE_PASSWORD")}});
     const auto& branches = kavro::demo::reportBranches();
     std::map<qint64, std::vector<qint64>> counts;
     for (size_t b = 0; b < branches.size(); ++b) {
@@ -111,10 +114,6 @@ int main(int argc, char** argv) {
     const QCommandLineOption monthsOption(QStringLiteral("months"),
                                           QStringLiteral("Months of history (default 12)."),
                                           QStringLiteral("N"), QStringLiteral("12"));
-    const QCommandLineOption passwordOption(
-        QStringLiteral("role-password"),
-        QStringLiteral("Password of the role KAVRO_USER (default: $KAVRO_ROLE_PASSWORD)."),
-        QStringLiteral("PASSWORD"));
     const QCommandLineOption summaryOption(
         QStringLiteral("summary"),
         QStringLiteral(
@@ -123,7 +122,7 @@ int main(int argc, char** argv) {
         QStringLiteral("user"), QStringLiteral("Session user of --summary (default KAVRO)."),
         QStringLiteral("NAME"));
     parser.addOptions({databaseOption, seedOption, scaleOption, movementsOption, lastDayOption,
-                       monthsOption, passwordOption, summaryOption, userOption});
+                       monthsOption, summaryOption, userOption});
     parser.process(app);
 
     const QString folder = parser.value(databaseOption);
@@ -168,12 +167,10 @@ int main(int argc, char** argv) {
     if (!ok || options.months < 1 || options.months > 240)
         usageError(QStringLiteral("--months takes a number from 1 to 240"));
 
-    QString password = parser.value(passwordOption);
+    // A secret never travels on the command line, where every local user can read it.
+    const QString password = qEnvironmentVariable("KAVRO_ROLE_PASSWORD");
     if (password.isEmpty())
-        password = qEnvironmentVariable("KAVRO_ROLE_PASSWORD");
-    if (password.isEmpty())
-        usageError(QStringLiteral("the role password is missing: set KAVRO_ROLE_PASSWORD or give "
-                                  "--role-password"));
+        usageError(QStringLiteral("the role password is missing: set KAVRO_ROLE_PASSWORD"));
 
     const QString target = QDir(folder).absolutePath();
     say(QStringLiteral("Gerando %1 movimentos bancários (semente %2, até %3) em %4")

@@ -1,6 +1,7 @@
 #include "ConnectionSetup.h"
 
 #include "DdlScripts.h"
+#include "RoleCheck.h"
 #include "ServerFunctions.h"
 #include "SqliteUtil.h"
 #include "kavro/sqlite_server/SqliteServer.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <dbe/DbError.h>
+#include <dbe/Messages.h>
 
 namespace kavro::sqlite_server {
 namespace {
@@ -30,9 +32,13 @@ void setUpKavroConnection(sqlite3* db, const dbe::ParamList& params) {
         const QString file = folder.filePath(QString::fromLatin1(schema) + QStringLiteral(".db"));
         // ATTACH would create a missing file and hide the damage behind empty tables.
         if (!QFileInfo::exists(file))
-            throw dbe::DbError(
-                QStringLiteral("Banco de dados Kavro incompleto: o arquivo %1 não existe.")
-                    .arg(file));
+            throw dbe::DbError(dbe::localized("Banco de dados Kavro incompleto: o arquivo %1 não "
+                                              "existe.",
+                                              "Base de datos Kavro incompleta: el archivo %1 no "
+                                              "existe.",
+                                              "Incomplete Kavro database: the file %1 does not "
+                                              "exist.")
+                                   .arg(file));
         const QByteArray sql = QByteArray("ATTACH DATABASE ?1 AS ") + schema;
         Statement(db, sql.constData()).bind(1, file).run();
     }
@@ -48,7 +54,10 @@ void setUpKavroConnection(sqlite3* db, const dbe::ParamList& params) {
                   "  WHERE u.usuario = ?1")
         .bind(1, state->user)
         .run();
+    // The functions keep the state for as long as the connection lives.
+    const SessionState* roles = state.get();
     registerServerFunctions(db, std::move(state));
+    installRoleCheck(db, roles);
 }
 
 } // namespace kavro::sqlite_server

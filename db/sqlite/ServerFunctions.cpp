@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <cmath>
 #include <dbe/DbError.h>
+#include <dbe/Messages.h>
 #include <exception>
 
 namespace kavro::sqlite_server {
@@ -56,7 +57,9 @@ double roundCents(double value) {
 QByteArray dayArgument(sqlite3_value* value, const char* function) {
     const std::optional<QByteArray> day = isoDay(value);
     if (!day)
-        throw dbe::DbError(QStringLiteral("%1: data inválida '%2' (esperado AAAA-MM-DD)")
+        throw dbe::DbError(dbe::localized("%1: data inválida '%2' (esperado AAAA-MM-DD)",
+                                          "%1: fecha no válida '%2' (se espera AAAA-MM-DD)",
+                                          "%1: invalid date '%2' (expected YYYY-MM-DD)")
                                .arg(QString::fromLatin1(function), textOf(value)));
     return *day;
 }
@@ -80,7 +83,10 @@ void setEmpresa(sqlite3_context* ctx, SessionState& s, sqlite3_value** argv) {
     }
     const std::optional<sqlite3_int64> code = integerOf(argv[0]);
     if (!code) {
-        resultError(ctx, QStringLiteral("Código de empresa inválido: %1").arg(textOf(argv[0])));
+        resultError(ctx,
+                    dbe::localized("Código de empresa inválido: %1",
+                                   "Código de empresa no válido: %1", "Invalid company code: %1")
+                        .arg(textOf(argv[0])));
         return;
     }
     s.empresa = *code;
@@ -123,13 +129,18 @@ void setRole(sqlite3_context* ctx, SessionState& s, sqlite3_value** argv) {
     Statement q(sqlite3_context_db_handle(ctx),
                 "SELECT sal, iteracoes, hash_senha FROM main.papel_aplicacao WHERE nome = ?1");
     if (!q.bind(1, role).step()) {
-        resultError(ctx, QStringLiteral("O papel %1 não existe.").arg(role));
+        resultError(ctx, dbe::localized("O papel %1 não existe.", "El rol %1 no existe.",
+                                        "The role %1 does not exist.")
+                             .arg(role));
         return;
     }
     const PasswordDigest stored{q.columnBlob(0), int(q.columnInt(1)), q.columnBlob(2)};
     const bool given = sqlite3_value_type(argv[1]) != SQLITE_NULL;
     if (!given || !passwordMatches(textOf(argv[1]), stored)) {
-        resultError(ctx, QStringLiteral("Senha inválida para o papel %1.").arg(role));
+        resultError(ctx, dbe::localized("Senha inválida para o papel %1.",
+                                        "Contraseña no válida para el rol %1.",
+                                        "Invalid password for the role %1.")
+                             .arg(role));
         return;
     }
     if (!s.enabledRoles.contains(role))

@@ -9,9 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <dbe/DbError.h>
 #include <dbe/sqlite/SqliteDriver.h>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kavro::sqlite_server {
 namespace {
@@ -59,6 +64,29 @@ void removeDatabaseFiles(const QStringList& files) {
     }
 }
 
+// A database's folder and files are its owner's alone: they hold the finance data and the
+// digest of the role's password. A folder that exists already keeps its permissions.
+void makeDatabaseFolder(const QString& path) {
+    const bool existed = QFileInfo(path).isDir();
+    if (!QDir().mkpath(path))
+        throw dbe::DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(path));
+    if (!existed && ::chmod(QFile::encodeName(path).constData(), S_IRWXU) != 0)
+        throw dbe::DbError(
+            QStringLiteral("Não foi possível restringir as permissões da pasta %1: %2")
+                .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+// SQLite would create the file readable by everyone (0644 under the usual umask); its journals
+// take the permissions of the database file.
+void createPrivateFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        throw dbe::DbError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
+                               .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
+}
+
 void runInTransaction(sqlite3* db, const std::function<void()>& work) {
     execScript(db, QStringLiteral("BEGIN"));
     try {
@@ -81,8 +109,7 @@ void moveDatabase(const QString& fromFolder, const QString& toFolder) {
     const QStringList from = databaseFiles(QDir(fromFolder));
     if (!isKavroFile(from.front()))
         throw dbe::DbError(QStringLiteral("%1 não é um banco de dados Kavro.").arg(fromFolder));
-    if (!QDir().mkpath(toFolder))
-        throw dbe::DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(toFolder));
+    makeDatabaseFolder(toFolder);
     const QStringList to = databaseFiles(QDir(toFolder));
     if (QFileInfo::exists(to.front()) && !isKavroFile(to.front()))
         throw dbe::DbError(
@@ -129,8 +156,7 @@ void createDatabase(const QString& folderPath, const CreateOptions& options) {
     if (options.rolePassword.isEmpty())
         throw dbe::DbError(QStringLiteral("A senha do papel %1 não foi informada.")
                                .arg(QString::fromLatin1(applicationRole)));
-    if (!QDir().mkpath(folderPath))
-        throw dbe::DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(folderPath));
+    makeDatabaseFolder(folderPath);
     const QDir folder(folderPath);
     const QStringList files = databaseFiles(folder);
 
@@ -149,12 +175,14 @@ void createDatabase(const QString& folderPath, const CreateOptions& options) {
 
     const int createFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     for (int i = 0; i < int(std::size(schemaNames)); ++i) {
+        createPrivateFile(files[i + 1]);
         const auto db = openFile(files[i + 1], createFlags);
         const QString ddl = ddlScript(QString::fromLatin1(schemaNames[i]));
         runInTransaction(db.get(), [&] { execScript(db.get(), ddl); });
     }
 
     // The catalogue goes last and in one transaction: its marker makes the folder a database.
+    createPrivateFile(files.front());
     const auto db = openFile(files.front(), createFlags);
     const PasswordDigest digest = digestPassword(options.rolePassword);
     runInTransaction(db.get(), [&] {

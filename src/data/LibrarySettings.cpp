@@ -37,6 +37,9 @@ LibrarySettings LibrarySettings::load() {
     s.user = pick("KAVRO_DB_USER", ini, QStringLiteral("user"), {});
     s.password = pick("KAVRO_DB_PASSWORD", ini, QStringLiteral("password"), {});
     s.rolePassword = pick("KAVRO_ROLE_PASSWORD", ini, QStringLiteral("role_password"), {});
+    s.keepalives = pick("KAVRO_DB_KEEPALIVES", ini, QStringLiteral("keepalives"), s.keepalives);
+    s.statementTimeout =
+        pick("KAVRO_DB_STATEMENT_TIMEOUT", ini, QStringLiteral("statement_timeout"), {});
     return s;
 }
 

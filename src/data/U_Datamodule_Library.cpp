@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "data/SqlDialect.h"
 #include "dbe/Database.h"
+#include "dbe/Messages.h"
 #include "dbe/Query.h"
 #include "l10n/LanguageDispatcher.h"
 #include "l10n/Localizer.h"
@@ -52,6 +53,11 @@ TDataModule_Library::TDataModule_Library(QObject* owner, data::LibrarySettings s
     siLangDispatcher_Main = new l10n::LanguageDispatcher(
         {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}, this);
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
+    // The database engine's, the server objects' and the workbook's own messages follow the
+    // module's language.
+    dbe::setMessageLanguage(siLangDispatcher_Main->activeLanguage());
+    connect(siLangDispatcher_Main, &l10n::LanguageDispatcher::activeLanguageChanged, this,
+            [](int number) { dbe::setMessageLanguage(number); });
     Database1 = new dbe::Database(this);
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setDatabaseName(data::libraryAlias);
@@ -70,6 +76,8 @@ TDataModule_Library::TDataModule_Library(QObject* owner, data::LibrarySettings s
 }
 
 TDataModule_Library::~TDataModule_Library() {
+    // The engine outlives the module (the host shares it); its messages return to Portuguese.
+    dbe::setMessageLanguage(1);
     // Closing lets an adopted host connection go without closing it.
     Database1->close();
 }
@@ -95,6 +103,9 @@ dbe::ParamList TDataModule_Library::designTimeParams(const data::LibrarySettings
     params.append(QStringLiteral("USER NAME"), settings.user);
     params.append(QStringLiteral("PASSWORD"), settings.password);
     params.append(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+    params.append(QStringLiteral("KEEPALIVES"), settings.keepalives);
+    if (!settings.statementTimeout.isEmpty())
+        params.append(QStringLiteral("STATEMENT TIMEOUT"), settings.statementTimeout);
     return params;
 }
 

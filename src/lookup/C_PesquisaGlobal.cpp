@@ -171,7 +171,9 @@ void TF_PesquisaGlobal::FormShow() {
 }
 
 void TF_PesquisaGlobal::bindSearchValue() {
-    const QString word = lookup::trimBlanks(Word_Search->text().toUpper());
+    // What the user typed is matched literally; only the mode's own % is a wildcard.
+    const QString word =
+        lookup::escapeLikePattern(lookup::trimBlanks(Word_Search->text().toUpper()));
     QString value;
     if (RadioButton1->isChecked())
         value = QLatin1Char('%') + word + QLatin1Char('%');

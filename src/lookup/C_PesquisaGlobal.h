@@ -22,7 +22,9 @@ class QueryTableModel;
 // The basic lookup dialog. The caller puts a finished statement into `Query`, names the column
 // to return in `ResultField` (1-based) and says whether the statement takes the search word
 // (`WordSearch`, bound to its parameter :WordSearch); `Open` shows the rows modally and returns
-// that column of the accepted row, or Null when the user cancelled.
+// that column of the accepted row, or Null when the user cancelled. The bound word is a LIKE
+// pattern whose typed backslash, % and _ are escaped with a backslash, so the statement compares
+// it with `LIKE :WordSearch ESCAPE '\'` (the same on every database server).
 class TF_PesquisaGlobal : public QDialog {
     Q_OBJECT
 public:

@@ -50,16 +50,28 @@ QString quoteIdentifier(const QString& name) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+QString escapeLikePattern(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
 Predicate Predicado(const QString& operador, const QString& valor) {
     const QString value = trimBlanks(valor);
     const QString parameter = QLatin1Char(':') + searchParameter;
-    const QString like = QStringLiteral("LIKE ") + parameter;
+    const QString like = QStringLiteral("LIKE ") + parameter + likeEscapeClause;
+    const QString pattern = escapeLikePattern(value);
     if (operador == QStringLiteral("Contendo"))
-        return {like, QLatin1Char('%') + value + QLatin1Char('%'), true};
+        return {like, QLatin1Char('%') + pattern + QLatin1Char('%'), true};
     if (operador == QStringLiteral("Iniciado"))
-        return {like, value + QLatin1Char('%'), true};
+        return {like, pattern + QLatin1Char('%'), true};
     if (operador == QStringLiteral("Finalizado"))
-        return {like, QLatin1Char('%') + value, true};
+        return {like, QLatin1Char('%') + pattern, true};
     static const QStringList comparisons{QStringLiteral("="),  QStringLiteral("<"),
                                          QStringLiteral("<="), QStringLiteral(">"),
                                          QStringLiteral(">="), QStringLiteral("<>")};

@@ -19,6 +19,14 @@ QString trimBlanks(const QString& text);
 // A column name as a quoted identifier, embedded double quotes doubled.
 QString quoteIdentifier(const QString& name);
 
+// The escape character of every LIKE the lookups write, given explicitly: PostgreSQL's default
+// is a backslash, SQLite has none, so a typed backslash would otherwise mean different things.
+inline const QString likeEscapeClause = QStringLiteral(" ESCAPE '\\'");
+
+// `text` as a LIKE pattern that matches it literally: backslash, % and _ preceded by a
+// backslash.
+QString escapeLikePattern(const QString& text);
+
 // A condition's comparison and the value to bind to `searchParameter`.
 struct Predicate {
     QString text; // e.g. "LIKE :PesquisaValor"
@@ -28,6 +36,7 @@ struct Predicate {
 
 // The predicate for an operator item ("Contendo", "Iniciado", "Finalizado", "=", "<", "<=",
 // ">", ">=", "<>") and an already case-converted value. An unknown operator gives an empty text.
+// The LIKE operators match the typed value literally: only the % they add are wildcards.
 Predicate Predicado(const QString& operador, const QString& valor);
 
 // How a search compares: both sides upper-cased, both lower-cased, or as typed.

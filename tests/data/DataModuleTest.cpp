@@ -3,6 +3,8 @@
 #include "data/U_Datamodule_Library.h"
 #include "dbe/Database.h"
 #include "dbe/DbError.h"
+#include "dbe/Query.h"
+#include "l10n/LanguageDispatcher.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -54,6 +56,39 @@ TEST(DataModuleTest, AWrongRolePasswordRefusesTheConnection) {
     EXPECT_FALSE(DataModule_Library->Database1->isConnected());
 }
 
+TEST(DataModuleTest, TheEnginesMessagesFollowTheModulesLanguage) {
+    LibraryFixture fixture;
+    struct Case {
+        int language;
+        const char* unknownAlias;
+    };
+    const Case cases[] = {
+        {3, "Database alias 'Nenhum' is not defined"},
+        {2, "El alias de base de datos 'Nenhum' no está definido"},
+        {1, "O apelido de banco de dados 'Nenhum' não está definido"},
+    };
+    const auto aliasError = [] {
+        dbe::Query query(QStringLiteral("Nenhum"));
+        query.setSql(QStringLiteral("select 1"));
+        try {
+            query.open();
+            return QString();
+        } catch (const dbe::DbError& e) {
+            return e.message();
+        }
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(DataModule_Library->siLangDispatcher_Main->setActiveLanguage(c.language));
+        const QString message = aliasError();
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.unknownAlias))) << message.toStdString();
+    }
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(3);
+    delete DataModule_Library;
+    DataModule_Library = nullptr;
+    EXPECT_TRUE(aliasError().startsWith(QStringLiteral("O apelido")))
+        << "the engine goes back to Portuguese with the module";
+}
+
 TEST(DataModuleTest, SetEmpresaChangesTheSharedSessionsCompany) {
     LibraryFixture fixture;
     DataModule_Library->Database1->adopt(fixture.host().handle());
@@ -83,6 +118,19 @@ TEST(DataModuleTest, DesignTimeParametersCarryTheSettingsButNoSecretsOfTheirOwn)
     EXPECT_EQ(params.value(QStringLiteral("DEFAULT COMPANY")), QStringLiteral("1"));
     EXPECT_FALSE(params.lines().join(QLatin1Char('\n')).contains(QStringLiteral("ROLE")))
         << "the role password is used by the after-connect statement only";
+}
+
+TEST(DataModuleTest, KeepalivesAreOnAndStatementsUnlimitedUnlessConfigured) {
+    data::LibrarySettings settings;
+    dbe::ParamList params = TDataModule_Library::designTimeParams(settings);
+    EXPECT_EQ(params.value(QStringLiteral("KEEPALIVES")), QStringLiteral("TRUE"));
+    EXPECT_FALSE(params.value(QStringLiteral("STATEMENT TIMEOUT")));
+
+    settings.keepalives = QStringLiteral("FALSE");
+    settings.statementTimeout = QStringLiteral("600");
+    params = TDataModule_Library::designTimeParams(settings);
+    EXPECT_EQ(params.value(QStringLiteral("KEEPALIVES")), QStringLiteral("FALSE"));
+    EXPECT_EQ(params.value(QStringLiteral("STATEMENT TIMEOUT")), QStringLiteral("600"));
 }
 
 } // namespace

@@ -9,9 +9,14 @@ KavroTestDatabase::KavroTestDatabase() {
     kavro::sqlite_server::createDatabase(folder(), {QString::fromLatin1(rolePassword), false});
 }
 
-std::unique_ptr<dbe::HostConnection> KavroTestDatabase::connect(const QString& userName) const {
-    return std::make_unique<dbe::HostConnection>(
+std::unique_ptr<dbe::HostConnection> KavroTestDatabase::connect(const QString& userName,
+                                                                bool enableRole) const {
+    auto c = std::make_unique<dbe::HostConnection>(
         QStringLiteral("SQLITE"), kavro::sqlite_server::connectionParams(folder(), userName));
+    if (enableRole)
+        c->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
+                   {{QStringLiteral("senha"), QString::fromLatin1(rolePassword)}});
+    return c;
 }
 
 QVariant scalar(dbe::HostConnection& connection, const QString& sql, const QVariantMap& params) {

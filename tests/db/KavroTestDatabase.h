@@ -18,7 +18,9 @@ public:
     KavroTestDatabase();
 
     QString folder() const { return dir_.filePath(QStringLiteral("banco")); }
-    std::unique_ptr<dbe::HostConnection> connect(const QString& userName = QString()) const;
+    // A session of `userName` that enabled the application role, unless told not to.
+    std::unique_ptr<dbe::HostConnection> connect(const QString& userName = QString(),
+                                                 bool enableRole = true) const;
 
 private:
     TempDir dir_;

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <dbe/DbError.h>
+#include <dbe/Messages.h>
 #include <gtest/gtest.h>
 #include <kavro/sqlite_server/SqliteServer.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 using kavro::test::KavroTestDatabase;
 using kavro::test::scalar;
@@ -242,6 +245,144 @@ TEST_F(SessionTest, ErrorTextOfRealEngineErrorsBecomesAUserMessage) {
     EXPECT_EQ(scalar(*c, QStringLiteral("SELECT kavro_mensagem_erro(:1)"), {{"1", own}}).toString(),
               own);
     EXPECT_TRUE(scalar(*c, QStringLiteral("SELECT kavro_mensagem_erro(NULL)")).isNull());
+}
+
+TEST_F(SessionTest, FinanceDataIsClosedToASessionWithoutTheRole) {
+    {
+        auto owner = database.connect();
+        owner->execute(QStringLiteral("INSERT INTO kavro_fin.banco (codigo_banco, nome_banco)"
+                                      " VALUES (1, 'BANCO UM')"));
+    }
+    auto c = database.connect(QString(), false);
+    const QString statements[] = {
+        QStringLiteral("SELECT nome_banco FROM kavro_fin.banco"),
+        QStringLiteral("SELECT count(*) FROM kavro_fin.banco"),
+        QStringLiteral("INSERT INTO kavro_fin.banco (codigo_banco, nome_banco) VALUES (2, 'X')"),
+        QStringLiteral("DELETE FROM kavro_fin.banco"),
+        QStringLiteral("SELECT kavro_saldo_anterior(1, '2026-01-31')"),
+    };
+    const auto refused = [&](const QString& sql) {
+        try {
+            c->execute(sql);
+            return QString();
+        } catch (const dbe::DbError& e) {
+            return e.message();
+        }
+    };
+    for (const QString& sql : statements)
+        EXPECT_FALSE(refused(sql).isEmpty()) << sql.toStdString();
+
+    // The error window's text says what is missing.
+    const QString raw = refused(statements[0]);
+    EXPECT_EQ(scalar(*c, QStringLiteral("SELECT kavro_mensagem_erro(:1)"), {{"1", raw}}).toString(),
+              QStringLiteral("Permissão negada para ler kavro_fin.banco: o papel KAVRO_USER não "
+                             "foi habilitado nesta sessão."))
+        << raw.toStdString();
+
+    // Other data and the catalogue stay readable; a wrong password opens nothing; the right one
+    // opens it.
+    EXPECT_EQ(count(*c, QStringLiteral("kavro_fis.empresa")), 0);
+    EXPECT_GT(count(*c, QStringLiteral("kavro_fin.sqlite_master")), 0);
+    EXPECT_THROW(c->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', 'errada')")),
+                 dbe::DbError);
+    EXPECT_FALSE(refused(statements[0]).isEmpty());
+    c->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
+               {{QStringLiteral("senha"), QString::fromLatin1(KavroTestDatabase::rolePassword)}});
+    EXPECT_EQ(scalar(*c, statements[0]).toString(), QStringLiteral("BANCO UM"));
+    // The role is the session's own: a second session still has to enable it.
+    EXPECT_THROW(database.connect(QString(), false)->execute(statements[1]), dbe::DbError);
+}
+
+TEST_F(SessionTest, ServerMessagesFollowTheModulesLanguage) {
+    auto c = database.connect();
+    struct Case {
+        int language;
+        const char* duplicate;
+        const char* wrongPassword;
+    };
+    const Case cases[] = {
+        {1, "Registro duplicado: já existe um registro com o mesmo valor em x.y.",
+         "Senha inválida para o papel KAVRO_USER."},
+        {2, "Registro duplicado: ya existe un registro con el mismo valor en x.y.",
+         "Contraseña no válida para el rol KAVRO_USER."},
+        {3, "Duplicate record: a record with the same value already exists in x.y.",
+         "Invalid password for the role KAVRO_USER."},
+    };
+    for (const Case& l : cases) {
+        dbe::setMessageLanguage(l.language);
+        EXPECT_EQ(scalar(*c, QStringLiteral("SELECT kavro_mensagem_erro(:1)"),
+                         {{"1", QStringLiteral("UNIQUE constraint failed: x.y")}})
+                      .toString(),
+                  QString::fromUtf8(l.duplicate));
+        try {
+            c->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', 'errada')"));
+            ADD_FAILURE() << "a wrong password enabled the role";
+        } catch (const dbe::DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(l.wrongPassword));
+        }
+    }
+    dbe::setMessageLanguage(1);
+}
+
+TEST(ConnectionSetupTest, ALockedOrForeignCatalogueIsSaidAsSuch) {
+    KavroTestDatabase database;
+    const QString catalogue = kavro::sqlite_server::mainFile(database.folder());
+    dbe::ParamList params = kavro::sqlite_server::connectionParams(database.folder());
+    params.append(QStringLiteral("BUSY TIMEOUT"), QStringLiteral("50"));
+    const auto connectError = [&] {
+        try {
+            dbe::HostConnection c(QStringLiteral("SQLITE"), params);
+            return QString();
+        } catch (const dbe::DbError& e) {
+            return e.message();
+        }
+    };
+
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(catalogue.toUtf8().constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(holder, "BEGIN EXCLUSIVE; CREATE TABLE outra (x)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    QString message = connectError();
+    EXPECT_TRUE(message.contains(QStringLiteral("está bloqueado por outro programa")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(catalogue));
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(connectError(), QString());
+
+    {
+        QFile file(catalogue);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(8192, '\x5a'));
+    }
+    message = connectError();
+    EXPECT_TRUE(message.contains(QStringLiteral("não é um banco de dados SQLite")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("kavro_set_role")));
+}
+
+TEST(CreateDatabaseTest, TheFolderAndFilesAreTheOwnersAlone) {
+    kavro::test::TempDir dir;
+    const QString folder = dir.filePath(QStringLiteral("novo/banco"));
+    kavro::sqlite_server::createDatabase(folder, {QStringLiteral("senha"), false});
+    const auto mode = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777)
+                                                                       : -1;
+    };
+    EXPECT_EQ(mode(folder), 0700);
+    const QStringList files =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    EXPECT_EQ(files, (QStringList{"kavro.db", "kavro_fin.db", "kavro_fis.db", "kavro_ger.db"}));
+    for (const QString& file : files)
+        EXPECT_EQ(mode(QDir(folder).filePath(file)), 0600) << file.toStdString();
+
+    // Moved into a new folder, the database stays private.
+    const QString moved = dir.filePath(QStringLiteral("movido"));
+    kavro::sqlite_server::moveDatabase(folder, moved);
+    EXPECT_EQ(mode(moved), 0700);
+    EXPECT_EQ(mode(kavro::sqlite_server::mainFile(moved)), 0600);
 }
 
 TEST(ConnectionSetupTest, LeavesOtherSqliteFilesAlone) {

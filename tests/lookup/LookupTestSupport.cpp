@@ -34,6 +34,7 @@ LookupDatabase::LookupDatabase(LookupBackend backend)
         // A session copies its permitted companies when it opens: connect once they are in.
         host_ =
             std::make_unique<dbe::HostConnection>(QStringLiteral("SQLITE"), sqlite_->hostParams());
+        enableApplicationRole(*host_, sqlite_->database().rolePassword());
     } else {
         if (!postgresConninfo())
             throw std::runtime_error("KAVRO_PG_CONNINFO is not set: the test command starts the "
@@ -64,6 +65,7 @@ void LookupDatabase::seed(const QString& userName) {
     if (!connection) {
         own =
             std::make_unique<dbe::HostConnection>(QStringLiteral("SQLITE"), sqlite_->hostParams());
+        enableApplicationRole(*own, sqlite_->database().rolePassword());
         connection = own.get();
     }
     const QString statements[] = {
@@ -71,6 +73,11 @@ void LookupDatabase::seed(const QString& userName) {
         QStringLiteral("INSERT INTO lookup_item (codigo, descricao, ativo) VALUES (1, 'Parafuso', "
                        "1), (2, 'Porca', 1), (3, 'Arruela', 0), (4, 'Rebite', 0), (5, NULL, 1), "
                        "(6, 'Chave D''Agua', 1)"),
+        QStringLiteral("CREATE TABLE lookup_nome (codigo INTEGER, nome TEXT)"),
+        QStringLiteral("INSERT INTO lookup_nome (codigo, nome) VALUES (1, 'Comércio Geral'), "
+                       "(2, 'SÃO PAULO'), (3, 'são josé'), (4, 'Maçã & Cia'), "
+                       "(5, 'AÇÚCAR UNIÃO'), (6, 'C:\\dados\\caixa'), (7, 'C:\\temp\\'), "
+                       "(8, '50% de desconto'), (9, 'conta_corrente'), (10, 'Contas')"),
         QStringLiteral("INSERT INTO kavro_fis.empresa (codigo_empresa, razao_social, uf) VALUES "
                        "(1, 'Matriz Kavro', 'SP'), (2, 'Filial Campinas', 'SP'), "
                        "(3, 'Filial Rio', 'RJ'), (4, 'D''Avila Comercio', 'MG'), "

@@ -32,6 +32,9 @@ inline void PrintTo(LookupBackend backend, std::ostream* os) {
 // A small Kavro database with the library's data module bound to it:
 //   lookup_item (codigo, descricao, ativo): 1 Parafuso 1, 2 Porca 1, 3 Arruela 0, 4 Rebite 0,
 //       5 <null> 1, 6 Chave D'Agua 1
+//   lookup_nome (codigo, nome): 1 Comércio Geral, 2 SÃO PAULO, 3 são josé, 4 Maçã & Cia,
+//       5 AÇÚCAR UNIÃO, 6 C:\dados\caixa, 7 C:\temp\, 8 50% de desconto, 9 conta_corrente,
+//       10 Contas
 //   companies 1 Matriz Kavro, 2 Filial Campinas, 3 Filial Rio (not permitted), 4 D'Avila
 //       Comercio, 5 Filial Santos
 //   species 1 Duplicata, 2 Boleto, 3 Cheque, 4 Nota Promissoria

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -206,6 +207,42 @@ TEST_P(PesquisaGlobal5ReportTest, SearchWithinTheActiveRowsAndTheBoxesResetOnSho
     EXPECT_EQ(found, (QStringList{"1", "2", "6"})); // Arruela is inactive
     ASSERT_TRUE(list);
     EXPECT_EQ(list->size(), 1);
+}
+
+TEST_P(PesquisaGlobal5ReportTest, AccentsBackslashesAndTypedWildcardsAreSearchedAsTyped) {
+    struct Case {
+        QString text;
+        QStringList codes;
+    };
+    // Contendo on nome, upper case; several rows leave the dialog open.
+    const Case cases[] = {
+        {QStringLiteral("são"), {"2", "3"}}, {QStringLiteral("ç"), {"4", "5"}},
+        {QStringLiteral("\\"), {"6", "7"}},  {QStringLiteral("c:\\"), {"6", "7"}},
+        {QStringLiteral("%"), {"8"}},        {QStringLiteral("comércio"), {"1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        multiSelect(QStringLiteral("select 0 SEL, codigo, nome from lookup_nome order by codigo"));
+        dialog.parametrosPesquisa.DefaultField = 2;
+        dialog.Word_Search->clear(); // else the first search on show takes the last case's text
+        QStringList found;
+        const WhenShown driver(&dialog, [&] {
+            dialog.RadioMaiuscula->setChecked(true);
+            dialog.Word_Search->setText(c.text);
+            QTest::keyClick(dialog.Word_Search, Qt::Key_Return);
+            if (dialog.isVisible()) {
+                found = codes();
+                dialog.B_Cancela->click();
+            }
+        });
+        const std::unique_ptr<QStringList> list = dialog.Open();
+        if (c.codes.size() == 1) {
+            // One row found accepts it at once.
+            EXPECT_EQ(listOf(list), c.codes);
+        } else {
+            EXPECT_EQ(found, c.codes);
+        }
+    }
 }
 
 TEST_P(PesquisaGlobal5ReportTest, FailuresInsideOpenGiveNoListAndNoMessage) {

@@ -132,7 +132,7 @@ TEST_P(PesquisaGlobal5Test, AQuoteInTheValueIsOnlyEverAValue) {
     EXPECT_EQ(lines[0], QStringLiteral("SELECT * FROM ("));
     EXPECT_EQ(lines[1], db.companyStatement());
     EXPECT_EQ(lines[3], QStringLiteral("/* Clausula WHERE */"));
-    EXPECT_EQ(lines[4], QStringLiteral("WHERE Upper(\"Empresa\") LIKE :PesquisaValor"));
+    EXPECT_EQ(lines[4], QStringLiteral("WHERE Upper(\"Empresa\") LIKE :PesquisaValor ESCAPE '\\'"));
     EXPECT_EQ(lines[5], QStringLiteral("/* Clausula ORDER BY */"));
     EXPECT_EQ(dialog.Query->paramByName(QStringLiteral("PesquisaValor")).value(),
               QVariant(QStringLiteral("%D'A%")));
@@ -285,6 +285,51 @@ TEST_P(PesquisaGlobal2Test, PredicatesBindTheValueForEveryOperatorAndCaseMode) {
         sibling.Open(items, 1, c.field, c.operador, pgWordSearch);
         EXPECT_EQ(found, c.codes);
         EXPECT_TRUE(open);
+    }
+}
+
+TEST_P(PesquisaGlobal2Test, AccentsBackslashesAndTypedWildcardsAreSearchedAsTyped) {
+    const QString names = QStringLiteral("select codigo, nome from lookup_nome");
+    struct Case {
+        int operador; // Contendo, Iniciado, Finalizado, =, ...
+        const char* mode;
+        QString text;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {1, "Maiúsculas", QStringLiteral("comércio"), {"1"}},
+        {2, "Maiúsculas", QStringLiteral("são"), {"2", "3"}},
+        {1, "Maiúsculas", QStringLiteral("ç"), {"4", "5"}},
+        {1, "Minúsculas", QStringLiteral("Ç"), {"4", "5"}},
+        {2, "Minúsculas", QStringLiteral("SÃO"), {"2", "3"}},
+        {3, "Minúsculas", QStringLiteral("JOSÉ"), {"3"}},
+        {1, "Idêntico", QStringLiteral("ã"), {"3", "4"}},
+        {1, "Maiúsculas", QStringLiteral("\\"), {"6", "7"}},
+        {3, "Maiúsculas", QStringLiteral("temp\\"), {"7"}},
+        {3, "Idêntico", QStringLiteral("\\"), {"7"}},
+        {2, "Idêntico", QStringLiteral("C:\\dados\\"), {"6"}},
+        {1, "Maiúsculas", QStringLiteral("%"), {"8"}},
+        {1, "Minúsculas", QStringLiteral("a_c"), {"9"}},
+        {4, "Idêntico", QStringLiteral("C:\\temp\\"), {"7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.operador) + " '" +
+                     c.text.toStdString() + "'");
+        QStringList found;
+        const WhenShown driver(&sibling, [&] {
+            for (QRadioButton* r :
+                 {sibling.RadioMaiuscula, sibling.RadioMinuscula, sibling.RadioIdentico}) {
+                if (r->text().remove(QLatin1Char('&')) == QString::fromUtf8(c.mode))
+                    r->setChecked(true);
+            }
+            sibling.Word_Search->setText(c.text);
+            QTest::mouseClick(sibling.B_Pesquisa, Qt::LeftButton);
+            found = codes(sibling.DBGrid1);
+            found.sort();
+            sibling.B_Cancela->click();
+        });
+        sibling.Open(names, 1, 2, c.operador, pgWordSearch);
+        EXPECT_EQ(found, c.codes);
     }
 }
 

@@ -19,8 +19,8 @@ using namespace kavro::test;
 namespace {
 
 const QString itemsByWord = QStringLiteral(
-    "select codigo, descricao from lookup_item where upper(descricao) like :WordSearch order by "
-    "codigo");
+    "select codigo, descricao from lookup_item where upper(descricao) like :WordSearch escape '\\' "
+    "order by codigo");
 
 class PesquisaGlobalTest : public ::testing::TestWithParam<LookupBackend> {
 protected:
@@ -137,6 +137,41 @@ TEST_P(PesquisaGlobalTest, SearchModesPlaceTheWildcardAndTheModeIsKept) {
     EXPECT_EQ(onShow, (QStringList{"1", "2", "3", "4", "6"}));
 }
 
+TEST_P(PesquisaGlobalTest, AccentsBackslashesAndTypedWildcardsAreSearchedAsTyped) {
+    const QString namesByWord = QStringLiteral(
+        "select codigo, nome from lookup_nome where upper(nome) like :WordSearch escape '\\' "
+        "order by codigo");
+    const SearchCase cases[] = {
+        {"Conteúdo", QStringLiteral("comércio"), {"1"}},
+        {"Iniciado por", QStringLiteral("são"), {"2", "3"}},
+        {"Conteúdo", QStringLiteral("ç"), {"4", "5"}},
+        {"Finalizado por", QStringLiteral("união"), {"5"}},
+        {"Conteúdo", QStringLiteral("\\"), {"6", "7"}},
+        {"Finalizado por", QStringLiteral("temp\\"), {"7"}},
+        {"Iniciado por", QStringLiteral("c:\\dados\\"), {"6"}},
+        {"Conteúdo", QStringLiteral("%"), {"8"}},
+        {"Conteúdo", QStringLiteral("a_c"), {"9"}},
+    };
+    for (const SearchCase& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.word.toStdString());
+        prepare(namesByWord, true);
+        QStringList found;
+        const WhenShown driver(&dialog, [&] {
+            for (QRadioButton* r :
+                 {dialog.RadioButton1, dialog.RadioButton2, dialog.RadioButton3}) {
+                if (r->text() == QString::fromUtf8(c.mode))
+                    r->setChecked(true);
+            }
+            dialog.Word_Search->setText(c.word);
+            QTest::mouseClick(dialog.B_Pesquisa, Qt::LeftButton);
+            found = codes();
+            dialog.B_Cancela->click();
+        });
+        dialog.Open();
+        EXPECT_EQ(found, c.codes);
+    }
+}
+
 TEST_P(PesquisaGlobalTest, WithoutWordSearchThePanelIsHiddenAndTheStatementRunsAsGiven) {
     prepare(QStringLiteral("select codigo from lookup_item where ativo = 0 order by codigo"),
             false);
@@ -191,7 +226,7 @@ TEST_P(PesquisaGlobalTest, TitleClicksToggleTheDirectionAndKeepTheSearch) {
         EXPECT_TRUE(statements[i].endsWith(steps[i].marker)) << statements[i].toStdString();
         EXPECT_EQ(statements[i].count(QStringLiteral("order by")), 1);
         EXPECT_TRUE(statements[i].contains(
-            QStringLiteral(" where upper(descricao) like :WordSearch order by")));
+            QStringLiteral(" where upper(descricao) like :WordSearch escape '\\' order by")));
     }
 }
 

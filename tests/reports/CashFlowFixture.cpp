@@ -157,12 +157,16 @@ CashFlowDatabase::CashFlowDatabase(ReportDriver driver, const QStringList& extra
     }
     {
         dbe::HostConnection owner(driverName(driver), ownerParams);
+        if (sqlite_)
+            enableApplicationRole(owner, sqlite_->rolePassword());
         for (const QString& row : fixtureRows + extraRows)
             owner.execute(row);
     }
     // The embedded database copies the user's companies when the connection opens.
     userParams = postgres_ ? postgres_->params(user) : sqlite_->params(user);
     session_ = std::make_unique<dbe::HostConnection>(driverName(driver), userParams);
+    if (sqlite_)
+        enableApplicationRole(*session_, sqlite_->rolePassword());
 }
 
 CashFlowDatabase::~CashFlowDatabase() {

@@ -1,11 +1,13 @@
 // kavro-fluxo-caixa, run as a program on a small Kavro database: its exit codes and messages for
 // bad parameters and an empty result, and the PDF (and spreadsheet) of a good run.
 #include "KavroTestDatabase.h"
+#include "PostgresTestDatabase.h"
 #include "TempDir.h"
 #include "dbe/HostConnection.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +58,7 @@ protected:
     static void SetUpTestSuite() {
         database_ = new KavroTestDatabase();
         dbe::HostConnection owner(QStringLiteral("SQLITE"), database_->params());
+        kavro::test::enableApplicationRole(owner, database_->rolePassword());
         for (const QString& row : rows)
             owner.execute(row);
     }
@@ -64,10 +67,13 @@ protected:
         database_ = nullptr;
     }
 
-    Outcome run(const QStringList& arguments) {
+    Outcome run(const QStringList& arguments, bool withRolePassword = true) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        environment.remove(QStringLiteral("KAVRO_ROLE_PASSWORD"));
+        if (withRolePassword)
+            environment.insert(QStringLiteral("KAVRO_ROLE_PASSWORD"), database_->rolePassword());
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(KAVRO_FLUXO_CAIXA_PROGRAM), arguments);
         Outcome outcome;
@@ -128,6 +134,8 @@ TEST_F(CashFlowRunnerTest, RefusesBadParametersWithAClearMessage) {
          2,
          "ATENÇÃO: A data final deve ser maior ou igual a data inicial"},
         {{QStringLiteral("--format"), QStringLiteral("mensal")}, 2, "formato inválido"},
+        {{QStringLiteral("--timeout"), QStringLiteral("0")}, 2, "tempo limite inválido"},
+        {{QStringLiteral("--timeout"), QStringLiteral("um")}, 2, "tempo limite inválido"},
         {{QStringLiteral("--companies"), QStringLiteral("5,x")},
          2,
          "código de empresa inválido: x"},
@@ -154,6 +162,83 @@ TEST_F(CashFlowRunnerTest, RefusesBadParametersWithAClearMessage) {
             << outcome.errors.toStdString();
         EXPECT_FALSE(QFile::exists(pdf()));
     }
+}
+
+TEST_F(CashFlowRunnerTest, WithoutTheRoleTheFinanceDataIsDenied) {
+    const Outcome outcome = run(arguments(), false);
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.errors.toStdString();
+    EXPECT_TRUE(outcome.errors.contains(QStringLiteral("Permissão negada")))
+        << outcome.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(CashFlowRunnerTest, TimeoutCancelsAStatementThatWaitsTooLong) {
+    if (!kavro::test::postgresConninfo()) {
+        if (kavro::test::postgresRequired())
+            FAIL() << "KAVRO_PG_CONNINFO is not set: run the suite through scripts/test";
+        GTEST_SKIP() << "no PostgreSQL server";
+    }
+    kavro::test::PostgresTestDatabase server(*kavro::test::postgresConninfo());
+    // Another session holds the companies' table: the report's first statement waits for it.
+    dbe::HostConnection holder(QStringLiteral("POSTGRES"), server.params());
+    holder.beginTransaction();
+    holder.execute(QStringLiteral("LOCK TABLE kavro_fis.empresa IN ACCESS EXCLUSIVE MODE"));
+
+    const QString conninfo =
+        *kavro::test::postgresConninfo() + QStringLiteral(" dbname=") + server.name();
+    const Outcome outcome =
+        run({QStringLiteral("--pg"), conninfo, QStringLiteral("--from"),
+             QStringLiteral("01/03/2026"), QStringLiteral("--to"), QStringLiteral("20/03/2026"),
+             QStringLiteral("--output"), pdf(), QStringLiteral("--timeout"), QStringLiteral("1")});
+    holder.rollback();
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.errors.toStdString();
+    EXPECT_TRUE(outcome.errors.contains(QStringLiteral("excedeu o tempo limite de 1 s")))
+        << outcome.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(CashFlowRunnerTest, SigtermCancelsTheRunningStatementAndEndsTheRun) {
+    if (!kavro::test::postgresConninfo()) {
+        if (kavro::test::postgresRequired())
+            FAIL() << "KAVRO_PG_CONNINFO is not set: run the suite through scripts/test";
+        GTEST_SKIP() << "no PostgreSQL server";
+    }
+    kavro::test::PostgresTestDatabase server(*kavro::test::postgresConninfo());
+    dbe::HostConnection holder(QStringLiteral("POSTGRES"), server.params());
+    holder.beginTransaction();
+    holder.execute(QStringLiteral("LOCK TABLE kavro_fis.empresa IN ACCESS EXCLUSIVE MODE"));
+
+    QProcess process;
+    process.start(QStringLiteral(KAVRO_FLUXO_CAIXA_PROGRAM),
+                  {QStringLiteral("--pg"),
+                   *kavro::test::postgresConninfo() + QStringLiteral(" dbname=") + server.name(),
+                   QStringLiteral("--from"), QStringLiteral("01/03/2026"), QStringLiteral("--to"),
+                   QStringLiteral("20/03/2026"), QStringLiteral("--output"), pdf()});
+    // The signal goes once the run waits for the lock, so it meets a running statement.
+    dbe::HostConnection observer(QStringLiteral("POSTGRES"), server.params());
+    bool waiting = false;
+    for (int i = 0; i < 600 && !waiting; ++i) {
+        waiting = observer
+                      .execute(QStringLiteral("select count(*) from pg_stat_activity "
+                                              "where datname = current_database() "
+                                              "and wait_event_type = 'Lock'"))
+                      .value(0, 0)
+                      .toInt() > 0;
+        if (!waiting)
+            QThread::msleep(50);
+    }
+    ASSERT_TRUE(waiting) << "the run never reached the locked table";
+    process.terminate(); // SIGTERM
+    ASSERT_TRUE(process.waitForFinished(60000));
+    holder.rollback();
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 128 + 15) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("cancelado a pedido do usuário")))
+        << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("interrompido pelo sinal SIGTERM")))
+        << errors.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
 }
 
 TEST_F(CashFlowRunnerTest, WritesTheReportAndTheMovementsSpreadsheet) {

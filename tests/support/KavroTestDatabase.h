@@ -5,7 +5,15 @@
 
 #include <QString>
 
+namespace dbe {
+class HostConnection;
+}
+
 namespace kavro::test {
+
+// Enables the application role on a session of the embedded database, as the suite's main
+// program does; the finance data is closed to a session without it.
+void enableApplicationRole(dbe::HostConnection& session, const QString& rolePassword);
 
 // An empty Kavro database in a scratch folder, removed when the test ends.
 class KavroTestDatabase {

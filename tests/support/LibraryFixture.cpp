@@ -6,6 +6,9 @@ namespace kavro::test {
 
 LibraryFixture::LibraryFixture()
     : host_(std::make_unique<dbe::HostConnection>(QStringLiteral("SQLITE"), hostParams())) {
+    // The suite's main program enables the application role on its session, which the library
+    // then shares.
+    enableApplicationRole(*host_, database_.rolePassword());
     DataModule_Library = new TDataModule_Library(nullptr, settings(), database_.folder());
 }
 

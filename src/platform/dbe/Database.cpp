@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Engine.h"
+#include "Messages.h"
 #include "Query.h"
 
 #include <algorithm>
@@ -30,9 +31,14 @@ void Database::setDatabaseName(const QString& alias) {
 
 void Database::setParams(ParamList params) {
     if (isConnected())
-        throw DbError(QStringLiteral("Cannot change the parameters of database '%1' while it is "
-                                     "connected")
-                          .arg(databaseName_));
+        throw DbError(
+            localized(
+                "Os parâmetros do banco de dados '%1' não podem ser alterados enquanto ele está "
+                "conectado.",
+                "Los parámetros de la base de datos '%1' no se pueden cambiar mientras "
+                "está conectada.",
+                "Cannot change the parameters of database '%1' while it is connected.")
+                .arg(databaseName_));
     params_ = std::move(params);
 }
 
@@ -40,10 +46,13 @@ void Database::open() {
     if (isConnected())
         return;
     if (driverName_.isEmpty())
-        throw DbError(QStringLiteral("Database '%1' has no driver").arg(databaseName_));
+        throw DbError(localized("O banco de dados '%1' não tem driver definido.",
+                                "La base de datos '%1' no tiene controlador definido.",
+                                "Database '%1' has no driver.")
+                          .arg(databaseName_));
     Engine& engine = Engine::instance();
     const ConnectionHandle handle = engine.connect(driverName_, params_);
-    connection_ = engine.connection(handle);
+    setConnection(engine.connection(handle));
     handle_ = handle;
     adopted_ = false;
     if (afterConnect_) {
@@ -66,7 +75,7 @@ void Database::close() {
         return;
     const ConnectionHandle handle = handle_;
     const bool adopted = adopted_;
-    connection_.reset();
+    setConnection(nullptr);
     handle_ = nullptr;
     adopted_ = false;
     // An own connection's handle is withdrawn even when the connection was lost already.
@@ -82,17 +91,34 @@ void Database::close() {
 void Database::adopt(ConnectionHandle handle) {
     std::shared_ptr<Connection> connection = Engine::instance().connection(handle);
     close();
-    connection_ = std::move(connection);
+    setConnection(std::move(connection));
     handle_ = handle;
     adopted_ = true;
+}
+
+void Database::setConnection(std::shared_ptr<Connection> connection) {
+    const std::lock_guard lock(connectionMutex_);
+    connection_ = std::move(connection);
+}
+
+void Database::cancel() {
+    std::shared_ptr<Connection> target;
+    {
+        const std::lock_guard lock(connectionMutex_);
+        target = connection_;
+    }
+    if (target)
+        target->cancel();
 }
 
 std::shared_ptr<Connection> Database::connection() {
     if (!connection_)
         open();
     if (!connection_->isOpen())
-        throw DbError(
-            QStringLiteral("The connection of database '%1' has been closed").arg(databaseName_));
+        throw DbError(localized("A conexão do banco de dados '%1' foi fechada.",
+                                "La conexión de la base de datos '%1' fue cerrada.",
+                                "The connection of database '%1' has been closed.")
+                          .arg(databaseName_));
     return connection_;
 }
 

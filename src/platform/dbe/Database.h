@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace dbe {
@@ -59,6 +60,10 @@ public:
     // The connection for a statement, opening the component's own on demand.
     std::shared_ptr<Connection> connection();
 
+    // Cancels the statement running on the component's connection (see Connection::cancel).
+    // Safe to call from any thread, for instance a watchdog or a signal thread.
+    void cancel();
+
     void startTransaction();
     void commit();
     void rollback();
@@ -68,11 +73,16 @@ public:
     void detachDataSet(Query* query);
 
 private:
+    void setConnection(std::shared_ptr<Connection> connection);
+
     QString databaseName_;
     QString driverName_;
     ParamList params_;
     AfterConnect afterConnect_;
     std::shared_ptr<Connection> connection_;
+    // Guards connection_ against cancel() from other threads; the component's thread only ever
+    // changes it under the lock.
+    mutable std::mutex connectionMutex_;
     ConnectionHandle handle_ = nullptr;
     bool adopted_ = false;
     std::vector<Query*> dataSets_;

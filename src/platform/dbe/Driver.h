@@ -37,6 +37,11 @@ public:
     virtual void beginTransaction() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+
+    // Asks the database to stop the statement running on this connection; it then fails with a
+    // "cancelled" error. Safe to call from any thread, also while nothing runs (then it does
+    // nothing) and after close().
+    virtual void cancel() {}
 };
 
 class DBE_EXPORT Driver {

@@ -2,12 +2,26 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "Messages.h"
 #include "postgres/PostgresDriver.h"
 #include "sqlite/SqliteDriver.h"
 
 #include <algorithm>
 
 namespace dbe {
+namespace {
+
+QString invalidHandleMessage() {
+    return localized(
+        "Identificador de conexão inválido: o mecanismo de banco de dados não o emitiu "
+        "ou a conexão já foi encerrada.",
+        "Identificador de conexión no válido: el motor de base de datos no lo emitió "
+        "o la conexión ya fue cerrada.",
+        "Invalid connection handle: the database engine did not issue it or it has "
+        "been closed.");
+}
+
+} // namespace
 
 Engine& Engine::instance() {
     static Engine engine;
@@ -38,7 +52,10 @@ Driver& Engine::driver(const QString& name) const {
         if (d->name().compare(name, Qt::CaseInsensitive) == 0)
             return *d;
     }
-    throw DbError(QStringLiteral("Database driver '%1' is not available").arg(name));
+    throw DbError(localized("O driver de banco de dados '%1' não está disponível.",
+                            "El controlador de base de datos '%1' no está disponible.",
+                            "Database driver '%1' is not available.")
+                      .arg(name));
 }
 
 ConnectionHandle Engine::connect(const QString& driverName, const ParamList& params) {
@@ -57,18 +74,18 @@ bool Engine::isValid(ConnectionHandle handle) const {
 std::shared_ptr<Connection> Engine::connection(ConnectionHandle handle) const {
     const auto it = connections_.find(reinterpret_cast<std::uintptr_t>(handle));
     if (it == connections_.end())
-        throw DbError(QStringLiteral("Invalid connection handle: the database engine did not "
-                                     "issue it or it has been closed"));
+        throw DbError(invalidHandleMessage());
     if (!it->second->isOpen())
-        throw DbError(QStringLiteral("Invalid connection handle: the connection is closed"));
+        throw DbError(localized("Identificador de conexão inválido: a conexão está fechada.",
+                                "Identificador de conexión no válido: la conexión está cerrada.",
+                                "Invalid connection handle: the connection is closed."));
     return it->second;
 }
 
 void Engine::disconnect(ConnectionHandle handle) {
     const auto it = connections_.find(reinterpret_cast<std::uintptr_t>(handle));
     if (it == connections_.end())
-        throw DbError(QStringLiteral("Invalid connection handle: the database engine did not "
-                                     "issue it or it has been closed"));
+        throw DbError(invalidHandleMessage());
     std::shared_ptr<Connection> connection = std::move(it->second);
     connections_.erase(it);
     connection->close();
@@ -95,9 +112,13 @@ Database* Engine::findDatabase(const QString& alias) const {
 Database& Engine::database(const QString& alias) const {
     if (Database* db = findDatabase(alias))
         return *db;
-    throw DbError(QStringLiteral("Database alias '%1' is not defined: no database component "
-                                 "carries it")
-                      .arg(alias));
+    throw DbError(
+        localized("O apelido de banco de dados '%1' não está definido: nenhum componente de "
+                  "banco de dados o utiliza.",
+                  "El alias de base de datos '%1' no está definido: ningún componente de "
+                  "base de datos lo utiliza.",
+                  "Database alias '%1' is not defined: no database component carries it.")
+            .arg(alias));
 }
 
 } // namespace dbe

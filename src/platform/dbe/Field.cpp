@@ -1,6 +1,7 @@
 #include "Field.h"
 
 #include "DbError.h"
+#include "Messages.h"
 #include "ResultSet.h"
 
 #include <QLocale>
@@ -22,7 +23,10 @@ FieldType Field::type() const {
 
 QVariant Field::value() const {
     if (*currentRow_ < 0 || *currentRow_ >= rows_->rowCount())
-        throw DbError(QStringLiteral("Field '%1': the data set has no current record").arg(name()));
+        throw DbError(localized("Campo '%1': o conjunto de dados não tem registro atual.",
+                                "Campo '%1': el conjunto de datos no tiene registro actual.",
+                                "Field '%1': the data set has no current record.")
+                          .arg(name()));
     return rows_->value(*currentRow_, column_);
 }
 

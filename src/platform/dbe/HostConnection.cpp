@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "Driver.h"
 #include "Engine.h"
+#include "Messages.h"
 #include "SqlParameters.h"
 
 #include <vector>
@@ -31,7 +32,9 @@ void HostConnection::close() {
 
 std::shared_ptr<Connection> HostConnection::connection() const {
     if (!handle_)
-        throw DbError(QStringLiteral("The host connection is closed"));
+        throw DbError(localized("A conexão do programa principal está fechada.",
+                                "La conexión del programa principal está cerrada.",
+                                "The host connection is closed."));
     return Engine::instance().connection(handle_);
 }
 
@@ -85,7 +88,10 @@ ResultSet HostStatement::execute(const QVariantMap& params) {
                 break;
         }
         if (it == params.constEnd())
-            throw DbError(QStringLiteral("No value for parameter '%1'").arg(name));
+            throw DbError(localized("O parâmetro '%1' não recebeu valor.",
+                                    "El parámetro '%1' no recibió valor.",
+                                    "No value for parameter '%1'.")
+                              .arg(name));
         arguments.push_back(it.value());
     }
     return statement_->execute(arguments);

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Engine.h"
+#include "Messages.h"
 #include "SqlParameters.h"
 
 namespace dbe {
@@ -61,7 +62,10 @@ Param* Query::findParam(const QString& name) {
 Param& Query::paramByName(const QString& name) {
     if (Param* p = findParam(name))
         return *p;
-    throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
+    throw DbError(localized("O parâmetro '%1' não existe no comando.",
+                            "El parámetro '%1' no existe en el comando.",
+                            "Parameter '%1' not found.")
+                      .arg(name));
 }
 
 void Query::setFieldType(const QString& column, FieldType type) {
@@ -70,7 +74,9 @@ void Query::setFieldType(const QString& column, FieldType type) {
 
 ResultSet Query::run() {
     if (sql_.isEmpty() || sqlText().trimmed().isEmpty())
-        throw DbError(QStringLiteral("No SQL statement available"));
+        throw DbError(localized("Nenhum comando SQL foi informado.",
+                                "No se informó ningún comando SQL.",
+                                "No SQL statement available."));
     Database& database = Engine::instance().database(databaseName_);
     std::shared_ptr<Connection> connection = database.connection();
 
@@ -86,7 +92,10 @@ ResultSet Query::run() {
     arguments.reserve(params_.size());
     for (const Param& p : params_) {
         if (!p.isBound())
-            throw DbError(QStringLiteral("No value for parameter '%1'").arg(p.name()));
+            throw DbError(localized("O parâmetro '%1' não recebeu valor.",
+                                    "El parámetro '%1' no recibió valor.",
+                                    "No value for parameter '%1'.")
+                              .arg(p.name()));
         arguments.push_back(p.value());
     }
     ResultSet result = prepared_->execute(arguments);
@@ -129,7 +138,9 @@ void Query::close() {
 
 void Query::requireActive() const {
     if (!active_)
-        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw DbError(localized("Operação impossível: o conjunto de dados está fechado.",
+                                "Operación imposible: el conjunto de datos está cerrado.",
+                                "Cannot perform this operation on a closed dataset."));
 }
 
 int Query::recordCount() const {
@@ -180,7 +191,9 @@ bool Query::prior() {
 void Query::moveTo(int row) {
     requireActive();
     if (row < 0 || row >= rows_.rowCount())
-        throw DbError(QStringLiteral("Record %1 is out of range").arg(row));
+        throw DbError(localized("O registro %1 está fora do intervalo.",
+                                "El registro %1 está fuera de rango.", "Record %1 is out of range.")
+                          .arg(row));
     row_ = row;
     bof_ = eof_ = false;
 }
@@ -192,7 +205,10 @@ int Query::fieldCount() const {
 Field Query::field(int index) const {
     requireActive();
     if (index < 0 || index >= rows_.columnCount())
-        throw DbError(QStringLiteral("Field index %1 out of range").arg(index));
+        throw DbError(localized("O índice de campo %1 está fora do intervalo.",
+                                "El índice de campo %1 está fuera de rango.",
+                                "Field index %1 out of range.")
+                          .arg(index));
     return Field(rows_, index, row_);
 }
 
@@ -207,7 +223,9 @@ std::optional<Field> Query::findField(const QString& name) const {
 Field Query::fieldByName(const QString& name) const {
     if (auto f = findField(name))
         return *f;
-    throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+    throw DbError(
+        localized("O campo '%1' não existe.", "El campo '%1' no existe.", "Field '%1' not found.")
+            .arg(name));
 }
 
 void Query::setLocalValue(int row, int column, const QVariant& value) {

@@ -18,6 +18,14 @@
 namespace {
 
 const QString driver = QStringLiteral("POSTGRES");
+// The application role's password of the embedded database built beside the server one.
+const QString rolePassword = QStringLiteral("x");
+
+// The embedded database shows its finance data only to a session that enabled the role.
+void enableApplicationRole(dbe::HostConnection& sqlite) {
+    sqlite.execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
+                   {{QStringLiteral("senha"), rolePassword}});
+}
 
 class PostgresDemoTest : public ::testing::Test {
 protected:
@@ -31,7 +39,7 @@ protected:
 
             folder_ = std::make_unique<kavro::test::TempDir>();
             kavro::demo::loadSqliteDemo(folder_->filePath(QStringLiteral("db")), options(),
-                                        QStringLiteral("x"));
+                                        rolePassword);
         } catch (const std::exception& e) {
             // A failure here must fail every test, not pass for a skip.
             setUpError_ = QString::fromUtf8(e.what());
@@ -92,6 +100,7 @@ protected:
 TEST_F(PostgresDemoTest, EveryTableHoldsTheSameRows) {
     dbe::HostConnection pg(driver, params());
     dbe::HostConnection sqlite(QStringLiteral("SQLITE"), sqliteParams());
+    enableApplicationRole(sqlite);
     const std::pair<const char*, const char*> checks[] = {
         {"kavro_fis.empresa", "count(*), sum(codigo_empresa), count(logotipo)"},
         {"kavro_ger.usuario_empresa", "count(*), sum(codigo_empresa)"},
@@ -125,6 +134,7 @@ TEST_F(PostgresDemoTest, EveryTableHoldsTheSameRows) {
 TEST_F(PostgresDemoTest, BalancesAndIndexValuesAgree) {
     dbe::HostConnection pg(driver, params());
     dbe::HostConnection sqlite(QStringLiteral("SQLITE"), sqliteParams());
+    enableApplicationRole(sqlite);
     const QString accounts = QStringLiteral(
         "select sequencial_conta_corrente, codigo_indice from kavro_fin.conta_corrente order by 1");
     const dbe::ResultSet list = pg.execute(accounts);
@@ -157,6 +167,7 @@ TEST_F(PostgresDemoTest, BalancesAndIndexValuesAgree) {
 TEST_F(PostgresDemoTest, TheReportFindsTheSameRowsForTheSameUser) {
     dbe::HostConnection pg(driver, params(QStringLiteral("kavro")));
     dbe::HostConnection sqlite(QStringLiteral("SQLITE"), sqliteParams());
+    enableApplicationRole(sqlite);
     int nonEmpty = 0;
     for (const auto& branch : kavro::demo::reportBranches()) {
         const QString sql = branch.sql + QStringLiteral(" order by 1");

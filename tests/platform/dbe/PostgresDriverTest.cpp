@@ -10,6 +10,7 @@
 
 #include <QRandomGenerator>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -373,7 +374,8 @@ TEST_F(PostgresDriverTest, ALostConnectionIsReportedAndANewOneWorks) {
     q.setSql(QStringList{QStringLiteral("select :n as n")});
     q.paramByName(QStringLiteral("n")).setInteger(1);
     const QString lost = messageOf([&] { q.open(); });
-    EXPECT_TRUE(lost.contains(QStringLiteral("connection to the database server was lost")))
+    EXPECT_TRUE(
+        lost.contains(QStringLiteral("A conexão com o servidor de banco de dados foi perdida")))
         << lost.toStdString();
     EXPECT_THROW(db.connection(), dbe::DbError);
     EXPECT_FALSE(messageOf([&] { q.open(); }).isEmpty()) << "still closed, not crashed";
@@ -385,6 +387,64 @@ TEST_F(PostgresDriverTest, ALostConnectionIsReportedAndANewOneWorks) {
     pidAgain.setSql(QStringLiteral("select pg_backend_pid()"));
     pidAgain.open();
     EXPECT_NE(pidAgain.field(0).asInteger(), pid);
+}
+
+// The value of the last occurrence of a keyword, as libpq reads it; empty when absent.
+QByteArray keywordValue(const dbe::ConnectionKeywordList& keywords, const char* keyword) {
+    QByteArray value;
+    for (const auto& [name, v] : keywords) {
+        if (name == keyword)
+            value = v;
+    }
+    return value;
+}
+
+TEST(PostgresKeywordsTest, KeepalivesAreOnUnlessTurnedOff) {
+    struct Case {
+        QStringList params;
+        const char* keepalives;
+        const char* idle;
+        const char* userTimeout;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("HOST=db")}, "1", "30", "90000"},
+        {{QStringLiteral("KEEPALIVES=TRUE")}, "1", "30", "90000"},
+        {{QStringLiteral("KEEPALIVES=FALSE")}, "0", "30", "0"},
+        {{QStringLiteral("KEEPALIVES IDLE=5")}, "1", "5", "90000"},
+    };
+    for (const Case& c : cases) {
+        const auto keywords = dbe::postgresConnectionKeywords(dbe::ParamList(c.params));
+        SCOPED_TRACE(c.params.join(QLatin1Char(',')).toStdString());
+        EXPECT_EQ(keywordValue(keywords, "keepalives"), QByteArray(c.keepalives));
+        EXPECT_EQ(keywordValue(keywords, "keepalives_idle"), QByteArray(c.idle));
+        EXPECT_EQ(keywordValue(keywords, "tcp_user_timeout"), QByteArray(c.userTimeout));
+    }
+    // A connection string comes after the defaults, so its own keepalive settings win.
+    const auto keywords = dbe::postgresConnectionKeywords(
+        dbe::ParamList({QStringLiteral("CONNINFO=host=db keepalives=0")}));
+    const auto defaults = std::find_if(keywords.begin(), keywords.end(),
+                                       [](const auto& k) { return k.first == "keepalives"; });
+    const auto conninfo = std::find_if(keywords.begin(), keywords.end(),
+                                       [](const auto& k) { return k.first == "dbname"; });
+    ASSERT_NE(conninfo, keywords.end());
+    EXPECT_LT(defaults - keywords.begin(), conninfo - keywords.begin());
+}
+
+TEST_F(PostgresDriverTest, TheStatementTimeoutIsTheSessionsAndOffByDefault) {
+    struct Case {
+        const char* timeout; // STATEMENT TIMEOUT parameter; null for none
+        const char* shown;   // SHOW statement_timeout
+    };
+    const Case cases[] = {{nullptr, "0"}, {"2", "2s"}, {"0.25", "250ms"}, {"zero", "0"}};
+    for (const Case& c : cases) {
+        dbe::ParamList p = params;
+        if (c.timeout)
+            p.append(QStringLiteral("STATEMENT TIMEOUT"), QString::fromLatin1(c.timeout));
+        dbe::HostConnection host(driver, p);
+        EXPECT_EQ(scalar(host, QStringLiteral("show statement_timeout")).toString(),
+                  QString::fromLatin1(c.shown))
+            << (c.timeout ? c.timeout : "none");
+    }
 }
 
 TEST_F(PostgresDriverTest, AHostHandleWhoseServerWentAwayReadsAsInvalid) {

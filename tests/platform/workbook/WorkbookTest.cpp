@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <dbe/Messages.h>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
@@ -15,8 +16,9 @@ using workbook::Workbook;
 
 namespace {
 
+// The user's text for a failure libxlsxwriter reports.
 QString libraryText(lxw_error error) {
-    return QString::fromUtf8(lxw_strerror(error));
+    return Status::fromLibrary(error).message();
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -101,6 +103,31 @@ TEST_F(WorkbookTest, WorksheetsAreAddedRenamedAndCleared) {
 
     book.keepWorksheets(1);
     EXPECT_EQ(book.worksheetCount(), 1);
+}
+
+TEST(WorkbookMessageTest, FailuresAreToldInTheModulesLanguage) {
+    struct Case {
+        int language;
+        const char* creatingFile;
+    };
+    const Case cases[] = {
+        {1, "Erro ao criar o arquivo da planilha"},
+        {2, "Error al crear el archivo de la planilla"},
+        {3, "Error creating the spreadsheet file"},
+    };
+    for (const Case& c : cases) {
+        dbe::setMessageLanguage(c.language);
+        EXPECT_TRUE(Status::fromLibrary(LXW_ERROR_CREATING_XLSX_FILE)
+                        .message()
+                        .startsWith(QString::fromUtf8(c.creatingFile)));
+        // None of the library's own (English) texts reaches the user, and every failure has one.
+        for (int error = LXW_NO_ERROR + 1; error < LXW_MAX_ERRNO; ++error) {
+            const QString message = Status::fromLibrary(error).message();
+            EXPECT_FALSE(message.isEmpty()) << error;
+            EXPECT_NE(message, QString::fromUtf8(lxw_strerror(lxw_error(error)))) << error;
+        }
+    }
+    dbe::setMessageLanguage(1);
 }
 
 TEST_F(WorkbookTest, RejectedOperationsGiveTheLibrarysText) {

@@ -1,11 +1,14 @@
 #include "PostgresDriver.h"
 
 #include "../DbError.h"
+#include "../Messages.h"
 #include "PostgresHandles.h"
 #include "PostgresValues.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPostgres, "kavro.dbe.postgres", QtInfoMsg)
 
+using postgres::CancelPtr;
 using postgres::ConnectionPtr;
 using postgres::EncodedParam;
 using postgres::ResultPtr;
@@ -67,12 +71,26 @@ int changedRows(const PGresult* result) {
 class PostgresConnection : public Connection,
                            public std::enable_shared_from_this<PostgresConnection> {
 public:
-    explicit PostgresConnection(ConnectionPtr conn)
-        : conn_(std::move(conn)) {}
+    PostgresConnection(ConnectionPtr conn, double statementTimeoutSeconds)
+        : conn_(std::move(conn))
+        , cancel_(PQgetCancel(conn_.get()))
+        , statementTimeoutSeconds_(statementTimeoutSeconds) {}
 
     QString driverName() const override { return QStringLiteral("POSTGRES"); }
     bool isOpen() const override { return conn_ != nullptr; }
-    void close() override { conn_.reset(); }
+    void close() override { drop(); }
+
+    // The cancel request travels on a connection of its own, so it reaches a backend that is
+    // busy with this connection's statement; the PGcancel object is safe to use from any thread.
+    void cancel() override {
+        const std::lock_guard lock(cancelMutex_);
+        if (!cancel_)
+            return;
+        cancelRequested_.store(true);
+        char error[256] = {};
+        if (!PQcancel(cancel_.get(), error, int(sizeof error)))
+            qCWarning(lcPostgres, "cancel request failed: %s", error);
+    }
     QString placeholder(int position) const override {
         return QLatin1Char('$') + QString::number(position);
     }
@@ -81,7 +99,9 @@ public:
 
     void beginTransaction() override {
         if (PQtransactionStatus(handle()) != PQTRANS_IDLE)
-            throw DbError(QStringLiteral("A transaction is already active"));
+            throw DbError(localized("Já existe uma transação ativa.",
+                                    "Ya existe una transacción activa.",
+                                    "A transaction is already active."));
         runCommand("BEGIN");
     }
     void commit() override {
@@ -90,7 +110,10 @@ public:
         // back, without an error; that must not pass for a commit.
         if (runCommand("COMMIT") == "ROLLBACK")
             throw DbError(
-                QStringLiteral("The transaction was rolled back because a statement in it failed"));
+                localized("A transação foi desfeita porque um comando dentro dela falhou.",
+                          "La transacción fue deshecha porque un comando en ella falló.",
+                          "The transaction was rolled back because a statement in it "
+                          "failed."));
     }
     void rollback() override {
         requireTransaction();
@@ -99,7 +122,9 @@ public:
 
     PGconn* handle() {
         if (!conn_)
-            throw DbError(QStringLiteral("The database connection is closed"));
+            throw DbError(localized("A conexão com o banco de dados está fechada.",
+                                    "La conexión con la base de datos está cerrada.",
+                                    "The database connection is closed."));
         return conn_.get();
     }
 
@@ -180,7 +205,32 @@ private:
 
     void requireTransaction() {
         if (PQtransactionStatus(handle()) == PQTRANS_IDLE)
-            throw DbError(QStringLiteral("No transaction is active"));
+            throw DbError(localized("Não há transação ativa.", "No hay transacción activa.",
+                                    "No transaction is active."));
+    }
+
+    void drop() {
+        const std::lock_guard lock(cancelMutex_);
+        cancel_.reset();
+        conn_.reset();
+    }
+
+    // The server stops a statement with "query canceled" for a cancel request and for the
+    // statement timeout alike; the user is told which.
+    QString cancellationMessage(const QString& serverText) const {
+        if (cancelRequested_.load())
+            return localized("O comando foi cancelado a pedido do usuário.",
+                             "El comando fue cancelado a pedido del usuario.",
+                             "The statement was cancelled at the user's request.");
+        if (statementTimeoutSeconds_ > 0)
+            return localized("O comando foi cancelado: excedeu o tempo limite de %1 s.",
+                             "El comando fue cancelado: superó el tiempo límite de %1 s.",
+                             "The statement was cancelled: it exceeded the time limit of %1 s.")
+                .arg(statementTimeoutSeconds_);
+        return localized("O comando foi cancelado pelo servidor de banco de dados: %1",
+                         "El comando fue cancelado por el servidor de base de datos: %1",
+                         "The statement was cancelled by the database server: %1")
+            .arg(serverText);
     }
 
     QByteArray runCommand(const char* sql) {
@@ -236,6 +286,9 @@ private:
         }
         if (error || PQstatus(conn) == CONNECTION_BAD)
             fail(error.get());
+        // A cancel request that came after the statement ended finds the backend idle and
+        // stops nothing.
+        cancelRequested_.store(false);
         ResultSet out = rows ? toResultSet(rows.get()) : ResultSet();
         out.setRowsAffected(changes);
         return out;
@@ -257,15 +310,26 @@ private:
         if (message.isEmpty() && conn_)
             message = libpqText(PQerrorMessage(conn_.get()));
         if (conn_ && PQstatus(conn_.get()) == CONNECTION_BAD) {
-            conn_.reset();
+            drop();
             unusedStatements_.clear();
-            message =
-                QStringLiteral("The connection to the database server was lost: %1").arg(message);
+            message = localized("A conexão com o servidor de banco de dados foi perdida: %1",
+                                "Se perdió la conexión con el servidor de base de datos: %1",
+                                "The connection to the database server was lost: %1")
+                          .arg(message);
+        } else if (code == packSqlState("57014")) {
+            message = cancellationMessage(message);
         }
+        // A request sent just before the statement began may still stop it, so the request is
+        // forgotten only once a statement has ended.
+        cancelRequested_.store(false);
         throw DbError(message, code);
     }
 
     ConnectionPtr conn_;
+    CancelPtr cancel_;
+    std::mutex cancelMutex_; // cancel() from another thread must not meet a closing handle
+    std::atomic<bool> cancelRequested_{false};
+    double statementTimeoutSeconds_ = 0;
     quint64 statementCount_ = 0;
     std::vector<QByteArray> unusedStatements_;
 };
@@ -329,29 +393,45 @@ std::unique_ptr<Statement> PostgresConnection::prepare(const QString& sql, int p
     return std::make_unique<PostgresStatement>(shared_from_this(), sql.toUtf8(), parameterCount);
 }
 
-// Connection keywords in libpq's order of processing: a later keyword overrides an earlier one.
-class ConnectionKeywords {
-public:
-    void add(const char* keyword, const QString& value) {
-        if (!value.isEmpty())
-            entries_.emplace_back(keyword, value.toUtf8());
+// Connects with keywords in libpq's order of processing: a later keyword overrides an earlier
+// one. Only the first dbname is read as a connection string.
+PGconn* connectWith(const ConnectionKeywordList& entries, bool expandFirstDatabase) {
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+    for (const auto& [keyword, value] : entries) {
+        keywords.push_back(keyword.constData());
+        values.push_back(value.constData());
     }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    return PQconnectdbParams(keywords.data(), values.data(), expandFirstDatabase ? 1 : 0);
+}
 
-    PGconn* connect(bool expandFirstDatabase) const {
-        std::vector<const char*> keywords;
-        std::vector<const char*> values;
-        for (const auto& [keyword, value] : entries_) {
-            keywords.push_back(keyword);
-            values.push_back(value.constData());
-        }
-        keywords.push_back(nullptr);
-        values.push_back(nullptr);
-        return PQconnectdbParams(keywords.data(), values.data(), expandFirstDatabase ? 1 : 0);
-    }
+bool isFalse(const QString& text) {
+    return text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0 ||
+           text == QLatin1String("0");
+}
 
-private:
-    std::vector<std::pair<const char*, QByteArray>> entries_;
-};
+// STATEMENT TIMEOUT in seconds; 0 (none) when missing or not a positive number.
+double statementTimeoutOf(const ParamList& params) {
+    bool ok = false;
+    const double seconds =
+        params.valueOr(QStringLiteral("STATEMENT TIMEOUT"), QString()).trimmed().toDouble(&ok);
+    return ok && seconds > 0 ? seconds : 0;
+}
+
+QString connectionFailure(PGconn* conn) {
+    return localized("Falha na conexão com o servidor PostgreSQL: %1",
+                     "Error en la conexión con el servidor PostgreSQL: %1",
+                     "PostgreSQL connection failed: %1")
+        .arg(libpqText(PQerrorMessage(conn)));
+}
+
+void runSetting(PGconn* conn, const QByteArray& sql) {
+    const ResultPtr result(PQexec(conn, sql.constData()));
+    if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        throw DbError(connectionFailure(conn));
+}
 
 } // namespace
 
@@ -362,47 +442,68 @@ int packSqlState(const char* sqlState) {
     return code;
 }
 
-std::shared_ptr<Connection> PostgresDriver::connect(const ParamList& params) {
+ConnectionKeywordList postgresConnectionKeywords(const ParamList& params) {
     const auto param = [&](const char* name) {
         return params.valueOr(QString::fromLatin1(name), QString()).trimmed();
     };
+    ConnectionKeywordList entries;
+    const auto add = [&](const char* keyword, const QString& value) {
+        if (!value.isEmpty())
+            entries.emplace_back(keyword, value.toUtf8());
+    };
 
-    ConnectionKeywords keywords;
     // Defaults that a connection string may override.
-    keywords.add("application_name", QStringLiteral("kavro"));
-    keywords.add("connect_timeout", QStringLiteral("10"));
+    add("application_name", QStringLiteral("kavro"));
+    add("connect_timeout", QStringLiteral("10"));
+    // A server that stops answering is noticed within about a minute and a half instead of
+    // hanging the run until the operating system gives up hours later: keepalive probes find a
+    // silent peer, the user timeout a peer that no longer acknowledges what was sent.
+    add("keepalives", QStringLiteral("1"));
+    add("keepalives_idle", QStringLiteral("30"));
+    add("keepalives_interval", QStringLiteral("10"));
+    add("keepalives_count", QStringLiteral("6"));
+    add("tcp_user_timeout", QStringLiteral("90000"));
     // Only the first dbname is read as a connection string, so DATABASE never is one.
     const QString conninfo = param("CONNINFO");
-    keywords.add("dbname", conninfo);
+    add("dbname", conninfo);
     QString host = param("HOST");
     if (host.isEmpty())
         host = param("SERVER NAME");
-    keywords.add("host", host);
-    keywords.add("port", param("PORT"));
-    keywords.add("dbname", param("DATABASE"));
-    keywords.add("user", param("USER NAME"));
-    keywords.add("password", params.valueOr(QStringLiteral("PASSWORD"), QString()));
-    keywords.add("connect_timeout", param("CONNECT TIMEOUT"));
+    add("host", host);
+    add("port", param("PORT"));
+    add("dbname", param("DATABASE"));
+    add("user", param("USER NAME"));
+    add("password", params.valueOr(QStringLiteral("PASSWORD"), QString()));
+    add("connect_timeout", param("CONNECT TIMEOUT"));
+    if (isFalse(param("KEEPALIVES"))) {
+        add("keepalives", QStringLiteral("0"));
+        add("tcp_user_timeout", QStringLiteral("0"));
+    }
+    add("keepalives_idle", param("KEEPALIVES IDLE"));
     // Every text crosses the connection as UTF-8.
-    keywords.add("client_encoding", QStringLiteral("UTF8"));
+    add("client_encoding", QStringLiteral("UTF8"));
+    return entries;
+}
 
-    ConnectionPtr conn(keywords.connect(!conninfo.isEmpty()));
+std::shared_ptr<Connection> PostgresDriver::connect(const ParamList& params) {
+    const bool hasConninfo =
+        !params.valueOr(QStringLiteral("CONNINFO"), QString()).trimmed().isEmpty();
+    ConnectionPtr conn(connectWith(postgresConnectionKeywords(params), hasConninfo));
     if (!conn)
         throw std::bad_alloc();
     if (PQstatus(conn.get()) != CONNECTION_OK)
-        throw DbError(QStringLiteral("PostgreSQL connection failed: %1")
-                          .arg(libpqText(PQerrorMessage(conn.get()))));
+        throw DbError(connectionFailure(conn.get()));
     PQsetNoticeReceiver(conn.get(), forwardNotice, nullptr);
 
     // Dates and times are read in the ISO form; the input order of the setting is kept.
     const char* dateStyle = PQparameterStatus(conn.get(), "DateStyle");
-    if (!dateStyle || qstrncmp(dateStyle, "ISO", 3) != 0) {
-        const ResultPtr result(PQexec(conn.get(), "SET DateStyle TO ISO"));
-        if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK)
-            throw DbError(QStringLiteral("PostgreSQL connection failed: %1")
-                              .arg(libpqText(PQerrorMessage(conn.get()))));
-    }
-    return std::make_shared<PostgresConnection>(std::move(conn));
+    if (!dateStyle || qstrncmp(dateStyle, "ISO", 3) != 0)
+        runSetting(conn.get(), "SET DateStyle TO ISO");
+    const double timeout = statementTimeoutOf(params);
+    if (timeout > 0)
+        runSetting(conn.get(), "SET statement_timeout TO " +
+                                   QByteArray::number(qint64(timeout * 1000.0 + 0.5)));
+    return std::make_shared<PostgresConnection>(std::move(conn), timeout);
 }
 
 } // namespace dbe

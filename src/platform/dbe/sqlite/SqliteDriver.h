@@ -10,8 +10,11 @@
 namespace dbe {
 
 // The embedded driver. Parameters: DATABASE (the database file; required), CREATE (TRUE to
-// create a missing file), BUSY TIMEOUT (milliseconds, default 5000). The other parameters are
-// passed to the connection set-ups, which is where server-side objects of a database come in.
+// create a missing file), BUSY TIMEOUT (milliseconds, default 5000), STATEMENT TIMEOUT (seconds a
+// statement may run before it is cancelled; none by default). The other parameters are passed to
+// the connection set-ups, which is where server-side objects of a database come in.
+// Every connection behaves as the database servers do where statements could tell: upper() and
+// lower() follow Unicode, a double-quoted name is never read as a string, LIKE is case-sensitive.
 class DBE_EXPORT SqliteDriver : public Driver {
 public:
     // Runs on every new connection right after it opened; a failure refuses the connection.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ServerFunctions.h"
+
+#include <sqlite3.h>
+
+namespace kavro::sqlite_server {
+
+// The schema of the finance data: a session reads or writes it only after it enabled the
+// application role with its password (kavro_set_role), as the server's grants demand.
+inline constexpr const char* financeSchema = "kavro_fin";
+
+// Makes every statement of the connection that touches the finance schema fail to prepare,
+// with "access to ... is prohibited", while `state` has not enabled the application role. The
+// check runs when a statement is prepared, never per row, so it costs the report nothing.
+// `state` must live as long as the connection (the server functions keep it).
+void installRoleCheck(sqlite3* db, const SessionState* state);
+
+} // namespace kavro::sqlite_server
