@@ -124,6 +124,8 @@ T& value(Band& band, const QString& name, const QString& field, const Column& co
     v.setAlignment(Qt::AlignRight);
     v.setDisplayFormat(kMoney);
     v.setBlankWhenZero(true);
+    // A figure too wide for its column prints smaller rather than lose digits.
+    v.setTextFit(TextFit::Shrink);
     return v;
 }
 

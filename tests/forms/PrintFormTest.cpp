@@ -9,12 +9,18 @@
 #include "forms/FormLifecycle.h"
 #include "forms/PreviewWindow.h"
 #include "l10n/LanguageDispatcher.h"
+#include "l10n/QtTranslations.h"
 #include "report/Report.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -280,6 +286,90 @@ TEST_F(PrintFormLanguages, AWindowOpensInTheActiveLanguage) {
     ASSERT_TRUE(dispatcher.setActiveLanguage(3));
     auto form = forms::createForm<TF_Print_Form5>();
     expectTexts(*form, english);
+}
+
+// What the print dialog showed, read while it was open.
+struct PrintDialogSeen {
+    bool shown = false;
+    QStringList buttons;
+    QStringList destinations; // the printer list, "print to file" included
+    QString fileName;
+};
+
+PrintDialogSeen showPrintDialog(TF_Print_Form5& form) {
+    PrintDialogSeen seen;
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+            seen.shown = true;
+            for (auto* box : dialog->findChildren<QDialogButtonBox*>()) {
+                for (QAbstractButton* button : box->buttons())
+                    seen.buttons << button->text();
+            }
+            if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"))) {
+                for (int i = 0; i < printers->count(); ++i)
+                    seen.destinations << printers->itemText(i);
+            }
+            if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+                seen.fileName = file->text();
+            dialog->reject();
+        } else if (modal && ++ticks > 150) {
+            static_cast<QDialog*>(modal)->reject(); // not the dialog expected: do not hang
+        }
+    });
+    poll.start(20);
+    form.B_ConfiguraClick(&form);
+    return seen;
+}
+
+TEST_F(PrintFormLanguages, ThePrintDialogSpeaksTheModulesLanguage) {
+    // As the data module does: Qt's own texts follow the shared language switch.
+    l10n::QtTranslations qtTexts;
+    qtTexts.setDispatcher(&dispatcher);
+    auto form = forms::createForm<TF_Print_Form5>();
+    struct Case {
+        int language;
+        const char* options;
+        const char* cancel;
+        const char* toFile;
+    };
+    const Case cases[] = {
+        {1, "&Opções >>", "Cancelar", "Imprimir para arquivo (PDF)"},
+        {2, "&Opciones >>", "Cancelar", "Imprimir a archivo (PDF)"},
+        {3, "&Options >>", "Cancel", "Print to File (PDF)"},
+        {1, "&Opções >>", "Cancelar", "Imprimir para arquivo (PDF)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(dispatcher.setActiveLanguage(c.language));
+        const PrintDialogSeen seen = showPrintDialog(*form);
+        ASSERT_TRUE(seen.shown);
+        EXPECT_TRUE(seen.buttons.contains(QString::fromUtf8(c.options)))
+            << seen.buttons.join('|').toStdString();
+        EXPECT_TRUE(seen.buttons.contains(QString::fromUtf8(c.cancel)))
+            << seen.buttons.join('|').toStdString();
+        EXPECT_TRUE(seen.destinations.contains(QString::fromUtf8(c.toFile)))
+            << seen.destinations.join('|').toStdString();
+    }
+}
+
+TEST(PrinterSetup, PrintsToReportPdfInTheDocumentsFolderUntilAnotherFileIsChosen) {
+    auto form = forms::createForm<TF_Print_Form5>();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(documents.isEmpty());
+
+    const PrintDialogSeen first = showPrintDialog(*form);
+    ASSERT_TRUE(first.shown);
+    const QFileInfo proposed(QDir::fromNativeSeparators(first.fileName));
+    EXPECT_EQ(proposed.fileName(), QStringLiteral("Report.pdf"));
+    EXPECT_EQ(QDir::cleanPath(proposed.absolutePath()), QDir::cleanPath(documents));
+
+    // A file the user chose before is what the dialog shows next time.
+    form->PrintDialog1->printer().setOutputFileName(QStringLiteral("/tmp/escolhido.pdf"));
+    EXPECT_EQ(QDir::fromNativeSeparators(showPrintDialog(*form).fileName),
+              QStringLiteral("/tmp/escolhido.pdf"));
 }
 
 TEST(PrintFormWithoutDispatcher, KeepsItsPortugueseTexts) {

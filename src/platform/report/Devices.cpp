@@ -2,14 +2,15 @@
 
 #include "PageRenderer.h"
 #include "PageSetup.h"
+#include "PrintSetupDialog.h"
 #include "Report.h"
+#include "ReportArchive.h"
 #include "ReportError.h"
 
 #include <QFileDialog>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 
@@ -91,16 +92,27 @@ PrinterDevice::PrinterDevice(QPrinter& printer, bool showPrintDialog, bool showC
     , parent_(dialogParent) {}
 
 bool PrinterDevice::setUp() {
+    archiveFile_.clear();
     if (!showPrintDialog_)
         return true;
-    QPrintDialog dialog(&printer_, parent_);
+    PrintSetupDialog dialog(&printer_, parent_);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setMinMax(1, knownPageCount_ > 0 ? knownPageCount_ : 9999);
-    return dialog.exec() == QDialog::Accepted;
+    dialog.offerArchive(defaultArchiveFileName());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (dialog.archiveChosen())
+        archiveFile_ = dialog.archiveFileName();
+    return true;
 }
 
 bool PrinterDevice::output(const PageSet& pages) {
+    if (!archiveFile_.isEmpty()) {
+        ReportArchive::save(pages, archiveFile_);
+        return true;
+    }
     if (pages.pageCount() == 0)
         return true;
     int from = 0;
@@ -167,6 +179,10 @@ std::unique_ptr<Device> createPrintDevice(Report& report) {
     if (type.compare(kDevicePdfFile, Qt::CaseInsensitive) == 0) {
         return std::make_unique<PdfFileDevice>(report.outputFileName(), report.showsPrintDialog(),
                                                report.dialogParent());
+    }
+    if (type.compare(kDeviceArchiveFile, Qt::CaseInsensitive) == 0) {
+        return std::make_unique<ArchiveFileDevice>(
+            report.outputFileName(), report.showsPrintDialog(), report.dialogParent());
     }
     throw ReportError(QStringLiteral("Dispositivo de relatório desconhecido: %1.").arg(type));
 }

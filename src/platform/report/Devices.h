@@ -40,8 +40,9 @@ private:
     QPointer<QWidget> parent_;
 };
 
-// Prints on a QPrinter: the print dialog first (printer, page range, copies, print to file),
-// then a cancel dialog with the progress while the pages go out.
+// Prints on a QPrinter: the print dialog first (printer, page range, copies, print to a PDF
+// file or save to a report archive), then a cancel dialog with the progress while the pages go
+// out.
 class PrinterDevice final : public Device {
 public:
     PrinterDevice(QPrinter& printer, bool showPrintDialog, bool showCancelDialog,
@@ -52,16 +53,21 @@ public:
     bool setUp() override;
     bool output(const PageSet& pages) override;
 
+    // The report archive the user chose in the print dialog instead of printing; empty when the
+    // pages go to the printer.
+    const QString& archiveFileName() const { return archiveFile_; }
+
 private:
     QPrinter& printer_;
+    QString archiveFile_;
     bool showPrintDialog_;
     bool showCancelDialog_;
     int knownPageCount_ = 0;
     QPointer<QWidget> parent_;
 };
 
-// The device named by the report's device type: "Printer" or "PDFFile". Throws ReportError for
-// any other name ("Screen" is the viewer's).
+// The device named by the report's device type: "Printer", "PDFFile" or "ArchiveFile". Throws
+// ReportError for any other name ("Screen" is the viewer's).
 std::unique_ptr<Device> createPrintDevice(Report& report);
 
 } // namespace report
