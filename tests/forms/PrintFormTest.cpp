@@ -12,15 +12,13 @@
 #include "l10n/QtTranslations.h"
 #include "report/Report.h"
 
-#include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QPrinter>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -292,8 +290,7 @@ TEST_F(PrintFormLanguages, AWindowOpensInTheActiveLanguage) {
 struct PrintDialogSeen {
     bool shown = false;
     QStringList buttons;
-    QStringList destinations; // the printer list, "print to file" included
-    QString fileName;
+    QStringList captions; // titles of its groups and texts of its labels
 };
 
 PrintDialogSeen showPrintDialog(TF_Print_Form5& form) {
@@ -308,12 +305,10 @@ PrintDialogSeen showPrintDialog(TF_Print_Form5& form) {
                 for (QAbstractButton* button : box->buttons())
                     seen.buttons << button->text();
             }
-            if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"))) {
-                for (int i = 0; i < printers->count(); ++i)
-                    seen.destinations << printers->itemText(i);
-            }
-            if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
-                seen.fileName = file->text();
+            for (auto* group : dialog->findChildren<QGroupBox*>())
+                seen.captions << group->title();
+            for (auto* label : dialog->findChildren<QLabel*>())
+                seen.captions << label->text();
             dialog->reject();
         } else if (modal && ++ticks > 150) {
             static_cast<QDialog*>(modal)->reject(); // not the dialog expected: do not hang
@@ -333,13 +328,13 @@ TEST_F(PrintFormLanguages, ThePrintDialogSpeaksTheModulesLanguage) {
         int language;
         const char* options;
         const char* cancel;
-        const char* toFile;
+        const char* printer;
     };
     const Case cases[] = {
-        {1, "&Opções >>", "Cancelar", "Imprimir para arquivo (PDF)"},
-        {2, "&Opciones >>", "Cancelar", "Imprimir a archivo (PDF)"},
-        {3, "&Options >>", "Cancel", "Print to File (PDF)"},
-        {1, "&Opções >>", "Cancelar", "Imprimir para arquivo (PDF)"},
+        {1, "&Opções >>", "Cancelar", "Impressora"},
+        {2, "&Opciones >>", "Cancelar", "Impresora"},
+        {3, "&Options >>", "Cancel", "Printer"},
+        {1, "&Opções >>", "Cancelar", "Impressora"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -350,26 +345,9 @@ TEST_F(PrintFormLanguages, ThePrintDialogSpeaksTheModulesLanguage) {
             << seen.buttons.join('|').toStdString();
         EXPECT_TRUE(seen.buttons.contains(QString::fromUtf8(c.cancel)))
             << seen.buttons.join('|').toStdString();
-        EXPECT_TRUE(seen.destinations.contains(QString::fromUtf8(c.toFile)))
-            << seen.destinations.join('|').toStdString();
+        EXPECT_TRUE(seen.captions.contains(QString::fromUtf8(c.printer)))
+            << seen.captions.join('|').toStdString();
     }
-}
-
-TEST(PrinterSetup, PrintsToReportPdfInTheDocumentsFolderUntilAnotherFileIsChosen) {
-    auto form = forms::createForm<TF_Print_Form5>();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    ASSERT_FALSE(documents.isEmpty());
-
-    const PrintDialogSeen first = showPrintDialog(*form);
-    ASSERT_TRUE(first.shown);
-    const QFileInfo proposed(QDir::fromNativeSeparators(first.fileName));
-    EXPECT_EQ(proposed.fileName(), QStringLiteral("Report.pdf"));
-    EXPECT_EQ(QDir::cleanPath(proposed.absolutePath()), QDir::cleanPath(documents));
-
-    // A file the user chose before is what the dialog shows next time.
-    form->PrintDialog1->printer().setOutputFileName(QStringLiteral("/tmp/escolhido.pdf"));
-    EXPECT_EQ(QDir::fromNativeSeparators(showPrintDialog(*form).fileName),
-              QStringLiteral("/tmp/escolhido.pdf"));
 }
 
 TEST(PrintFormWithoutDispatcher, KeepsItsPortugueseTexts) {

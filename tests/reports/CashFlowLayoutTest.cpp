@@ -123,17 +123,11 @@ TEST_F(CashFlowLayoutTest, SinteticoWithoutDayColumnsPrintsInPortraitWithTotalsA
         const char* element;
         double designLeft;
     };
-    const Anchored anchored[] = {{"DetailDataTotal", 250.881},
-                                 {"GrupoDataTotal", 249.997},
-                                 {"OrigemDataTotal", 249.997},
-                                 {"BancoDataTotal", 250.203},
-                                 {"SaldoDataTotal", 250.203},
-                                 {"SaldoFinalDataTotal", 250.203},
-                                 {"ppShape18", 249.997},
-                                 {"ppLabel31", 252.899},
-                                 {"ppLbl_TipoRelatorioAnalitico", 199.761},
-                                 {"ppLabel11", 200.025},
-                                 {"ppSystemVariable3", 212.990},
+    const Anchored anchored[] = {{"DetailDataTotal", 250.881},  {"GrupoDataTotal", 249.997},
+                                 {"OrigemDataTotal", 249.997},  {"BancoDataTotal", 250.203},
+                                 {"SaldoDataTotal", 250.203},   {"SaldoFinalDataTotal", 250.203},
+                                 {"ppShape18", 249.997},        {"ppLabel31", 252.899},
+                                 {"ppLabel11", 200.025},        {"ppSystemVariable3", 212.990},
                                  {"ppSystemVariable4", 255.218}};
     for (const Anchored& a : anchored) {
         const auto items = itemsOf(*pages, QString::fromLatin1(a.element));
@@ -148,6 +142,12 @@ TEST_F(CashFlowLayoutTest, SinteticoWithoutDayColumnsPrintsInPortraitWithTotalsA
             EXPECT_LE(p.rect.right(), 210.0 - 12.0 + kTolerance) << a.element;
         }
     }
+    // The title, right-aligned, grows to the left with its text: its right edge keeps its
+    // distance to the right margin (design 199.761 + 66.675).
+    const auto titles = itemsOf(*pages, QStringLiteral("ppLbl_TipoRelatorioAnalitico"));
+    ASSERT_FALSE(titles.empty());
+    for (const Placed& p : titles)
+        EXPECT_NEAR(p.rect.right(), kLeftMargin + 199.761 + 66.675 + kPortraitShift, kTolerance);
     // The page number ends on the right margin; full-width bars follow the printable width.
     EXPECT_NEAR(itemsOf(*pages, QStringLiteral("ppSystemVariable4")).front().rect.right(), 198.0,
                 kTolerance);

@@ -35,7 +35,7 @@ TEST(WorkstationLocale, NumbersTakeTheWorkstationsSeparatorsOrBrazilianOnesWitho
 
 TEST_F(DefaultLocale, UnderTheCLocaleTheProcessPrintsBrazilianSeparators) {
     QLocale::setDefault(QLocale::c());
-    ASSERT_EQ(QLocale().toString(6616.7, 'f', 2), QStringLiteral("6,616.70"));
+    ASSERT_EQ(QLocale().toString(6616.7, 'f', 2), QStringLiteral("6616.70"));
 
     EXPECT_TRUE(app::useWorkstationNumberLocale());
 

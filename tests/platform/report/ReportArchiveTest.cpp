@@ -15,7 +15,9 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -127,6 +129,41 @@ TEST_F(ReportArchiveTest, TheArchiveDeviceSavesTheGeneratedPages) {
     ASSERT_TRUE(sample.report().print());
 
     report::test::expectSamePages(*sample.report().pages(), *ReportArchive::load(file));
+}
+
+// The file box of the print dialog that report.print() shows, read and then cancelled.
+QString proposedPdfFile(Report& report) {
+    QString proposed = QStringLiteral("<no dialog>");
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<PrintSetupDialog*>(modal)) {
+            auto* file = dialog->findChild<QLineEdit*>("filename");
+            proposed = file ? QDir::fromNativeSeparators(file->text()) : QString();
+            dialog->reject();
+        } else if (modal && ++ticks > 150) {
+            static_cast<QDialog*>(modal)->reject(); // not the dialog expected
+        }
+    });
+    poll.start(20);
+    report.setDeviceType(kDevicePrinter);
+    EXPECT_FALSE(report.print()) << "cancelled";
+    return proposed;
+}
+
+TEST_F(ReportArchiveTest, ThePrintDialogProposesReportPdfInTheDocumentsFolder) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(documents.isEmpty());
+
+    const QFileInfo proposed(proposedPdfFile(sample.report()));
+
+    EXPECT_EQ(proposed.fileName(), QStringLiteral("Report.pdf"));
+    EXPECT_EQ(QDir::cleanPath(proposed.absolutePath()), QDir::cleanPath(documents));
+    // A file the user chose before is what the dialog shows next time.
+    const QString chosen = dir.filePath("escolhido.pdf");
+    sample.report().printer().setOutputFileName(chosen);
+    EXPECT_EQ(proposedPdfFile(sample.report()), chosen);
 }
 
 TEST_F(ReportArchiveTest, ThePrintDialogCanSendThePagesToAnArchive) {
