@@ -1,5 +1,6 @@
 #include "io/SafeFileWriter.h"
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "io/FileWriteError.h"
 
@@ -9,7 +10,6 @@
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -17,6 +17,7 @@
 
 using io::FileWriteError;
 using io::SafeFileWriter;
+using kavro::test::FileSizeLimit;
 using kavro::test::TempDir;
 using Kind = SafeFileWriter::TemporaryKind;
 
@@ -47,22 +48,6 @@ template <typename Fn> QString failureOf(Fn&& fn) {
     }
     return {};
 }
-
-// Lowers the file size limit for one scope, with the signal that would end the test ignored.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        io::reportFileSizeLimitAsError();
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_{};
-};
 
 class SafeFileWriterTest : public ::testing::TestWithParam<Kind> {
 protected:
