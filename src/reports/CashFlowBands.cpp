@@ -240,13 +240,16 @@ void CashFlowLayout::buildPageFooter() {
     label(f, QStringLiteral("ppLabel11"), QStringLiteral("Emissão:"), 200.025, 0.529, 12.965, font)
         .setAnchor(HorizontalAnchor::Right);
     auto& when =
-        place<SystemVariable>(f, QStringLiteral("ppSystemVariable3"), 212.990, 0.529, 42.228, 4.0);
+        place<SystemVariable>(f, QStringLiteral("ppSystemVariable3"), 212.990, 0.529, 30.0, 4.0);
     when.setValue(SystemValue::PrintDateTime);
     when.setFont(font);
     when.setAnchor(HorizontalAnchor::Right);
-    // Right-aligned on the printable edge so that long page counts stay inside the margin.
-    auto& page = place<SystemVariable>(f, QStringLiteral("ppSystemVariable4"), 255.218, 0.529,
-                                       kPrintableWidth - 255.218, 4.0);
+    // Right-aligned on the printable edge so that long page counts stay inside the margin. The
+    // design's box starts at 255.218, narrower than "Página n de N" in 8 pt: the box reaches
+    // left to the end of the print date's (dd/mm/yyyy hh:mm:ss takes about 26 mm of its 30).
+    constexpr double pageNumberLeft = 212.990 + 30.0;
+    auto& page = place<SystemVariable>(f, QStringLiteral("ppSystemVariable4"), pageNumberLeft,
+                                       0.529, kPrintableWidth - pageNumberLeft, 4.0);
     page.setValue(SystemValue::PageNofN);
     page.setFont(font);
     page.setAlignment(Qt::AlignRight);

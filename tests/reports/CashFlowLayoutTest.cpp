@@ -123,12 +123,11 @@ TEST_F(CashFlowLayoutTest, SinteticoWithoutDayColumnsPrintsInPortraitWithTotalsA
         const char* element;
         double designLeft;
     };
-    const Anchored anchored[] = {{"DetailDataTotal", 250.881},  {"GrupoDataTotal", 249.997},
-                                 {"OrigemDataTotal", 249.997},  {"BancoDataTotal", 250.203},
-                                 {"SaldoDataTotal", 250.203},   {"SaldoFinalDataTotal", 250.203},
-                                 {"ppShape18", 249.997},        {"ppLabel31", 252.899},
-                                 {"ppLabel11", 200.025},        {"ppSystemVariable3", 212.990},
-                                 {"ppSystemVariable4", 255.218}};
+    const Anchored anchored[] = {{"DetailDataTotal", 250.881}, {"GrupoDataTotal", 249.997},
+                                 {"OrigemDataTotal", 249.997}, {"BancoDataTotal", 250.203},
+                                 {"SaldoDataTotal", 250.203},  {"SaldoFinalDataTotal", 250.203},
+                                 {"ppShape18", 249.997},       {"ppLabel31", 252.899},
+                                 {"ppLabel11", 200.025},       {"ppSystemVariable3", 212.990}};
     for (const Anchored& a : anchored) {
         const auto items = itemsOf(*pages, QString::fromLatin1(a.element));
         if (QString::fromLatin1(a.element) == QStringLiteral("ppShape18")) {
@@ -148,7 +147,8 @@ TEST_F(CashFlowLayoutTest, SinteticoWithoutDayColumnsPrintsInPortraitWithTotalsA
     ASSERT_FALSE(titles.empty());
     for (const Placed& p : titles)
         EXPECT_NEAR(p.rect.right(), kLeftMargin + 199.761 + 66.675 + kPortraitShift, kTolerance);
-    // The page number ends on the right margin; full-width bars follow the printable width.
+    // The page number, right-aligned, ends on the right margin whatever its width; full-width
+    // bars follow the printable width.
     EXPECT_NEAR(itemsOf(*pages, QStringLiteral("ppSystemVariable4")).front().rect.right(), 198.0,
                 kTolerance);
     for (const char* bar : {"ppShapeTipo", "ppShapeOrigem", "ppShapeQuinzena", "ppShapeBanco"}) {
@@ -537,6 +537,33 @@ TEST_F(CashFlowLayoutTest, LongNamesAndWideFiguresStayInTheirColumns) {
         EXPECT_EQ(figure.text, QString::fromUtf8(f.text));
         EXPECT_LE(widthOf(figure), figure.rect.width() + 0.001);
         EXPECT_EQ(pages->fonts().at(size_t(figure.font)).pointSize < 5.0, f.smaller);
+    }
+}
+
+TEST_F(CashFlowLayoutTest, EveryTextFitsItsBoxInEveryFormat) {
+    fillSmallSample(sample);
+    sample.addAccount(0, QStringLiteral("9-9"), QStringLiteral("BANCO DO BRASIL - CONTA EM DÓLAR"),
+                      {{15, -12345678.9}});
+    const report::TextMeasurer measurer;
+    struct Format {
+        bool days;
+        CashFlowFormat format;
+    };
+    for (const Format& f :
+         {Format{false, CashFlowFormat::Sintetico}, Format{true, CashFlowFormat::Sintetico},
+          Format{true, CashFlowFormat::Analitico}}) {
+        SCOPED_TRACE(int(f.format) * 2 + int(f.days));
+        const auto pages = run(f.days, f.format);
+        for (const report::Page& page : pages->pages()) {
+            for (const report::PageItem& item : page.items) {
+                if (item.kind != report::ItemKind::Text)
+                    continue;
+                // Page numbers included: they are filled in after layout.
+                EXPECT_LE(measurer.textWidth(pages->fonts().at(size_t(item.font)), item.text),
+                          item.rect.width() + 0.001)
+                    << item.element.toStdString() << ": " << item.text.toStdString();
+            }
+        }
     }
 }
 

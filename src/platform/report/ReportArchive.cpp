@@ -1,15 +1,18 @@
 #include "ReportArchive.h"
 
 #include "ReportError.h"
+#include "io/FileWriteError.h"
+#include "io/SafeFileWriter.h"
+#include "io/WriteTarget.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRgba64>
-#include <QSaveFile>
 #include <cmath>
 
 namespace report {
@@ -279,30 +282,20 @@ std::shared_ptr<PageSet> ReportArchive::read(QIODevice& device) {
 }
 
 void ReportArchive::save(const PageSet& pages, const QString& fileName) {
-    const auto failed = [&fileName](const QString& why) {
-        return ReportError(QStringLiteral("Não foi possível gravar o arquivo de relatório %1: %2")
-                               .arg(nativeName(fileName), why));
-    };
-    if (fileName.isEmpty())
+    if (fileName.trimmed().isEmpty())
         throw ReportError(QStringLiteral("Não foi informado o arquivo de relatório."));
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw failed(file.errorString());
     try {
-        write(pages, file);
+        // A temporary file beside the target, every write checked, renamed over the target
+        // only when complete: a failed save leaves an earlier archive as it was.
+        io::SafeFileWriter file(fileName);
+        write(pages, file.device());
+        file.commit();
+    } catch (const io::FileWriteError& error) {
+        throw ReportError(error.message());
     } catch (const ReportError&) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        throw failed(why);
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo de relatório %1.")
+                              .arg(nativeName(fileName)));
     }
-    if (file.error() != QFileDevice::NoError) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        throw failed(why);
-    }
-    // The rename over the target happens here, and only here.
-    if (!file.commit())
-        throw failed(file.errorString());
 }
 
 std::shared_ptr<PageSet> ReportArchive::load(const QString& fileName) {
@@ -332,8 +325,14 @@ bool ArchiveFileDevice::setUp() {
             return false;
         fileName_ = chosen;
     }
-    if (fileName_.isEmpty())
+    if (fileName_.trimmed().isEmpty())
         throw ReportError(QStringLiteral("Não foi informado o arquivo de relatório."));
+    // A target that cannot be replaced (a folder, a device) is refused before the report runs.
+    try {
+        io::resolveWriteTarget(fileName_);
+    } catch (const io::FileWriteError& error) {
+        throw ReportError(error.message());
+    }
     return true;
 }
 
