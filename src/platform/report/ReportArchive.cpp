@@ -292,9 +292,10 @@ void ReportArchive::save(const PageSet& pages, const QString& fileName) {
         file.commit();
     } catch (const io::FileWriteError& error) {
         throw ReportError(error.message());
-    } catch (const ReportError&) {
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo de relatório %1.")
-                              .arg(nativeName(fileName)));
+    } catch (const ReportError& error) {
+        // The writer is dropped uncommitted: the target keeps its earlier contents.
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo de relatório %1: %2")
+                              .arg(nativeName(fileName), error.message()));
     }
 }
 
