@@ -5,6 +5,7 @@
 #include "HostWindow.h"
 #include "ModuleLoader.h"
 #include "SqliteDemoLoader.h"
+#include "app/WorkstationLocale.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -33,6 +34,9 @@ void fail(const QString& message, bool interactive) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavro-demo-host"));
+    // Numbers with the workstation's separators, Brazilian ones where it names no locale: the
+    // module applies the same rule, so host and report agree.
+    app::useWorkstationNumberLocale();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Kavro report module demo host"));

@@ -4,6 +4,7 @@
 #include "RowsSpreadsheet.h"
 #include "RunnerOptions.h"
 #include "SignalCancel.h"
+#include "app/WorkstationLocale.h"
 #include "data/SqlDialect.h"
 #include "dbe/Database.h"
 #include "dbe/HostConnection.h"
@@ -196,9 +197,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavro-fluxo-caixa"));
     // The report prints numbers with the workstation's separators; a shell without a locale
-    // (C/POSIX) gets the system's own, Brazilian ones.
-    if (QLocale::system().language() == QLocale::C)
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // (C/POSIX) gets the Brazilian ones, as the module and the demo host do.
+    app::useWorkstationNumberLocale();
     kavro::sqlite_server::registerConnectionSetup();
 
     QString error;

@@ -7,6 +7,7 @@
 #include "dbe/Query.h"
 #include "l10n/LanguageDispatcher.h"
 #include "l10n/Localizer.h"
+#include "l10n/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,6 +59,10 @@ TDataModule_Library::TDataModule_Library(QObject* owner, data::LibrarySettings s
     dbe::setMessageLanguage(siLangDispatcher_Main->activeLanguage());
     connect(siLangDispatcher_Main, &l10n::LanguageDispatcher::activeLanguageChanged, this,
             [](int number) { dbe::setMessageLanguage(number); });
+    // Qt's own texts (print and file dialogs, standard buttons) follow the language switch too.
+    auto* qtTexts = new l10n::QtTranslations(this);
+    qtTexts->setObjectName(QStringLiteral("qtTranslations"));
+    qtTexts->setDispatcher(siLangDispatcher_Main);
     Database1 = new dbe::Database(this);
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setDatabaseName(data::libraryAlias);

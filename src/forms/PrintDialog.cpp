@@ -1,6 +1,7 @@
 #include "forms/PrintDialog.h"
 
-#include <QPrintDialog>
+#include "report/PrintSetupDialog.h"
+
 #include <QPrinter>
 
 namespace forms {
@@ -18,7 +19,9 @@ QPrinter& PrintDialog::printer() {
 }
 
 bool PrintDialog::execute(QWidget* parent) {
-    QPrintDialog dialog(&printer(), parent);
+    // The report engine's dialog: Qt's, in the language of Qt's installed texts, printing to
+    // Report.pdf in the documents folder until the user picks another file.
+    report::PrintSetupDialog dialog(&printer(), parent);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setOptions(options_);
     return dialog.exec() == QDialog::Accepted;

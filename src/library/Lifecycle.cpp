@@ -1,6 +1,7 @@
 #include "library/Lifecycle.h"
 
 #include "app/Application.h"
+#include "app/WorkstationLocale.h"
 #include "data/LibrarySettings.h"
 #include "data/U_Datamodule_Library.h"
 #include "forms/FormLifecycle.h"
@@ -62,6 +63,8 @@ void ensureLoaded() {
 void startUp(const QString& hostProgramFolder) {
     app::Application& application = app::Application::instance();
     application.ensureQApplication();
+    // A host that runs without a locale (C/POSIX) still gets Brazilian separators in numbers.
+    app::useWorkstationNumberLocale();
     ui::ControlPack::instance().initialize();
     // The windows other windows open through a hook: the preview and the inconsistency report.
     registerPreviewWindow();

@@ -49,10 +49,6 @@ constexpr Column kFooterTotal{249.997, 16.300};
 // Bank rows and the closing line.
 constexpr Column kBalanceTotal{250.203, 16.300};
 
-constexpr std::array<double, 15> kDateLabelLefts{52.338,  65.567,  79.061,  92.555,  106.048,
-                                                 119.013, 133.036, 146.265, 158.965, 171.930,
-                                                 185.424, 199.182, 212.676, 226.169, 239.399};
-
 constexpr double kValueHeight = 2.381; // a 5 pt line
 
 const QString kMoney = QStringLiteral("#,0.00;(#,0.00)");
@@ -74,6 +70,14 @@ Label& label(Band& band, const QString& name, const QString& text, double left, 
     l.setText(text);
     l.setFont(font);
     l.setAlignment(alignment);
+    return l;
+}
+
+// A right-aligned label sized to its text in the design: here the text may measure a little
+// wider, so the box grows to the left and the text still ends where it was designed to.
+Label& growLeftward(Label& l, double width) {
+    l.setLeft(l.left() + l.width() - width);
+    l.setWidth(width);
     return l;
 }
 
@@ -124,6 +128,8 @@ T& value(Band& band, const QString& name, const QString& field, const Column& co
     v.setAlignment(Qt::AlignRight);
     v.setDisplayFormat(kMoney);
     v.setBlankWhenZero(true);
+    // A figure too wide for its column prints smaller rather than lose digits.
+    v.setTextFit(TextFit::Shrink);
     return v;
 }
 
@@ -189,18 +195,22 @@ void CashFlowLayout::buildPageHeader() {
                         QStringLiteral("Fluxo de Caixa por Período"), 199.761, 9.260, 66.675,
                         FontStyle::arial(14, true), Qt::AlignRight);
     title.setAnchor(HorizontalAnchor::Right);
+    // The run's title ("Fluxo de Caixa Realizado Analítico") is longer than the design text;
+    // the logo ends at 42.863.
+    growLeftward(title, 110.0);
 
     rule(h, QStringLiteral("ppLine6"), 15.610, 0.75);
 
     label(h, QStringLiteral("ppLabel2"), QStringLiteral("Empresa:"), 3.969, 16.669, 10.0, italic);
     label(h, QStringLiteral("ppLbl_DescricaoEmpresaAnalitico"), QString(), 14.508, 16.669, 70.0,
           italic);
-    label(h, QStringLiteral("ppLabel8"), QStringLiteral("Empresa Local:"), 85.725, 16.669, 14.5,
-          italic);
+    label(h, QStringLiteral("ppLabel8"), QStringLiteral("Empresa Local:"), 85.725, 16.669,
+          100.542 - 85.725, italic);
     label(h, QStringLiteral("Lbl_DescricaoEmpresaLocalAnalitico"), QString(), 100.542, 16.669, 90.0,
           italic);
-    label(h, QStringLiteral("ppLabel3"), QStringLiteral("Período: "), 4.498, 20.373, 7.938, italic,
-          Qt::AlignRight);
+    growLeftward(label(h, QStringLiteral("ppLabel3"), QStringLiteral("Período: "), 4.498, 20.373,
+                       7.938, italic, Qt::AlignRight),
+                 10.0);
     for (const auto& [name, field, left] :
          {std::tuple{QStringLiteral("ppDBText21"), QStringLiteral("P_DATA_INICIAL"), 14.552},
           std::tuple{QStringLiteral("ppDBText23"), QStringLiteral("P_DATA_FINAL"), 31.819}}) {
@@ -209,8 +219,9 @@ void CashFlowLayout::buildPageHeader() {
         date.setFont(regular);
     }
     label(h, QStringLiteral("ppLabel7"), QStringLiteral("a"), 29.437, 20.373, 2.0, regular);
-    label(h, QStringLiteral("ppLabel6"), QStringLiteral("Data Base:"), 54.891, 20.287, 9.790,
-          italic, Qt::AlignRight);
+    growLeftward(label(h, QStringLiteral("ppLabel6"), QStringLiteral("Data Base:"), 54.891, 20.287,
+                       9.790, italic, Qt::AlignRight),
+                 12.0);
     label(h, QStringLiteral("Lbl_DataBaseAnalitico"), QString(), 64.945, 20.287, 25.0, italic);
     label(h, QStringLiteral("ppLabel30"), QStringLiteral("Espécie:"), 91.386, 20.373, 9.0, italic);
     label(h, QStringLiteral("ppLBL_EspecieAnalitico"), QString(), 100.662, 20.373, 90.0, italic);
@@ -229,13 +240,16 @@ void CashFlowLayout::buildPageFooter() {
     label(f, QStringLiteral("ppLabel11"), QStringLiteral("Emissão:"), 200.025, 0.529, 12.965, font)
         .setAnchor(HorizontalAnchor::Right);
     auto& when =
-        place<SystemVariable>(f, QStringLiteral("ppSystemVariable3"), 212.990, 0.529, 42.228, 4.0);
+        place<SystemVariable>(f, QStringLiteral("ppSystemVariable3"), 212.990, 0.529, 30.0, 4.0);
     when.setValue(SystemValue::PrintDateTime);
     when.setFont(font);
     when.setAnchor(HorizontalAnchor::Right);
-    // Right-aligned on the printable edge so that long page counts stay inside the margin.
-    auto& page = place<SystemVariable>(f, QStringLiteral("ppSystemVariable4"), 255.218, 0.529,
-                                       kPrintableWidth - 255.218, 4.0);
+    // Right-aligned on the printable edge so that long page counts stay inside the margin. The
+    // design's box starts at 255.218, narrower than "Página n de N" in 8 pt: the box reaches
+    // left to the end of the print date's (dd/mm/yyyy hh:mm:ss takes about 26 mm of its 30).
+    constexpr double pageNumberLeft = 212.990 + 30.0;
+    auto& page = place<SystemVariable>(f, QStringLiteral("ppSystemVariable4"), pageNumberLeft,
+                                       0.529, kPrintableWidth - pageNumberLeft, 4.0);
     page.setValue(SystemValue::PageNofN);
     page.setFont(font);
     page.setAlignment(Qt::AlignRight);
@@ -253,16 +267,18 @@ void CashFlowLayout::buildGroups() {
     bar(dates, QStringLiteral("ppShapeQuinzena"), 0.265, 4.233,
         QGuiApplication::palette().color(QPalette::Active, QPalette::Button));
     for (int k = 1; k <= 15; ++k) {
-        // Centred over its day column: as wide as twice the distance to the column's middle.
+        // Centred over its day column. The design places each date by its left edge (52.338,
+        // 65.567, ...), a date's width from the column's middle; here the box is the column
+        // itself, so the date keeps that centre and has the column's room.
         const Column& column = kDayColumns[size_t(k - 1)];
-        const double left = kDateLabelLefts[size_t(k - 1)];
-        const double width = 2 * (column.left + column.width / 2 - left);
-        label(dates, QStringLiteral("lbData%1").arg(k), QString(), left, 1.058, width,
+        label(dates, QStringLiteral("lbData%1").arg(k), QString(), column.left, 1.058, column.width,
               FontStyle::arial(6), Qt::AlignHCenter);
     }
-    label(dates, QStringLiteral("ppLabel31"), QStringLiteral("Total Período"), 252.899, 1.058,
-          13.229, FontStyle::arial(6, true), Qt::AlignHCenter)
-        .setAnchor(HorizontalAnchor::Right);
+    auto& totalTitle = label(dates, QStringLiteral("ppLabel31"), QStringLiteral("Total Período"),
+                             252.899, 1.058, 13.229, FontStyle::arial(6, true), Qt::AlignHCenter);
+    totalTitle.setAnchor(HorizontalAnchor::Right);
+    // Centred in a box its text fills: a hair too wide, it prints a hair smaller.
+    totalTitle.setTextFit(TextFit::Shrink);
     dates.setBeforePrint([this](Band&) { ppGroupHeaderBand3BeforePrint(); });
     fortnight.footer().setName(QStringLiteral("ppGroupFooterBand3"));
     fortnight.footer().setHeight(0);

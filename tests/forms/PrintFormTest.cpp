@@ -9,10 +9,14 @@
 #include "forms/FormLifecycle.h"
 #include "forms/PreviewWindow.h"
 #include "l10n/LanguageDispatcher.h"
+#include "l10n/QtTranslations.h"
 #include "report/Report.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <gtest/gtest.h>
@@ -280,6 +284,70 @@ TEST_F(PrintFormLanguages, AWindowOpensInTheActiveLanguage) {
     ASSERT_TRUE(dispatcher.setActiveLanguage(3));
     auto form = forms::createForm<TF_Print_Form5>();
     expectTexts(*form, english);
+}
+
+// What the print dialog showed, read while it was open.
+struct PrintDialogSeen {
+    bool shown = false;
+    QStringList buttons;
+    QStringList captions; // titles of its groups and texts of its labels
+};
+
+PrintDialogSeen showPrintDialog(TF_Print_Form5& form) {
+    PrintDialogSeen seen;
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+            seen.shown = true;
+            for (auto* box : dialog->findChildren<QDialogButtonBox*>()) {
+                for (QAbstractButton* button : box->buttons())
+                    seen.buttons << button->text();
+            }
+            for (auto* group : dialog->findChildren<QGroupBox*>())
+                seen.captions << group->title();
+            for (auto* label : dialog->findChildren<QLabel*>())
+                seen.captions << label->text();
+            dialog->reject();
+        } else if (modal && ++ticks > 150) {
+            static_cast<QDialog*>(modal)->reject(); // not the dialog expected: do not hang
+        }
+    });
+    poll.start(20);
+    form.B_ConfiguraClick(&form);
+    return seen;
+}
+
+TEST_F(PrintFormLanguages, ThePrintDialogSpeaksTheModulesLanguage) {
+    // As the data module does: Qt's own texts follow the shared language switch.
+    l10n::QtTranslations qtTexts;
+    qtTexts.setDispatcher(&dispatcher);
+    auto form = forms::createForm<TF_Print_Form5>();
+    struct Case {
+        int language;
+        const char* options;
+        const char* cancel;
+        const char* printer;
+    };
+    const Case cases[] = {
+        {1, "&Opções >>", "Cancelar", "Impressora"},
+        {2, "&Opciones >>", "Cancelar", "Impresora"},
+        {3, "&Options >>", "Cancel", "Printer"},
+        {1, "&Opções >>", "Cancelar", "Impressora"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(dispatcher.setActiveLanguage(c.language));
+        const PrintDialogSeen seen = showPrintDialog(*form);
+        ASSERT_TRUE(seen.shown);
+        EXPECT_TRUE(seen.buttons.contains(QString::fromUtf8(c.options)))
+            << seen.buttons.join('|').toStdString();
+        EXPECT_TRUE(seen.buttons.contains(QString::fromUtf8(c.cancel)))
+            << seen.buttons.join('|').toStdString();
+        EXPECT_TRUE(seen.captions.contains(QString::fromUtf8(c.printer)))
+            << seen.captions.join('|').toStdString();
+    }
 }
 
 TEST(PrintFormWithoutDispatcher, KeepsItsPortugueseTexts) {

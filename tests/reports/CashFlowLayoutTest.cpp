@@ -2,9 +2,12 @@
 
 #include "CashFlowSample.h"
 #include "report/PageModel.h"
+#include "report/TextMeasurer.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -120,18 +123,11 @@ TEST_F(CashFlowLayoutTest, SinteticoWithoutDayColumnsPrintsInPortraitWithTotalsA
         const char* element;
         double designLeft;
     };
-    const Anchored anchored[] = {{"DetailDataTotal", 250.881},
-                                 {"GrupoDataTotal", 249.997},
-                                 {"OrigemDataTotal", 249.997},
-                                 {"BancoDataTotal", 250.203},
-                                 {"SaldoDataTotal", 250.203},
-                                 {"SaldoFinalDataTotal", 250.203},
-                                 {"ppShape18", 249.997},
-                                 {"ppLabel31", 252.899},
-                                 {"ppLbl_TipoRelatorioAnalitico", 199.761},
-                                 {"ppLabel11", 200.025},
-                                 {"ppSystemVariable3", 212.990},
-                                 {"ppSystemVariable4", 255.218}};
+    const Anchored anchored[] = {{"DetailDataTotal", 250.881}, {"GrupoDataTotal", 249.997},
+                                 {"OrigemDataTotal", 249.997}, {"BancoDataTotal", 250.203},
+                                 {"SaldoDataTotal", 250.203},  {"SaldoFinalDataTotal", 250.203},
+                                 {"ppShape18", 249.997},       {"ppLabel31", 252.899},
+                                 {"ppLabel11", 200.025},       {"ppSystemVariable3", 212.990}};
     for (const Anchored& a : anchored) {
         const auto items = itemsOf(*pages, QString::fromLatin1(a.element));
         if (QString::fromLatin1(a.element) == QStringLiteral("ppShape18")) {
@@ -145,7 +141,14 @@ TEST_F(CashFlowLayoutTest, SinteticoWithoutDayColumnsPrintsInPortraitWithTotalsA
             EXPECT_LE(p.rect.right(), 210.0 - 12.0 + kTolerance) << a.element;
         }
     }
-    // The page number ends on the right margin; full-width bars follow the printable width.
+    // The title, right-aligned, grows to the left with its text: its right edge keeps its
+    // distance to the right margin (design 199.761 + 66.675).
+    const auto titles = itemsOf(*pages, QStringLiteral("ppLbl_TipoRelatorioAnalitico"));
+    ASSERT_FALSE(titles.empty());
+    for (const Placed& p : titles)
+        EXPECT_NEAR(p.rect.right(), kLeftMargin + 199.761 + 66.675 + kPortraitShift, kTolerance);
+    // The page number, right-aligned, ends on the right margin whatever its width; full-width
+    // bars follow the printable width.
     EXPECT_NEAR(itemsOf(*pages, QStringLiteral("ppSystemVariable4")).front().rect.right(), 198.0,
                 kTolerance);
     for (const char* bar : {"ppShapeTipo", "ppShapeOrigem", "ppShapeQuinzena", "ppShapeBanco"}) {
@@ -432,6 +435,136 @@ TEST(CashFlowLayoutLogo, AFailingLogoLeavesTheImageEmptyAndIsNotTriedAgain) {
         EXPECT_EQ(textsOf(*pages, QStringLiteral("lbData2")), QStringList{"02/03/2026"});
     }
     EXPECT_EQ(reads, 1);
+}
+
+// The nearest item of an element below a given one on the same page.
+std::optional<Placed> nextBelow(const PageSet& pages, const QString& element, const Placed& above) {
+    std::optional<Placed> best;
+    for (const Placed& p : itemsOf(pages, element)) {
+        if (p.page == above.page && p.rect.top() > above.rect.top() &&
+            (!best || p.rect.top() < best->rect.top()))
+            best = p;
+    }
+    return best;
+}
+
+constexpr double kLayoutTolerance = 0.1;
+
+TEST_F(CashFlowLayoutTest, ClassificationGroupHeaderKeepsItsDesignedHeight) {
+    fillSmallSample(sample);
+    const auto pages = run(true, CashFlowFormat::Analitico);
+
+    // The group's name sits 0.794 into its 5.556 mm header, the first item 0.265 into the
+    // detail band that follows; the header's rule must not push the detail down.
+    const auto headers = itemsOf(*pages, QStringLiteral("ppDBText26"));
+    ASSERT_EQ(headers.size(), 10u);
+    for (const Placed& header : headers) {
+        SCOPED_TRACE(header.text.toStdString());
+        const auto firstItem = nextBelow(*pages, QStringLiteral("ppDBText24"), header);
+        ASSERT_TRUE(firstItem.has_value());
+        EXPECT_NEAR(firstItem->rect.top() - header.rect.top(), 5.556 - 0.794 + 0.265,
+                    kLayoutTolerance);
+    }
+    // Its rule stays inside it, above the detail.
+    for (const Placed& rule : itemsOf(*pages, QStringLiteral("ppLine9"))) {
+        const auto below = nextBelow(*pages, QStringLiteral("ppDBText24"), rule);
+        ASSERT_TRUE(below.has_value());
+        EXPECT_LT(rule.rect.bottom(), below->rect.top());
+    }
+}
+
+TEST_F(CashFlowLayoutTest, BankBlockStartingAPageOfItsOwnKeepsItsOffset) {
+    // Five group lines under one origin, then a bank block of 40 accounts (about 150 mm) that
+    // no longer fits below them and moves, whole, to the next page.
+    const char* groups[] = {"VENDAS", "SERVIÇOS", "ALUGUÉIS", "JUROS", "OUTRAS"};
+    for (int g = 0; g < 5; ++g) {
+        sample.addMovement(0, QStringLiteral("Entradas"), 1, QStringLiteral("Recebimentos"), 20 + g,
+                           QString::fromUtf8(groups[g]), 200 + g, QStringLiteral("ITEM"),
+                           {{1, 100.0 + g}});
+    }
+    for (int i = 1; i <= 40; ++i)
+        sample.addAccount(0, QStringLiteral("%1-0").arg(i), QStringLiteral("CONTA %1").arg(i),
+                          {{1, double(i)}});
+    const auto pages = run(true, CashFlowFormat::Sintetico);
+
+    const auto title = itemsOf(*pages, QStringLiteral("ppShapeBanco"));
+    ASSERT_EQ(title.size(), 1u);
+    ASSERT_EQ(title.front().page, 1) << "the block moved to a page of its own";
+    EXPECT_TRUE(textsOnPage(*pages, QStringLiteral("ppDBText27"), 1).isEmpty());
+    // On that page: the fortnight's dates (their bar 0.265 into a 4.498 mm header), the block
+    // 1.912 below them as in its band, its bar 0.346 into its title.
+    const auto dates = itemsOf(*pages, QStringLiteral("ppShapeQuinzena"));
+    const auto datesOnPage =
+        std::find_if(dates.begin(), dates.end(), [](const Placed& p) { return p.page == 1; });
+    ASSERT_NE(datesOnPage, dates.end());
+    EXPECT_NEAR(title.front().rect.top() - datesOnPage->rect.top(), -0.265 + 4.498 + 1.912 + 0.346,
+                kLayoutTolerance);
+}
+
+TEST_F(CashFlowLayoutTest, LongNamesAndWideFiguresStayInTheirColumns) {
+    const QString longName = QStringLiteral("BANCO DO BRASIL - CONTA EM DÓLAR");
+    sample.addMovement(0, QStringLiteral("Entradas"), 1, QStringLiteral("Recebimentos"), 20,
+                       QStringLiteral("VENDAS"), 201, QStringLiteral("VENDAS"), {{1, 1.0}});
+    sample.addAccount(0, QStringLiteral("1-0"), longName, {{14, -1234567.89}, {15, -12345678.9}});
+    const auto pages = run(true, CashFlowFormat::Sintetico);
+    const report::TextMeasurer measurer;
+    auto widthOf = [&](const report::PageItem& item) {
+        return measurer.textWidth(pages->fonts().at(size_t(item.font)), item.text);
+    };
+
+    // The name is cut at its field's end (14.800 + 32.191 from the margin), before column 1.
+    const auto names = pages->findItems(QStringLiteral("ppDBText31"));
+    ASSERT_EQ(names.size(), 1u);
+    const report::PageItem& name = *names.front().second;
+    EXPECT_NEAR(name.rect.right(), kLeftMargin + 46.991, kTolerance);
+    EXPECT_LT(name.rect.right(), kLeftMargin + 48.326);
+    EXPECT_TRUE(longName.startsWith(name.text));
+    EXPECT_LT(name.text.size(), longName.size());
+    EXPECT_LE(widthOf(name), name.rect.width() + 0.001);
+
+    // Figures keep every digit: one that does not fit its column prints smaller.
+    struct Figure {
+        const char* element;
+        const char* text;
+        bool smaller;
+    };
+    for (const Figure& f : {Figure{"BancoData14", "(1.234.567,89)", false},
+                            Figure{"BancoData15", "(12.345.678,90)", true}}) {
+        SCOPED_TRACE(f.element);
+        const auto items = pages->findItems(QString::fromUtf8(f.element));
+        ASSERT_EQ(items.size(), 1u);
+        const report::PageItem& figure = *items.front().second;
+        EXPECT_EQ(figure.text, QString::fromUtf8(f.text));
+        EXPECT_LE(widthOf(figure), figure.rect.width() + 0.001);
+        EXPECT_EQ(pages->fonts().at(size_t(figure.font)).pointSize < 5.0, f.smaller);
+    }
+}
+
+TEST_F(CashFlowLayoutTest, EveryTextFitsItsBoxInEveryFormat) {
+    fillSmallSample(sample);
+    sample.addAccount(0, QStringLiteral("9-9"), QStringLiteral("BANCO DO BRASIL - CONTA EM DÓLAR"),
+                      {{15, -12345678.9}});
+    const report::TextMeasurer measurer;
+    struct Format {
+        bool days;
+        CashFlowFormat format;
+    };
+    for (const Format& f :
+         {Format{false, CashFlowFormat::Sintetico}, Format{true, CashFlowFormat::Sintetico},
+          Format{true, CashFlowFormat::Analitico}}) {
+        SCOPED_TRACE(int(f.format) * 2 + int(f.days));
+        const auto pages = run(f.days, f.format);
+        for (const report::Page& page : pages->pages()) {
+            for (const report::PageItem& item : page.items) {
+                if (item.kind != report::ItemKind::Text)
+                    continue;
+                // Page numbers included: they are filled in after layout.
+                EXPECT_LE(measurer.textWidth(pages->fonts().at(size_t(item.font)), item.text),
+                          item.rect.width() + 0.001)
+                    << item.element.toStdString() << ": " << item.text.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

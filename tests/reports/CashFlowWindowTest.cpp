@@ -430,7 +430,10 @@ TEST_F(CashFlowWindowTest, ImprimePrintsThroughThePrintDialog) {
     ModalAnswers answers;
     QStringList dialogs;
     answers.onModal = [&](QWidget* modal) {
-        dialogs << QString::fromLatin1(modal->metaObject()->className());
+        // Any print dialog counts as one: the report's adds its archive choice to Qt's.
+        dialogs << (qobject_cast<QPrintDialog*>(modal)
+                        ? QStringLiteral("QPrintDialog")
+                        : QString::fromLatin1(modal->metaObject()->className()));
         // The print dialog is answered; the cancel dialog beside the printout is left alone.
         if (auto* dialog = qobject_cast<QPrintDialog*>(modal))
             dialog->accept();

@@ -2,14 +2,18 @@
 
 #include "PageRenderer.h"
 #include "PageSetup.h"
+#include "PrintSetupDialog.h"
 #include "Report.h"
+#include "ReportArchive.h"
 #include "ReportError.h"
+#include "io/FileWriteError.h"
+#include "io/SafeFileWriter.h"
+#include "io/WriteTarget.h"
 
 #include <QFileDialog>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 
@@ -49,15 +53,35 @@ bool PdfFileDevice::setUp() {
             return false;
         fileName_ = chosen;
     }
-    if (fileName_.isEmpty())
+    if (fileName_.trimmed().isEmpty())
         throw ReportError(QStringLiteral("Não foi informado o arquivo PDF do relatório."));
+    // A target that cannot be replaced (a folder, a device, a FIFO) is refused before the
+    // report reads its data.
+    try {
+        io::resolveWriteTarget(fileName_);
+    } catch (const io::FileWriteError& e) {
+        throw ReportError(e.message());
+    }
     return true;
 }
 
 bool PdfFileDevice::output(const PageSet& pages) {
     if (pages.pageCount() == 0)
         return true;
-    QPdfWriter writer(fileName_);
+    try {
+        // Rendered into a temporary file that replaces the target only once complete, so a
+        // failed or killed run leaves the earlier file as it was.
+        io::SafeFileWriter file(fileName_);
+        render(pages, file.device());
+        file.commit();
+    } catch (const io::FileWriteError& e) {
+        throw ReportError(e.message());
+    }
+    return true;
+}
+
+void PdfFileDevice::render(const PageSet& pages, QIODevice& out) const {
+    QPdfWriter writer(&out);
     writer.setResolution(1200);
     writer.setTitle(pages.jobName());
     writer.setCreator(QStringLiteral("Kavro"));
@@ -80,7 +104,6 @@ bool PdfFileDevice::output(const PageSet& pages) {
     }
     if (!painter.end())
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName_));
-    return true;
 }
 
 PrinterDevice::PrinterDevice(QPrinter& printer, bool showPrintDialog, bool showCancelDialog,
@@ -91,16 +114,27 @@ PrinterDevice::PrinterDevice(QPrinter& printer, bool showPrintDialog, bool showC
     , parent_(dialogParent) {}
 
 bool PrinterDevice::setUp() {
+    archiveFile_.clear();
     if (!showPrintDialog_)
         return true;
-    QPrintDialog dialog(&printer_, parent_);
+    PrintSetupDialog dialog(&printer_, parent_);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setMinMax(1, knownPageCount_ > 0 ? knownPageCount_ : 9999);
-    return dialog.exec() == QDialog::Accepted;
+    dialog.offerArchive(defaultArchiveFileName());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (dialog.archiveChosen())
+        archiveFile_ = dialog.archiveFileName();
+    return true;
 }
 
 bool PrinterDevice::output(const PageSet& pages) {
+    if (!archiveFile_.isEmpty()) {
+        ReportArchive::save(pages, archiveFile_);
+        return true;
+    }
     if (pages.pageCount() == 0)
         return true;
     int from = 0;
@@ -167,6 +201,10 @@ std::unique_ptr<Device> createPrintDevice(Report& report) {
     if (type.compare(kDevicePdfFile, Qt::CaseInsensitive) == 0) {
         return std::make_unique<PdfFileDevice>(report.outputFileName(), report.showsPrintDialog(),
                                                report.dialogParent());
+    }
+    if (type.compare(kDeviceArchiveFile, Qt::CaseInsensitive) == 0) {
+        return std::make_unique<ArchiveFileDevice>(
+            report.outputFileName(), report.showsPrintDialog(), report.dialogParent());
     }
     throw ReportError(QStringLiteral("Dispositivo de relatório desconhecido: %1.").arg(type));
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+class QIODevice;
 class QPrinter;
 class QWidget;
 
@@ -24,8 +25,9 @@ public:
     virtual bool output(const PageSet& pages) = 0;
 };
 
-// Writes a PDF file (fonts embedded as subsets). With its dialog on, the user first confirms
-// or changes the file name.
+// Writes a PDF file (fonts embedded as subsets) through a temporary file that replaces the
+// target only when complete; every write error is raised. With its dialog on, the user first
+// confirms or changes the file name.
 class PdfFileDevice final : public Device {
 public:
     PdfFileDevice(QString fileName, bool showDialog, QWidget* dialogParent = nullptr);
@@ -35,13 +37,16 @@ public:
     bool output(const PageSet& pages) override;
 
 private:
+    void render(const PageSet& pages, QIODevice& out) const;
+
     QString fileName_;
     bool showDialog_;
     QPointer<QWidget> parent_;
 };
 
-// Prints on a QPrinter: the print dialog first (printer, page range, copies, print to file),
-// then a cancel dialog with the progress while the pages go out.
+// Prints on a QPrinter: the print dialog first (printer, page range, copies, print to a PDF
+// file or save to a report archive), then a cancel dialog with the progress while the pages go
+// out.
 class PrinterDevice final : public Device {
 public:
     PrinterDevice(QPrinter& printer, bool showPrintDialog, bool showCancelDialog,
@@ -52,16 +57,21 @@ public:
     bool setUp() override;
     bool output(const PageSet& pages) override;
 
+    // The report archive the user chose in the print dialog instead of printing; empty when the
+    // pages go to the printer.
+    const QString& archiveFileName() const { return archiveFile_; }
+
 private:
     QPrinter& printer_;
+    QString archiveFile_;
     bool showPrintDialog_;
     bool showCancelDialog_;
     int knownPageCount_ = 0;
     QPointer<QWidget> parent_;
 };
 
-// The device named by the report's device type: "Printer" or "PDFFile". Throws ReportError for
-// any other name ("Screen" is the viewer's).
+// The device named by the report's device type: "Printer", "PDFFile" or "ArchiveFile". Throws
+// ReportError for any other name ("Screen" is the viewer's).
 std::unique_ptr<Device> createPrintDevice(Report& report);
 
 } // namespace report

@@ -355,7 +355,10 @@ void LayoutEngine::renderComplexBand(const Band& band, double xOrigin, RenderedB
             element.render(*this, boxFor(element, xOrigin, top, element.height()), items[i]);
         growth[i] = height - element.height();
         placedTop[i] = top;
-        bottom = std::max(bottom, top + height);
+        // Only what grows, or is pushed down by something that grew, makes the band taller: a
+        // fixed element whose box reaches past the band's bottom (a line's box) does not.
+        if (element.canGrow() || top > element.top() + kEpsilon)
+            bottom = std::max(bottom, top + height);
     }
     const double bandGrowth = bottom - band.height();
     for (size_t i : byTop) {
@@ -493,12 +496,19 @@ void LayoutEngine::placeFlow(RenderedBand& band) {
             y_ = std::max(y_, ends[size_t(block.after)] + block.gap);
         else if (pageCount_ == bandPage)
             y_ = std::max(y_, bandTop + block.top);
-        if (block.keepTogether) {
-            double total = 0;
-            for (const RenderedBand& row : block.rows)
-                total += row.height;
-            ensureRoom(total);
+        // What has to fit before the block starts here: all of it when it is kept together,
+        // otherwise its first printing row. A block sent to a new page keeps its distance from
+        // where its band (or the block it follows) starts there.
+        double needed = 0;
+        for (const RenderedBand& row : block.rows) {
+            needed += row.height;
+            if (!block.keepTogether && row.height > kEpsilon)
+                break;
         }
+        const size_t pageBefore = pages_->pages_.size();
+        ensureRoom(needed);
+        if (pages_->pages_.size() != pageBefore)
+            y_ += std::max(0.0, block.after >= 0 ? block.gap : block.top);
         for (RenderedBand& row : block.rows)
             place(row);
         ends[b] = y_;

@@ -57,6 +57,7 @@ public:
 
 private:
     friend class LayoutEngine;
+    friend class ReportArchive;
     std::vector<Page> pages_;
     std::vector<FontStyle> fonts_;
     QString jobName_;

@@ -2,11 +2,17 @@
 
 #include "PageSetup.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 
 namespace report {
+
+namespace {
+// How far a text may run past its box, in device dots, before it is clipped.
+constexpr double kOverhangDots = 0.5;
+} // namespace
 
 PageRenderer::PageRenderer(const PageSet& pages, QPainter& painter, double dotsPerMm)
     : pages_(pages)
@@ -47,10 +53,23 @@ void PageRenderer::draw(int pageIndex, const QPointF& origin) {
                 currentFont = item.font;
             }
             painter_.setPen(item.color);
-            painter_.drawText(toDevice(item.rect),
-                              int(item.alignment | Qt::AlignTop) | Qt::TextDontClip |
-                                  Qt::TextSingleLine,
-                              pages_.printedText(page, item));
+            const QRectF box = toDevice(item.rect);
+            const QString text = pages_.printedText(page, item);
+            const int flags =
+                int(item.alignment | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine;
+            // Layout fitted the text with its own metrics; a device whose glyphs come out a
+            // little wider still keeps it inside its box, off the neighbouring column.
+            if (QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(text) >
+                box.width() + kOverhangDots) {
+                painter_.save();
+                painter_.setClipRect(
+                    QRectF(box.left(), box.top() - box.height(), box.width(), 3 * box.height()),
+                    Qt::IntersectClip);
+                painter_.drawText(box, flags, text);
+                painter_.restore();
+            } else {
+                painter_.drawText(box, flags, text);
+            }
             break;
         }
         case ItemKind::Line: {

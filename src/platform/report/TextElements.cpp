@@ -1,8 +1,83 @@
 #include "TextElements.h"
 
+#include "LayoutLog.h"
 #include "TextMeasurer.h"
 
+#include <cmath>
+
 namespace report {
+
+namespace {
+
+// Widths are measured, not exact: a hair over the box still counts as fitting.
+constexpr double kFitToleranceMm = 0.001;
+// A shrinking text gets no smaller than this share of its size, nor than this many points.
+constexpr double kSmallestShare = 0.5;
+constexpr double kSmallestPoints = 2.0;
+
+bool fits(const TextMeasurer& measurer, const FontStyle& font, const QString& text, double width) {
+    return measurer.textWidth(font, text) <= width + kFitToleranceMm;
+}
+
+// The longest part of the text, from its start or from its end, that fits the width.
+QString cutToWidth(const TextMeasurer& measurer, const FontStyle& font, const QString& text,
+                   double width, bool keepEnd) {
+    auto piece = [&](qsizetype length) { return keepEnd ? text.right(length) : text.left(length); };
+    qsizetype low = 0;            // fits
+    qsizetype high = text.size(); // does not fit
+    while (high - low > 1) {
+        const qsizetype middle = (low + high) / 2;
+        if (fits(measurer, font, piece(middle), width))
+            low = middle;
+        else
+            high = middle;
+    }
+    // Never half of a surrogate pair.
+    if (low > 0 && !keepEnd && text.at(low - 1).isHighSurrogate())
+        --low;
+    if (low > 0 && keepEnd && text.at(text.size() - low).isLowSurrogate())
+        --low;
+    return piece(low);
+}
+
+} // namespace
+
+void TextElement::fitLine(const TextMeasurer& measurer, double width, FontStyle& font,
+                          QString& text) const {
+    if (text.isEmpty() || fits(measurer, font, text, width))
+        return;
+    const double needed = measurer.textWidth(font, text);
+    if (fit_ == TextFit::Shrink) {
+        const double smallest = std::max(kSmallestPoints, font.pointSize * kSmallestShare);
+        FontStyle smaller = font;
+        // Widths grow almost in proportion to the size: start there and step down.
+        smaller.pointSize = std::floor(font.pointSize * width / needed * 10.0) / 10.0;
+        while (smaller.pointSize >= smallest && !fits(measurer, smaller, text, width))
+            smaller.pointSize -= 0.1;
+        if (smaller.pointSize >= smallest) {
+            qCDebug(lcReportLayout).noquote()
+                << QStringLiteral(
+                       "%1: \"%2\" needs %3 mm of %4 mm; printed at %5 pt instead of %6 pt")
+                       .arg(name(), text)
+                       .arg(needed, 0, 'f', 3)
+                       .arg(width, 0, 'f', 3)
+                       .arg(smaller.pointSize, 0, 'f', 1)
+                       .arg(font.pointSize, 0, 'f', 1);
+            font = smaller;
+            return;
+        }
+        font.pointSize = smallest;
+    }
+    const QString cut =
+        cutToWidth(measurer, font, text, width, alignment_.testFlag(Qt::AlignRight));
+    qCDebug(lcReportLayout).noquote()
+        << QStringLiteral("%1: \"%2\" needs %3 mm of %4 mm; cut to \"%5\"")
+               .arg(name(), text)
+               .arg(needed, 0, 'f', 3)
+               .arg(width, 0, 'f', 3)
+               .arg(cut);
+    text = cut;
+}
 
 void TextElement::renderBackground(const QRectF& box, std::vector<PageItem>& out) const {
     if (!background_)
@@ -20,11 +95,16 @@ double TextElement::renderLine(RenderContext& context, const QRectF& box, const 
     renderBackground(box, out);
     if (text.isEmpty() && !pageNumbers)
         return box.height();
+    FontStyle font = font_;
+    QString shown = text;
+    // Page numbers are known only once every page exists; the renderer keeps them in the box.
+    if (!pageNumbers)
+        fitLine(context.measurer(), box.width(), font, shown);
     PageItem item;
     item.kind = ItemKind::Text;
     item.rect = box;
-    item.text = text;
-    item.font = context.fontIndex(font_);
+    item.text = shown;
+    item.font = context.fontIndex(font);
     item.alignment = alignment_;
     item.color = font_.color;
     item.element = name();
@@ -72,11 +152,15 @@ double Memo::render(RenderContext& context, const QRectF& box, std::vector<PageI
             break;
         if (lines[i].isEmpty())
             continue;
+        // A single word wider than the memo is cut like any line.
+        FontStyle lineFont = font();
+        QString line = lines[i];
+        fitLine(measurer, box.width(), lineFont, line);
         PageItem item;
         item.kind = ItemKind::Text;
         item.rect = QRectF(box.left(), top, box.width(), lineHeight);
-        item.text = lines[i];
-        item.font = fontIndex;
+        item.text = line;
+        item.font = lineFont == font() ? fontIndex : context.fontIndex(lineFont);
         item.alignment = alignment();
         item.color = font().color;
         item.element = name();

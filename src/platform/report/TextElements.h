@@ -9,6 +9,12 @@ namespace report {
 
 class Group;
 
+// What a line of text does when it is wider than its box: it is cut at the box's edge (the
+// end of left-aligned and centred text, the start of right-aligned text), or it prints in a
+// smaller size that fits, and is cut only when even the smallest size does not fit. Either way
+// it never reaches into its neighbour; each case is noted in the layout log.
+enum class TextFit { Clip, Shrink };
+
 // Common to everything that prints text: font, horizontal alignment, optional background.
 class TextElement : public Element {
 public:
@@ -26,16 +32,22 @@ public:
     const std::optional<QColor>& background() const { return background_; }
     void setBackground(std::optional<QColor> colour) { background_ = std::move(colour); }
 
+    TextFit textFit() const { return fit_; }
+    void setTextFit(TextFit fit) { fit_ = fit; }
+
 protected:
     // One line of text in the box; returns the box height.
     double renderLine(RenderContext& context, const QRectF& box, const QString& text,
                       std::vector<PageItem>& out, bool pageNumbers = false) const;
     void renderBackground(const QRectF& box, std::vector<PageItem>& out) const;
+    // Fits one line into the width as textFit() says: the text may be cut, the font made smaller.
+    void fitLine(const TextMeasurer& measurer, double width, FontStyle& font, QString& text) const;
 
 private:
     FontStyle font_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
     std::optional<QColor> background_;
+    TextFit fit_ = TextFit::Clip;
 };
 
 // Fixed text, changeable from events.

@@ -331,8 +331,9 @@ TEST_F(SubReportFixture, KeptTogetherBlockMovesToTheNextPageWhenItDoesNotFit) {
     const auto title = placed(*pages, "lblBlockTitle");
     ASSERT_EQ(title.size(), 1u);
     EXPECT_EQ(title[0].page, 1);
-    // Page 2 starts with the reprinted group header (5 mm), then the block.
-    EXPECT_DOUBLE_EQ(title[0].rect.top(), kBodyTop + 5 + 1);
+    // Page 2 starts with the reprinted group header (5 mm); the block keeps its 2 mm offset
+    // from its band's top there, as it would where the band starts.
+    EXPECT_DOUBLE_EQ(title[0].rect.top(), kBodyTop + 5 + 2 + 1);
     EXPECT_EQ(textsOf(*pages, "txtK"), QStringList({"k0", "k1", "k2", "k3", "k4"}));
     for (const auto& row : placed(*pages, "txtK"))
         EXPECT_EQ(row.page, 1);
@@ -341,7 +342,78 @@ TEST_F(SubReportFixture, KeptTogetherBlockMovesToTheNextPageWhenItDoesNotFit) {
     const auto closingText = placed(*pages, "txtClosing");
     ASSERT_EQ(closingText.size(), 1u);
     EXPECT_EQ(closingText[0].page, 1);
-    EXPECT_DOUBLE_EQ(closingText[0].rect.top(), kBodyTop + 5 + 70 + 2);
+    EXPECT_DOUBLE_EQ(closingText[0].rect.top(), kBodyTop + 5 + 2 + 70 + 2);
+}
+
+TEST_F(SubReportFixture, LooseBlockWhoseFirstRowGoesToANewPageKeepsItsOffset) {
+    // Header 5 + 25 rows of 10 = 255 mm: 2 mm left, just the block's offset; its 10 mm title
+    // goes to the next page, 2 mm below the reprinted group header.
+    build(25, 2, false);
+
+    const auto pages = generate();
+
+    const auto title = placed(*pages, "lblBlockTitle");
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(title[0].page, 1);
+    EXPECT_DOUBLE_EQ(title[0].rect.top(), kBodyTop + 5 + 2 + 1);
+}
+
+// --- band heights --------------------------------------------------------------------------
+
+// A band of 5 mm whose stripe stretches with it, so that its height is worked out from its
+// elements; each case adds what might make it taller.
+TEST_F(LayoutFixture, OnlyGrowingContentMakesABandTaller) {
+    const TextMeasurer measurer;
+    const FontStyle memoFont = FontStyle::arial(8);
+    const QString threeLines = QStringLiteral("um texto longo que a coluna estreita quebra em "
+                                              "três linhas");
+    struct Case {
+        const char* name;
+        bool lineAtTheBottom; // a 0.75 pt line at 4.8 mm in a 0.5 mm box, past the bottom
+        bool fixedLabelPastTheBottom;
+        QString memoText; // a stretching memo at 0.5 mm, 30 mm wide
+        double expectedPitch;
+    };
+    const double memoLines = double(measurer.wrap(memoFont, threeLines, 30).size());
+    ASSERT_GE(memoLines, 3);
+    const Case cases[] = {
+        {"line box past the bottom", true, false, QString(), 5.0},
+        {"fixed label past the bottom", false, true, QString(), 5.0},
+        {"memo of one line", true, false, QStringLiteral("curto"), 5.0},
+        {"memo of several lines", true, false, threeLines,
+         0.5 + memoLines * measurer.lineHeight(memoFont)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report local;
+        local.setPaperSize(QSizeF(210, 297));
+        local.setMargins({10, 10, 10, 10});
+        MemoryPipeline rows("rows", {"N", "M"});
+        rows.appendRecord({1, c.memoText});
+        rows.appendRecord({2, c.memoText});
+        local.setPipeline(&rows);
+        Band& detail = local.detail();
+        detail.setHeight(5);
+        auto& stripe = addElement<Shape>(detail, "stripe", 100, 0, 10, 5);
+        stripe.setStretchWithBand(true);
+        addField(detail, "txtN", "N", 0, 0.5, 20, 3);
+        if (c.lineAtTheBottom)
+            addElement<Line>(detail, "rule", 0, 4.8, 190, 0.5).setWeight(0.75);
+        if (c.fixedLabelPastTheBottom)
+            addElement<Label>(detail, "tall", 150, 3, 30, 6).setText("x");
+        if (!c.memoText.isEmpty()) {
+            auto& memo = addElement<Memo>(detail, "memo", 40, 0.5, 30, 3);
+            memo.setField("M");
+            memo.setFont(memoFont);
+            memo.setStretch(true);
+        }
+
+        const auto pages = local.generate();
+
+        const auto numbers = placed(*pages, "txtN");
+        ASSERT_EQ(numbers.size(), 2u);
+        EXPECT_NEAR(numbers[1].rect.top() - numbers[0].rect.top(), c.expectedPitch, 1e-6);
+    }
 }
 
 TEST_F(SubReportFixture, LooseBlockStartsInTheRoomLeftAndContinues) {

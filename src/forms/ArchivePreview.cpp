@@ -1,0 +1,28 @@
+#include "forms/ArchivePreview.h"
+
+#include "app/Application.h"
+#include "forms/U_Preview.h"
+#include "report/Report.h"
+#include "report/ReportArchive.h"
+#include "report/Viewer.h"
+
+#include <QToolButton>
+
+void openReportArchive(const QString& fileName, QWidget* parent) {
+    previewPages(report::ReportArchive::load(fileName), parent);
+}
+
+void previewPages(std::shared_ptr<const report::PageSet> pages, QWidget* parent) {
+    TF_Preview preview(parent);
+    // There is no report behind these pages to run again: the viewer shows them as they are,
+    // and printing draws them through a report that only lends its printer and dialogs.
+    report::Report printing;
+    printing.setPrintJobName(pages->jobName());
+    printing.setDialogParent(&preview);
+    preview.ppViewer1->setPages(pages);
+    QObject::disconnect(preview.B_Imprime, &QToolButton::clicked, &preview, nullptr);
+    QObject::connect(preview.B_Imprime, &QToolButton::clicked, &preview,
+                     app::guarded(&preview, [&printing, pages] { printing.printPages(*pages); }));
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    preview.exec();
+}
