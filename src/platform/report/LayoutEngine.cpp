@@ -113,7 +113,10 @@ std::shared_ptr<PageSet> LayoutEngine::run() {
                 const Band& header = groups_[size_t(inner)]->header();
                 below += header.isVisible() ? header.height() : 0.0;
             }
+            const int pagesBefore = pages_->pageCount();
+            const double topBefore = y_;
             placeBand(groups_[size_t(g)]->header(), below);
+            noteSection(*groups_[size_t(g)], pagesBefore, topBefore);
             openGroups_ = g + 1;
         }
         accumulate(main);
@@ -482,6 +485,18 @@ void LayoutEngine::placeWithoutBreaks(RenderedBand& band) {
         }
     }
     y_ = std::max(y_, flowY);
+}
+
+void LayoutEngine::noteSection(const Group& group, int pagesBefore, double topBefore) {
+    if (!group.hasOutline())
+        return;
+    OutlineEntry entry;
+    entry.level = group.outlineLevel();
+    entry.text = group.outlineText();
+    entry.page = pages_->pageCount() - 1;
+    // A header that did not fit went to the top of the body of a new page.
+    entry.top = pages_->pageCount() == pagesBefore ? topBefore : bodyTop_;
+    pages_->outline_.push_back(std::move(entry));
 }
 
 void LayoutEngine::startPage() {
