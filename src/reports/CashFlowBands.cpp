@@ -1,6 +1,7 @@
 #include "CashFlowLayout.h"
 #include "report/GraphicElements.h"
 #include "report/Group.h"
+#include "report/Pipeline.h"
 #include "report/SubReport.h"
 #include "report/TextElements.h"
 

@@ -29,6 +29,9 @@ namespace preview {
 namespace {
 
 const QColor navy(0x00, 0x00, 0x80);
+// Right of the view group, over the room the paging panel leaves empty, so that the buttons
+// still show in a window of 800 pixels.
+constexpr int kFirstToolLeft = 138 + 299 + 88 + 3;
 
 QFont captionFont(int pixelSize, bool bold) {
     QFont font(QStringLiteral("Liberation Sans"));
@@ -118,14 +121,14 @@ void PreviewTools::buildToolBar() {
     QWidget* bar = window_.ToolBar1;
     B_Exportar = toolBarButton(bar, QStringLiteral("B_Exportar"), QStringLiteral("&Exportar"),
                                QStringLiteral("Exportar o relatório em PDF ou planilha (Ctrl+E)"),
-                               previewExportGlyph(), 685);
+                               previewExportGlyph(), kFirstToolLeft);
     B_Localizar = toolBarButton(bar, QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
                                 QStringLiteral("Localizar um texto ou valor (Ctrl+F)"),
-                                previewFindGlyph(), 750);
+                                previewFindGlyph(), kFirstToolLeft + 65);
     B_Painel = toolBarButton(bar, QStringLiteral("B_Painel"), QStringLiteral("Pai&nel"),
                              QStringLiteral("Miniaturas das páginas e estrutura do relatório "
                                             "(Ctrl+T)"),
-                             previewPanelGlyph(), 815);
+                             previewPanelGlyph(), kFirstToolLeft + 130);
     B_Painel->setCheckable(true);
 
     const auto guarded = [this](auto body) { return app::guarded(&window_, std::move(body)); };

@@ -276,9 +276,10 @@ double Viewer::dotsPerMm() const {
     const double actualSize = logicalDpiX() / kMmPerInch;
     const QSizeF page = currentPageMm();
     const int across = twoPages_ ? 2 : 1;
-    // Fitting is computed against the viewport as it would be with the vertical bar shown.
-    const double width = std::max(1, viewport()->width() - (across + 1) * deadSpace_);
-    const double height = std::max(1, viewport()->height() - 2 * deadSpace_);
+    // Fitting is computed against the viewport as it would be with the vertical bar shown,
+    // half a pixel short so that the page rounded up to whole pixels still fits.
+    const double width = std::max(1, viewport()->width() - (across + 1) * deadSpace_) - 0.5;
+    const double height = std::max(1, viewport()->height() - 2 * deadSpace_) - 0.5;
     switch (zoomSetting_) {
     case ZoomSetting::PageWidth:
         return width / (across * page.width());

@@ -137,7 +137,8 @@ TEST_P(FindInPagesTest, FindsEveryOccurrenceIgnoringCaseAndAccents) {
     ASSERT_EQ(int(found.size()), expected);
     for (const SearchMatch& match : found) {
         const PageItem& item = pages->page(match.page).items.at(size_t(match.item));
-        EXPECT_EQ(item.rect, match.rect);
+        EXPECT_TRUE(item.rect.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(match.rect));
+        EXPECT_GT(match.rect.width(), 0.0);
         EXPECT_EQ(item.kind, ItemKind::Text);
     }
     // In reading order: page by page, top to bottom.
@@ -169,6 +170,32 @@ TEST(FindInPages, AFigureInBothFormsIsTheSamePlaceBeyondTheFirstPage) {
     EXPECT_DOUBLE_EQ(printed[0].rect.top(), row[0].rect.top());
     // A search from a later page leaves out what lies before it.
     EXPECT_TRUE(findInPages(*pages, QStringLiteral("98765,43"), printed[0].page + 1).empty());
+}
+
+TEST(FindInPages, TheMatchIsPlacedOnThePrintedCharacters) {
+    MovementsReport fixture;
+    const auto pages = fixture.report().generate();
+    const auto figure = findInPages(*pages, QStringLiteral("98.765,43"));
+    const auto tail = findInPages(*pages, QStringLiteral("765,43"));
+    const auto typedTail = findInPages(*pages, QStringLiteral("98765,4"));
+    ASSERT_EQ(figure.size(), 1u);
+    ASSERT_EQ(tail.size(), 1u);
+    ASSERT_EQ(typedTail.size(), 1u);
+    const PageItem& value = pages->page(figure[0].page).items.at(size_t(figure[0].item));
+    // Right-aligned: the whole figure ends at the box's right edge, and so does its tail.
+    EXPECT_NEAR(figure[0].rect.right(), value.rect.right(), 0.01);
+    EXPECT_NEAR(tail[0].rect.right(), value.rect.right(), 0.01);
+    EXPECT_LT(tail[0].rect.width(), figure[0].rect.width());
+    EXPECT_LT(figure[0].rect.width(), value.rect.width());
+    // As typed, the same characters from the figure's start, short of its last one.
+    EXPECT_NEAR(typedTail[0].rect.left(), figure[0].rect.left(), 0.01);
+    EXPECT_LT(typedTail[0].rect.right(), figure[0].rect.right());
+
+    // Left-aligned: a word inside the text starts right of the box's left edge.
+    const auto word = findInPages(*pages, QStringLiteral("numero 150."));
+    ASSERT_EQ(word.size(), 1u);
+    const PageItem& text = pages->page(word[0].page).items.at(size_t(word[0].item));
+    EXPECT_GT(word[0].rect.left(), text.rect.left() + 1.0);
 }
 
 TEST(FoldForSearch, DropsCaseAndAccentsOnly) {
