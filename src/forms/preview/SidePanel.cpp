@@ -84,10 +84,17 @@ void SidePanel::refresh() {
         return;
     }
     shown_ = pages;
-    // Pages that arrived since: their entries, their pictures drawn later.
+    // Pages that arrived since: their entries, their pictures drawn later. Until then they
+    // share one blank picture per paper size.
+    QSizeF blankSize;
+    QIcon blank;
     for (int p = shownPages_; p < count; ++p) {
-        auto* item = new QListWidgetItem(QIcon(blankPicture(pages->page(p).size)),
-                                         QStringLiteral("Página %1").arg(p + 1), thumbnails_);
+        if (pages->page(p).size != blankSize) {
+            blankSize = pages->page(p).size;
+            blank = QIcon(blankPicture(blankSize));
+        }
+        auto* item =
+            new QListWidgetItem(blank, QStringLiteral("Página %1").arg(p + 1), thumbnails_);
         item->setData(kPageRole, p);
         item->setTextAlignment(Qt::AlignHCenter);
     }
