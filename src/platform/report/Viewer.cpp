@@ -36,7 +36,7 @@ int ViewerScrollBar::position() const {
 
 void ViewerScrollBar::setPosition(int position) const {
     if (vertical_)
-        const_cast<Viewer*>(viewer_)->setRowPosition(position);
+        viewer_->setRowPosition(position);
     else // clamped by the bar to [0, range - client]
         viewer_->horizontalScrollBar()->setValue(position);
 }
@@ -139,11 +139,11 @@ int Viewer::rowBottom() const {
     return std::max(0, currentRow().span - viewport()->height());
 }
 
-void Viewer::setRowPosition(int position) {
+void Viewer::setRowPosition(int position) const {
     setVerticalValue(currentRow().top + std::clamp(position, 0, rowBottom()));
 }
 
-void Viewer::setVerticalValue(int value) {
+void Viewer::setVerticalValue(int value) const {
     steering_ = true;
     verticalScrollBar()->setValue(value);
     steering_ = false;

@@ -140,10 +140,10 @@ private:
     int rowOf(int pageIndex) const;
     const Row& currentRow() const;
     int rowPosition() const;
-    void setRowPosition(int position);
+    void setRowPosition(int position) const;
     int rowBottom() const;
     void followScroll();
-    void setVerticalValue(int value);
+    void setVerticalValue(int value) const;
     int rowLeft(const Row& row) const;
     const QImage& pageImage(int index, double scale);
     void zoomTo(int percent);
@@ -161,7 +161,7 @@ private:
     int contentWidth_ = 0;
     // Set while the viewer itself moves the vertical bar: only the user's scrolling moves the
     // current page.
-    bool steering_ = false;
+    mutable bool steering_ = false;
     int wheelZoom_ = 0; // wheel angle not yet turned into zoom steps
     std::vector<PageMark> marks_;
     int currentMark_ = -1;
