@@ -1,6 +1,7 @@
 #include "forms/PdfExport.h"
 
 #include "forms/ExportMessages.h"
+#include "report/PagesPdf.h"
 #include "report/Report.h"
 
 void exportar_pdf(report::Report& ppRelatorio, const QString& caminho, QWidget* parent) {
@@ -12,6 +13,14 @@ void exportar_pdf(report::Report& ppRelatorio, const QString& caminho, QWidget* 
     // A run the user cancelled wrote nothing worth announcing.
     if (!ppRelatorio.print())
         return;
+    exportMessage(app::MessageIcon::Information, QStringLiteral("Relatório exportado com sucesso"),
+                  {app::MessageButton::Ok}, parent);
+}
+
+void exportar_pdf_paginas(const report::PageSet& paginas, const QString& caminho, QWidget* parent) {
+    if (!confirmOverwrite(caminho, parent))
+        return;
+    report::writePagesPdf(paginas, caminho);
     exportMessage(app::MessageIcon::Information, QStringLiteral("Relatório exportado com sucesso"),
                   {app::MessageButton::Ok}, parent);
 }

@@ -115,3 +115,71 @@ QIcon previewPageGlyph(PageGlyph glyph) {
         }
     });
 }
+
+QIcon previewExportGlyph() {
+    return drawn(24, [](QPainter& p) {
+        p.setPen(QPen(casing, 1));
+        p.setBrush(paper);
+        p.drawRect(QRectF(3.5, 1.5, 13, 19));
+        p.setPen(QPen(navy, 1));
+        for (double y = 5.5; y < 17; y += 3)
+            p.drawLine(QPointF(5.5, y), QPointF(13.5, y));
+        // Out to a file.
+        p.setPen(QPen(QColor(0x20, 0x80, 0x20), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(12, 17), QPointF(21.5, 17));
+        p.drawLine(QPointF(18.5, 14), QPointF(21.5, 17));
+        p.drawLine(QPointF(18.5, 20), QPointF(21.5, 17));
+    });
+}
+
+QIcon previewFindGlyph() {
+    return drawn(24, [](QPainter& p) {
+        p.setPen(QPen(casing, 1));
+        p.setBrush(paper);
+        p.drawRect(QRectF(1.5, 3.5, 14, 17));
+        p.setPen(QPen(navy, 1));
+        for (double y = 7.5; y < 19; y += 3)
+            p.drawLine(QPointF(3.5, y), QPointF(11.5, y));
+        p.setPen(QPen(navy, 2));
+        p.setBrush(QColor(0xD0, 0xE8, 0xFF, 200));
+        p.drawEllipse(QRectF(9, 6, 9, 9));
+        p.setPen(QPen(navy, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(17, 14), QPointF(21.5, 19.5));
+    });
+}
+
+QIcon previewPanelGlyph() {
+    return drawn(24, [](QPainter& p) {
+        p.setPen(QPen(casing, 1));
+        p.setBrush(paper);
+        p.drawRect(QRectF(1.5, 3.5, 21, 17));
+        p.setBrush(casingLight);
+        p.drawRect(QRectF(1.5, 3.5, 7, 17));
+        p.setPen(QPen(navy, 1));
+        p.setBrush(paper);
+        p.drawRect(QRectF(3.5, 5.5, 3, 4));
+        p.drawRect(QRectF(3.5, 11.5, 3, 4));
+        for (double y = 7.5; y < 19; y += 3)
+            p.drawLine(QPointF(11.5, y), QPointF(19.5, y));
+    });
+}
+
+QIcon previewViewGlyph(ViewGlyph glyph) {
+    return drawn(16, [glyph](QPainter& p) {
+        if (glyph == ViewGlyph::TwoPages) {
+            p.setPen(QPen(navy, 1));
+            p.setBrush(paper);
+            p.drawRect(QRectF(1.5, 2.5, 5.5, 11));
+            p.drawRect(QRectF(9, 2.5, 5.5, 11));
+            return;
+        }
+        p.setPen(QPen(navy, 1.5));
+        p.setBrush(paper);
+        p.drawEllipse(QRectF(1.5, 1.5, 9.5, 9.5));
+        p.drawLine(QPointF(4, 6.25), QPointF(8.5, 6.25));
+        if (glyph == ViewGlyph::ZoomIn)
+            p.drawLine(QPointF(6.25, 4), QPointF(6.25, 8.5));
+        p.setPen(QPen(navy, 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10, 10), QPointF(14, 14));
+    });
+}

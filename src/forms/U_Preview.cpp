@@ -4,6 +4,7 @@
 #include "forms/NumEdit.h"
 #include "forms/PreviewGlyphs.h"
 #include "forms/PreviewWindow.h"
+#include "forms/preview/PreviewTools.h"
 #include "report/Report.h"
 #include "report/Viewer.h"
 
@@ -178,6 +179,7 @@ TF_Preview::TF_Preview(QWidget* parent)
     NumEdit1->installEventFilter(this);
     ToolBar1->installEventFilter(this);
     connectHandlers();
+    tools_ = new preview::PreviewTools(*this);
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -283,7 +285,11 @@ void TF_Preview::connectHandlers() {
     trigger(Imprime1, &TF_Preview::Imprime1Click);
     trigger(Irparapgina1, &TF_Preview::Irparapgina1Click);
     trigger(Zoom1, &TF_Preview::Zoom1Click);
-    trigger(Sair1, &TF_Preview::Sair1Click);
+    // Esc closes an open find bar before it closes the window.
+    connect(Sair1, &QAction::triggered, this, app::guarded(this, [this] {
+                if (!tools_ || !tools_->closeFindBar())
+                    Sair1Click(Sair1);
+            }));
 
     connect(NumEdit1, &TNumEdit::OnEnter, this,
             app::guarded(this, [this](TNumEdit* sender) { NumEdit1Enter(sender); }));

@@ -10,6 +10,9 @@ class QMenu;
 class QToolButton;
 class TNumEdit;
 
+namespace preview {
+class PreviewTools;
+}
 namespace report {
 class Report;
 class Viewer;
@@ -78,6 +81,8 @@ public:
 
     // The report has been generated into the viewer during this showing.
     bool executed() const { return Executed; }
+    // Find bar, side panel, zoom steps, two pages and export.
+    preview::PreviewTools* tools() const { return tools_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -95,6 +100,7 @@ private:
     bool Executed = false;
     // Set by a showing until the window is active and the page box has been entered.
     bool pendingEntry_ = false;
+    preview::PreviewTools* tools_ = nullptr; // a child of the window
 };
 
 // Makes TF_Preview the preview window that report windows get through the preview hook

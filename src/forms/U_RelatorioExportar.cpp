@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "forms/ExportMessages.h"
+#include "forms/PdfExport.h"
 #include "forms/ReportExports.h"
 
 #include <QBoxLayout>
@@ -112,10 +113,19 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
     }
     if (!exports_)
         throw std::logic_error("TF_RelatorioExportar: saving before the window was created");
-    if (cxComboFormaExportar->currentIndex() != 0) {
+    if (cxComboFormaExportar->currentIndex() != 0 && paginas) {
+        exportar_pdf_paginas(*paginas, caminho->text() + QStringLiteral(".pdf"), this);
+    } else if (cxComboFormaExportar->currentIndex() != 0) {
         if (!ppRelatorio)
             throw std::logic_error("TF_RelatorioExportar: no report to export");
         exports_->exportar_pdf(*ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
+    } else if (!Q_Registro && paginas) {
+        // A report shown from rows that no query holds has none to give a spreadsheet.
+        exportMessage(app::MessageIcon::Information,
+                      QStringLiteral("Este relatório não tem linhas de consulta para exportar "
+                                     "como planilha. Escolha o formato PDF."),
+                      {app::MessageButton::Ok}, this);
+        cxComboFormaExportar->setFocus();
     } else {
         if (!Q_Registro)
             throw std::logic_error("TF_RelatorioExportar: no query to export");

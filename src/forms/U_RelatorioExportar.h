@@ -32,6 +32,9 @@ public:
     // Handed over by the calling report window, which owns them.
     QPointer<dbe::Query> Q_Registro;
     QPointer<report::Report> ppRelatorio;
+    // Pages already generated (by the preview): a PDF is written from them, without running the
+    // report again.
+    std::shared_ptr<const report::PageSet> paginas;
     // Column count handed over by the caller; neither export reads it.
     int NumeroTotalColunas = 0;
 

@@ -1,6 +1,7 @@
 #include "CashFlowLayout.h"
 #include "report/GraphicElements.h"
 #include "report/Group.h"
+#include "report/Pipeline.h"
 #include "report/SubReport.h"
 #include "report/TextElements.h"
 
@@ -281,6 +282,14 @@ void CashFlowLayout::buildGroups() {
     totalTitle.setTextFit(TextFit::Shrink);
     dates.setBeforePrint([this](Band&) { ppGroupHeaderBand3BeforePrint(); });
     fortnight.footer().setName(QStringLiteral("ppGroupFooterBand3"));
+    // The outline of the preview: each fortnight with its days, then its types and origins.
+    fortnight.setOutline(0, [this] {
+        const int quinzena = sources_.relatorio->valueByName(QStringLiteral("QUINZENA")).toInt();
+        return QStringLiteral("Quinzena %1: %2 a %3")
+            .arg(quinzena + 1)
+            .arg(elementAs<Label>(QStringLiteral("lbData1")).text(),
+                 elementAs<Label>(QStringLiteral("lbData15")).text());
+    });
     fortnight.footer().setHeight(0);
 
     Group& quebra = r.addGroup(QStringLiteral("ppGroupQUEBRA"), QStringLiteral("QUEBRA"));
@@ -297,6 +306,9 @@ void CashFlowLayout::buildGroups() {
         place<DataText>(typeHeader, QStringLiteral("ppDBText25"), 0.265, 0.265, 120.0, 5.0);
     typeText.setField(QStringLiteral("DESCRICAO_TIPO"));
     typeText.setFont(FontStyle::arial(12, true));
+    type.setOutline(1, [this] {
+        return sources_.relatorio->valueByName(QStringLiteral("DESCRICAO_TIPO")).toString();
+    });
 
     Group& origin = r.addGroup(QStringLiteral("ppGroupORIGEM"), QStringLiteral("ORIGEM"));
     Band& originHeader = origin.header();
@@ -307,6 +319,8 @@ void CashFlowLayout::buildGroups() {
         place<DataText>(originHeader, QStringLiteral("ppDBText28"), 0, 2.086, 120.0, 3.5);
     originText.setField(QStringLiteral("ORIGEM"));
     originText.setFont(FontStyle::arial(8));
+    origin.setOutline(
+        2, [this] { return sources_.relatorio->valueByName(QStringLiteral("ORIGEM")).toString(); });
 
     Group& classGroup =
         r.addGroup(QStringLiteral("ppGroupDESCRICAO_GRUPO"), QStringLiteral("DESCRICAO_GRUPO"));

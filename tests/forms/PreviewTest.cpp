@@ -1,22 +1,34 @@
+#include "FormTestSupport.h"
+#include "ModalAnswers.h"
 #include "TempDir.h"
 #include "app/Application.h"
 #include "forms/NumEdit.h"
 #include "forms/PreviewWindow.h"
 #include "forms/U_Preview.h"
+#include "forms/U_RelatorioExportar.h"
+#include "forms/preview/FindBar.h"
+#include "forms/preview/PreviewTools.h"
+#include "forms/preview/SidePanel.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/TextElements.h"
 #include "report/Viewer.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -27,16 +39,28 @@ namespace {
 using report::ZoomSetting;
 
 // A plain listing of a few hundred rows: several portrait pages with a header and "page n of N".
+// Grouped, every block of 60 rows starts a page and is a section of the outline.
 class ListingReport {
 public:
-    explicit ListingReport(int rows = 300)
-        : rows_(QStringLiteral("Linhas"),
-                {QStringLiteral("NUMERO"), QStringLiteral("DESCRICAO"), QStringLiteral("VALOR")}) {
+    static constexpr int kBlockRows = 60;
+
+    explicit ListingReport(int rows = 300, bool grouped = false)
+        : rows_(QStringLiteral("Linhas"), {QStringLiteral("NUMERO"), QStringLiteral("DESCRICAO"),
+                                           QStringLiteral("VALOR"), QStringLiteral("BLOCO")}) {
         for (int i = 1; i <= rows; ++i) {
             rows_.appendRecord({i, QStringLiteral("Lançamento %1 da conta corrente").arg(i),
-                                (i % 7 == 0 ? -1.0 : 1.0) * (i * 37.25)});
+                                (i % 7 == 0 ? -1.0 : 1.0) * (i * 37.25), (i - 1) / kBlockRows + 1});
         }
         build();
+        if (grouped) {
+            report::Group& block =
+                report_.addGroup(QStringLiteral("grpBloco"), QStringLiteral("BLOCO"));
+            block.setNewPage(true);
+            block.setOutline(0, [this] {
+                return QStringLiteral("Bloco %1")
+                    .arg(rows_.valueByName(QStringLiteral("BLOCO")).toInt());
+            });
+        }
     }
 
     report::Report& report() { return report_; }
@@ -542,6 +566,341 @@ TEST(PreviewHook, ReportWindowsGetThePreviewThroughTheHook) {
     EXPECT_EQ(shownPage, 1);
     window.reset(); // the owner is still there: the handle destroys the window
     EXPECT_TRUE(owner.findChildren<TF_Preview*>().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The tools of the preview beyond its classic tool bar.
+class PreviewToolsTest : public PreviewTest {
+protected:
+    preview::PreviewTools& tools() { return *preview.tools(); }
+    preview::FindBar& findBar() { return *tools().findBar(); }
+    QString findCount() { return tools().findStatus()->text(); }
+
+    void find(const QString& text) {
+        // As typed; the test library's key clicks take only ASCII.
+        findBar().queryEdit()->clear();
+        findBar().queryEdit()->insert(text);
+    }
+
+    // The 0-based page on which the listing prints the row's description.
+    int pageOfRow(int row) {
+        const QString text = QStringLiteral("Lançamento %1 da conta corrente").arg(row);
+        for (const auto& [page, item] :
+             viewer().pages()->findItems(QStringLiteral("txtDescricao"))) {
+            if (item->text == text)
+                return page;
+        }
+        return -1;
+    }
+
+    void wheel(int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* on = viewer().viewport();
+        const QPointF at = on->rect().center();
+        QWheelEvent event(at, on->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(on, &event);
+    }
+
+    // Saves a picture of the window when asked for (KAVRO_PREVIEW_SHOTS names a folder).
+    void screenshot(const QString& name) {
+        const QString folder = qEnvironmentVariable("KAVRO_PREVIEW_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QCoreApplication::processEvents();
+        preview.grab().save(QDir(folder).filePath(name));
+    }
+};
+
+TEST_F(PreviewToolsTest, CtrlFFindsTextsAndFiguresOnEveryPageIgnoringCaseAndAccents) {
+    struct FindCase {
+        const char* query;
+        int row; // whose page the single occurrence is on
+    };
+    const FindCase cases[] = {
+        {"Lançamento 250 da", 250},
+        {"LANCAMENTO 250 DA", 250},
+        {"lançamento 123 DA CONTA", 123},
+        {"(1.303,75)", 35}, // as printed
+        {"1303,75", 35},    // as typed
+        {"11.175,00", 300},
+        {"11175", 300},
+    };
+    runPreview([&] {
+        EXPECT_FALSE(findBar().isVisible());
+        key(Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(findBar().isVisible());
+        EXPECT_TRUE(findBar().queryEdit()->hasFocus());
+        // Under the tool bar, above the pages.
+        EXPECT_EQ(findBar().mapTo(&preview, QPoint(0, 0)).y(),
+                  preview.ToolBar1->mapTo(&preview, QPoint(0, preview.ToolBar1->height())).y());
+        EXPECT_LT(findBar().mapTo(&preview, QPoint(0, 0)).y(),
+                  viewer().mapTo(&preview, QPoint(0, 0)).y());
+        for (const FindCase& c : cases) {
+            find(QString::fromUtf8(c.query));
+            EXPECT_EQ(findCount(), "1 de 1") << c.query;
+            EXPECT_EQ(viewer().absolutePageNo(), pageOfRow(c.row) + 1) << c.query;
+            EXPECT_EQ(shownInBox(), viewer().absolutePageNo()) << c.query;
+            ASSERT_EQ(viewer().marks().size(), 1u) << c.query;
+            EXPECT_EQ(viewer().marks()[0].page, pageOfRow(c.row)) << c.query;
+        }
+        find("não existe no relatório");
+        EXPECT_EQ(findCount(), "Nenhuma ocorrência");
+        EXPECT_TRUE(viewer().marks().empty());
+        EXPECT_EQ(generations, 1);
+    });
+}
+
+TEST_F(PreviewToolsTest, EnterAndShiftEnterStepThroughEveryMatchWrappingAround) {
+    runPreview([&] {
+        key(Qt::Key_F, Qt::ControlModifier);
+        find("conta corrente");
+        ASSERT_EQ(findCount(), "1 de 300");
+        EXPECT_EQ(viewer().marks().size(), 300u);
+        screenshot("preview-find.png");
+
+        struct Step {
+            Qt::KeyboardModifiers modifiers;
+            int expected; // 1-based occurrence
+        };
+        const Step steps[] = {{Qt::ShiftModifier, 300}, {Qt::NoModifier, 1},
+                              {Qt::NoModifier, 2},      {Qt::ShiftModifier, 1},
+                              {Qt::ShiftModifier, 300}, {Qt::ShiftModifier, 299}};
+        for (const Step& step : steps) {
+            QTest::keyClick(findBar().queryEdit(), Qt::Key_Return, step.modifiers);
+            EXPECT_EQ(findCount(), QString("%1 de 300").arg(step.expected));
+            EXPECT_EQ(findBar().currentMatch(), step.expected - 1);
+            // The page of that row is shown, with its mark current.
+            EXPECT_EQ(viewer().absolutePageNo(), pageOfRow(step.expected) + 1);
+            EXPECT_TRUE(findBar().queryEdit()->hasFocus());
+        }
+        // The buttons do the same.
+        QTest::mouseClick(findBar().nextButton(), Qt::LeftButton);
+        EXPECT_EQ(findCount(), "300 de 300");
+        QTest::mouseClick(findBar().nextButton(), Qt::LeftButton);
+        EXPECT_EQ(findCount(), "1 de 300");
+        QTest::mouseClick(findBar().priorButton(), Qt::LeftButton);
+        EXPECT_EQ(findCount(), "300 de 300");
+    });
+}
+
+TEST_F(PreviewToolsTest, EscClosesTheFindBarFirstThenTheWindow) {
+    runPreview([&] {
+        key(Qt::Key_F, Qt::ControlModifier);
+        find("conta");
+        ASSERT_FALSE(viewer().marks().empty());
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(preview.isVisible());
+        EXPECT_FALSE(findBar().isVisible());
+        EXPECT_TRUE(viewer().marks().empty());
+        EXPECT_TRUE(findCount().isEmpty());
+        EXPECT_TRUE(pageBox().hasFocus()); // the keys steer the viewer again
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(preview.isVisible());
+    });
+}
+
+TEST_F(PreviewToolsTest, SidePanelShowsEveryPageAndAClickGoesThere) {
+    runPreview([&] {
+        EXPECT_FALSE(tools().sidePanel()->isVisible());
+        key(Qt::Key_T, Qt::ControlModifier);
+        ASSERT_TRUE(tools().sidePanel()->isVisible());
+        EXPECT_TRUE(tools().B_Painel->isChecked());
+        QListWidget& pictures = *tools().sidePanel()->thumbnails();
+        ASSERT_EQ(pictures.count(), viewer().pageCount());
+        EXPECT_EQ(pictures.item(2)->text(), "Página 3");
+        // The pictures are drawn while the window waits for the user.
+        kavro::test::pumpEvents(50);
+        screenshot("preview-side-panel.png");
+
+        pictures.scrollToItem(pictures.item(3));
+        QTest::mouseClick(pictures.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          pictures.visualItemRect(pictures.item(3)).center());
+        EXPECT_EQ(viewer().absolutePageNo(), 4);
+        EXPECT_EQ(shownInBox(), 4);
+        // The panel follows the viewer.
+        viewer().gotoPage(2);
+        EXPECT_EQ(pictures.currentRow(), 1);
+
+        QTest::mouseClick(tools().B_Painel, Qt::LeftButton);
+        EXPECT_FALSE(tools().sidePanel()->isVisible());
+    });
+}
+
+TEST(PreviewOutline, TheOutlineListsTheSectionsAndTakesYouToTheirPage) {
+    ListingReport listing(300, true);
+    TF_Preview preview;
+    QStringList sections;
+    std::vector<int> pagesReached;
+    std::vector<int> firstRowsThere;
+    QTimer::singleShot(0, &preview, [&] {
+        if (!QTest::qWaitForWindowActive(&preview)) {
+            ADD_FAILURE() << "the preview window never became active";
+            preview.close();
+            return;
+        }
+        QCoreApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
+        preview::SidePanel& panel = *preview.tools()->sidePanel();
+        panel.setCurrentIndex(1);
+        QTreeWidget& tree = *panel.outline();
+        for (int i = 0; i < tree.topLevelItemCount(); ++i)
+            sections << tree.topLevelItem(i)->text(0);
+        const auto pages = preview.ppViewer1->pages();
+        // From the last section to the first, so every click has to move the viewer.
+        for (int i = tree.topLevelItemCount() - 1; i >= 0; --i) {
+            QTreeWidgetItem* item = tree.topLevelItem(i);
+            tree.scrollToItem(item);
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier,
+                              tree.visualItemRect(item).center());
+            const int page = preview.ppViewer1->absolutePageNo() - 1;
+            pagesReached.push_back(page);
+            const QStringList texts = pages->pageTexts(page);
+            const int block = tree.topLevelItemCount() - int(pagesReached.size());
+            firstRowsThere.push_back(
+                texts.contains(QStringLiteral("Lançamento %1 da conta corrente")
+                                   .arg(block * ListingReport::kBlockRows + 1))
+                    ? 1
+                    : 0);
+            EXPECT_EQ(int(preview.NumEdit1->value()), page + 1);
+        }
+        if (const QString folder = qEnvironmentVariable("KAVRO_PREVIEW_SHOTS"); !folder.isEmpty())
+            preview.grab().save(QDir(folder).filePath("preview-outline.png"));
+        preview.close();
+    });
+    preview.Execute(listing.report());
+    ASSERT_EQ(sections, QStringList({"Bloco 1", "Bloco 2", "Bloco 3", "Bloco 4", "Bloco 5"}));
+    ASSERT_EQ(pagesReached.size(), 5u);
+    // Each block starts a page of its own, later than the block before.
+    for (size_t i = 1; i < pagesReached.size(); ++i)
+        EXPECT_LT(pagesReached[i], pagesReached[i - 1]);
+    EXPECT_EQ(pagesReached.back(), 0);
+    EXPECT_EQ(firstRowsThere, std::vector<int>(5, 1));
+}
+
+TEST_F(PreviewToolsTest, CtrlWheelAndCtrlPlusMinusZoomInStepsAndTheListFollows) {
+    runPreview([&] {
+        preview.AdrockComboBox1->setCurrentText("100%");
+        ASSERT_TRUE(pageBox().hasFocus());
+        const int page = viewer().absolutePageNo();
+        struct Step {
+            std::function<void()> act;
+            int percent;
+            const char* listText;
+        };
+        const Step steps[] = {
+            {[&] { wheel(1, Qt::ControlModifier); }, 125, ""},
+            {[&] { wheel(1, Qt::ControlModifier); }, 150, "150%"},
+            {[&] { wheel(-3, Qt::ControlModifier); }, 75, "75%"},
+            {[&] { key(Qt::Key_Plus, Qt::ControlModifier); }, 100, "100%"},
+            {[&] { key(Qt::Key_Minus, Qt::ControlModifier); }, 75, "75%"},
+            {[&] { QTest::mouseClick(tools().B_ZoomMais, Qt::LeftButton); }, 100, "100%"},
+            {[&] { QTest::mouseClick(tools().B_ZoomMenos, Qt::LeftButton); }, 75, "75%"},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            EXPECT_EQ(viewer().zoomPercentage(), step.percent);
+            EXPECT_EQ(preview.AdrockComboBox1->currentText(), step.listText);
+            EXPECT_EQ(viewer().absolutePageNo(), page);
+            EXPECT_TRUE(pageBox().hasFocus());
+        }
+        EXPECT_EQ(generations, 1);
+    });
+}
+
+TEST_F(PreviewToolsTest, TheWheelScrollsPastTheEndOfAPageAndThePageBoxFollows) {
+    runPreview([&] {
+        preview.AdrockComboBox1->setCurrentText("100%");
+        const report::ViewerScrollBar bar = viewer().verticalBar();
+        bar.setPosition(bar.range() - viewer().clientHeight());
+        ASSERT_EQ(viewer().absolutePageNo(), 1);
+        int notches = 0;
+        while (viewer().absolutePageNo() == 1 && notches++ < 100)
+            wheel(-1);
+        EXPECT_EQ(viewer().absolutePageNo(), 2);
+        EXPECT_EQ(shownInBox(), 2);
+        EXPECT_EQ(preview.L_Status->text(), QString("Página 2 de %1").arg(viewer().pageCount()));
+        // The keys work on from the page the wheel reached.
+        key(Qt::Key_Home);
+        EXPECT_EQ(bar.position(), 0);
+        EXPECT_EQ(viewer().absolutePageNo(), 2);
+        key(Qt::Key_PageUp);
+        EXPECT_EQ(viewer().absolutePageNo(), 1);
+        EXPECT_EQ(bar.position(), bar.range() - viewer().clientHeight());
+    });
+}
+
+TEST_F(PreviewToolsTest, TwoPagesButtonShowsPagesSideBySide) {
+    runPreview([&] {
+        QTest::mouseClick(tools().B_DuasPaginas, Qt::LeftButton);
+        EXPECT_TRUE(viewer().twoPages());
+        EXPECT_EQ(viewer().pageRect(0).top(), viewer().pageRect(1).top());
+        QTest::mouseClick(preview.SpeedButton5, Qt::LeftButton);
+        EXPECT_EQ(shownInBox(), 3);
+        QTest::mouseClick(tools().B_DuasPaginas, Qt::LeftButton);
+        EXPECT_FALSE(viewer().twoPages());
+    });
+}
+
+TEST_F(PreviewToolsTest, ExportWritesThePdfOfThePagesShownWithoutRunningTheReportAgain) {
+    kavro::test::TempDir dir;
+    const QString target = dir.filePath("relatorio");
+    int runs = 0;
+    listing.report().setBeforePrint([&](report::Report&) { ++runs; });
+    int pages = 0;
+    kavro::test::MessageBoxAnswers answers{{kavro::test::kOk, kavro::test::kOk}};
+    int saves = 0;
+    bool clicking = false;
+    QString dialogCaption;
+    answers.onOtherModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TF_RelatorioExportar*>(modal);
+        if (!dialog)
+            return;
+        dialogCaption = dialog->windowTitle();
+        // Clicked from the event loop, not from this timer's slot, which the message boxes
+        // that the click raises need to be answered by.
+        const auto save = [&clicking, dialog] {
+            clicking = true;
+            QTimer::singleShot(0, dialog->B_Localiza, [&clicking, dialog] {
+                dialog->B_Localiza->click();
+                clicking = false;
+            });
+        };
+        if (clicking)
+            return; // the save before is still under way
+        if (saves == 0) {
+            // The spreadsheet first: this report's rows come from no query.
+            dialog->caminho->setText(target);
+            save();
+        } else if (saves == 1) {
+            dialog->cxComboFormaExportar->setCurrentIndex(1);
+            save();
+        } else {
+            dialog->close();
+        }
+        ++saves;
+    });
+    runPreview([&] {
+        pages = viewer().pageCount();
+        key(Qt::Key_E, Qt::ControlModifier);
+        EXPECT_TRUE(preview.isVisible());
+    });
+    EXPECT_EQ(dialogCaption, "Exportar");
+    ASSERT_EQ(answers.shown().size(), 2);
+    EXPECT_TRUE(answers.shown()[0].text.contains("PDF"));
+    EXPECT_EQ(answers.shown()[1].text, "Relatório exportado com sucesso");
+    QFile file(target + ".pdf");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromLatin1(file.readAll());
+    static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+    EXPECT_EQ(int(content.count(pageObject)), pages);
+    EXPECT_FALSE(QFile::exists(target)); // no spreadsheet without rows to put in it
+    EXPECT_EQ(generations, 1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 } // namespace

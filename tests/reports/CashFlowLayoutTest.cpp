@@ -568,3 +568,42 @@ TEST_F(CashFlowLayoutTest, EveryTextFitsItsBoxInEveryFormat) {
 }
 
 } // namespace
+
+TEST_F(CashFlowLayoutTest, OutlineListsFortnightsThenTheirTypesAndOrigins) {
+    fillSmallSample(sample);
+    const auto pages = run(true, CashFlowFormat::Analitico);
+    const auto& outline = pages->outline();
+    std::vector<int> levels;
+    for (const report::OutlineEntry& entry : outline)
+        levels.push_back(entry.level);
+    // Per fortnight: its type bars, each with its origin bars.
+    const std::vector<int> fortnight{0, 1, 2, 2, 1, 2, 2};
+    std::vector<int> expected = fortnight;
+    expected.insert(expected.end(), fortnight.begin(), fortnight.end());
+    ASSERT_EQ(levels, expected);
+
+    EXPECT_EQ(outline[0].text, QStringLiteral("Quinzena 1: 01/03/2026 a 15/03/2026"));
+    EXPECT_EQ(outline[7].text, QStringLiteral("Quinzena 2: 16/03/2026 a 30/03/2026"));
+    EXPECT_LT(outline[0].page, outline[7].page);
+    // Each entry is where its header prints: the fortnight's dates, the type and origin bars.
+    struct Header {
+        int level;
+        const char* element;
+        double offset; // of the element in its band
+    };
+    const Header headers[] = {
+        {0, "lbData1", 1.058}, {1, "ppDBText25", 0.265}, {2, "ppDBText28", 2.086}};
+    for (const report::OutlineEntry& entry : outline) {
+        const Header& header = headers[entry.level];
+        const auto there = itemsOf(*pages, QString::fromLatin1(header.element));
+        const auto at = std::find_if(there.begin(), there.end(), [&](const Placed& p) {
+            return p.page == entry.page &&
+                   std::abs(p.rect.top() - entry.top - header.offset) < kTolerance;
+        });
+        ASSERT_NE(at, there.end()) << entry.text.toStdString();
+        if (entry.level > 0)
+            EXPECT_EQ(at->text, entry.text);
+        else
+            EXPECT_TRUE(entry.text.contains(at->text)) << entry.text.toStdString();
+    }
+}

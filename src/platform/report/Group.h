@@ -2,6 +2,8 @@
 
 #include "Band.h"
 
+#include <functional>
+
 namespace report {
 
 // Records of the report's pipeline with one value of the break field, framed by a header and a
@@ -21,6 +23,15 @@ public:
     bool reprintsHeader() const { return reprintHeader_; }
     void setReprintHeader(bool on) { reprintHeader_ = on; }
 
+    // Makes each first printing of the header a section of the report's outline, at `level`.
+    // The text is asked for after the header's before-print event, with the data on the
+    // header's record. Repetitions on continuation pages add nothing.
+    using OutlineText = std::function<QString()>;
+    void setOutline(int level, OutlineText text);
+    bool hasOutline() const { return bool(outlineText_); }
+    int outlineLevel() const { return outlineLevel_; }
+    QString outlineText() const { return outlineText_ ? outlineText_() : QString(); }
+
     Band& header() { return header_; }
     Band& footer() { return footer_; }
     const Band& header() const { return header_; }
@@ -31,6 +42,8 @@ private:
     QString breakField_;
     bool newPage_ = false;
     bool reprintHeader_ = true;
+    int outlineLevel_ = 0;
+    OutlineText outlineText_;
     Band header_;
     Band footer_;
 };

@@ -146,7 +146,10 @@ bool LayoutEngine::step() {
             const Band& header = groups_[size_t(inner)]->header();
             below += header.isVisible() ? header.height() : 0.0;
         }
+        const int pagesBefore = pageCount_;
+        const double topBefore = y_;
         placeBand(groups_[size_t(g)]->header(), below);
+        noteSection(*groups_[size_t(g)], pagesBefore, topBefore);
         openGroups_ = g + 1;
     }
     accumulate(main);
@@ -533,6 +536,19 @@ void LayoutEngine::placeWithoutBreaks(RenderedBand& band) {
         }
     }
     y_ = std::max(y_, flowY);
+}
+
+void LayoutEngine::noteSection(const Group& group, int pagesBefore, double topBefore) {
+    if (!group.hasOutline())
+        return;
+    OutlineEntry entry;
+    entry.level = group.outlineLevel();
+    entry.text = group.outlineText();
+    // The page being laid out joins the page set only when it is finished.
+    entry.page = pageCount_ - 1;
+    // A header that did not fit went to the top of the body of a new page.
+    entry.top = pageCount_ == pagesBefore ? topBefore : bodyTop_;
+    pages_->outline_.push_back(std::move(entry));
 }
 
 void LayoutEngine::startPage() {

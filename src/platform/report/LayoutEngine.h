@@ -104,6 +104,8 @@ private:
     void placeWithoutBreaks(RenderedBand& band);
     void emitItems(std::vector<PageItem>& items, double top);
     void ensureRoom(double height);
+    // Adds the group's section to the outline once its header has been placed.
+    void noteSection(const Group& group, int pagesBefore, double topBefore);
     void startPage();
     void finishPage();
     void newPage();

@@ -29,6 +29,15 @@ struct PageItem {
     QString element;            // name of the element it came from
 };
 
+// A section of the report as it starts on a page: a group header printed for the first time.
+// Viewers list these to let the user jump to a section.
+struct OutlineEntry {
+    int level = 0; // 0 for the outermost sections
+    QString text;
+    int page = 0;   // 0-based page index
+    double top = 0; // mm from the paper's top edge
+};
+
 struct Page {
     int number = 0; // 1-based
     QSizeF size;    // mm, as oriented
@@ -45,6 +54,8 @@ public:
     const Page& page(int index) const { return pages_.at(size_t(index)); }
     const std::vector<Page>& pages() const { return pages_; }
     const std::vector<FontStyle>& fonts() const { return fonts_; }
+    // Sections in print order; empty when no group of the report gives outline texts.
+    const std::vector<OutlineEntry>& outline() const { return outline_; }
     const QString& jobName() const { return jobName_; }
     const QDateTime& printDateTime() const { return printDateTime_; }
 
@@ -60,6 +71,7 @@ private:
     friend class ReportArchive;
     std::vector<Page> pages_;
     std::vector<FontStyle> fonts_;
+    std::vector<OutlineEntry> outline_;
     QString jobName_;
     QDateTime printDateTime_;
     bool complete_ = false;

@@ -12,6 +12,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -19,29 +21,43 @@ namespace report {
 
 namespace {
 constexpr int kScrollIncrement = 16;
+constexpr std::array<int, 10> kZoomSteps{10, 25, 50, 75, 100, 125, 150, 200, 300, 400};
+// Pages kept rendered: those in view and a few around them.
+constexpr size_t kCachedPages = 8;
+const QColor kMarkColour(255, 220, 0, 110);
+const QColor kCurrentMarkColour(255, 120, 0, 150);
 // Layout work done between two looks at the event queue: short enough for typing and paging
 // to feel immediate.
 constexpr int kSliceMs = 25;
 } // namespace
 
-ViewerScrollBar::ViewerScrollBar(QScrollBar& bar, bool vertical)
-    : bar_(&bar)
+ViewerScrollBar::ViewerScrollBar(const Viewer& viewer, bool vertical)
+    : viewer_(&viewer)
     , vertical_(vertical) {}
 
 int ViewerScrollBar::position() const {
-    return bar_->value();
+    if (vertical_)
+        return viewer_->rowPosition();
+    return viewer_->horizontalScrollBar()->value();
 }
 
 void ViewerScrollBar::setPosition(int position) const {
-    bar_->setValue(position); // clamped by the bar to [0, range - client]
+    if (vertical_)
+        viewer_->setRowPosition(position);
+    else // clamped by the bar to [0, range - client]
+        viewer_->horizontalScrollBar()->setValue(position);
 }
 
 int ViewerScrollBar::range() const {
-    return bar_->maximum() + bar_->pageStep();
+    if (vertical_)
+        return viewer_->currentRow().span;
+    const QScrollBar* bar = viewer_->horizontalScrollBar();
+    return bar->maximum() + bar->pageStep();
 }
 
 int ViewerScrollBar::increment() const {
-    return bar_->singleStep();
+    return vertical_ ? viewer_->verticalScrollBar()->singleStep()
+                     : viewer_->horizontalScrollBar()->singleStep();
 }
 
 Viewer::Viewer(QWidget* parent)
@@ -54,13 +70,17 @@ Viewer::Viewer(QWidget* parent)
     horizontalScrollBar()->setSingleStep(kScrollIncrement);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
-            qOverload<>(&QWidget::update));
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!steering_)
+            followScroll();
+        viewport()->update();
+    });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(),
             qOverload<>(&QWidget::update));
     slices_ = new QTimer(this);
     slices_->setInterval(0);
     connect(slices_, &QTimer::timeout, this, &Viewer::backgroundSlice);
+    relayout();
 }
 
 Viewer::~Viewer() {
@@ -111,8 +131,11 @@ void Viewer::setPages(std::shared_ptr<const PageSet> pages) {
     stopGeneration();
     pages_ = std::move(pages);
     stopped_ = false;
-    cachePage_ = -1;
+    cache_.clear();
+    marks_.clear();
+    currentMark_ = -1;
     page_ = -1;
+    relayout();
     showPage(0);
 }
 
@@ -137,7 +160,9 @@ void Viewer::beginGeneration() {
         pageStatus();
         throw;
     }
-    cachePage_ = -1;
+    cache_.clear();
+    marks_.clear();
+    currentMark_ = -1;
     page_ = -1;
     if (!report->isGenerating())
         generationOver();
@@ -210,8 +235,13 @@ bool Viewer::runSlice() {
             generationOver();
         return false;
     }
-    if (readyPageCount() != ready && !waiting_)
-        pageStatus(); // the first page may only now be there to show
+    if (readyPageCount() != ready) {
+        // The strip grows by the new pages, so the wheel and the scroll bar reach them.
+        updateScrollBars();
+        if (!waiting_)
+            pageStatus(); // the first page may only now be there to show
+        Q_EMIT pagesArrived();
+    }
     return true;
 }
 
@@ -229,8 +259,10 @@ void Viewer::generationOver() {
     slices_->stop();
     stopped_ = false;
     // Pages shown before the count was known print it now.
-    cachePage_ = -1;
+    cache_.clear();
+    updateScrollBars();
     viewport()->update();
+    Q_EMIT pagesArrived();
     if (!waiting_)
         showPage(std::max(page_, 0));
 }
@@ -279,6 +311,33 @@ void Viewer::waitFor(int index) {
     }
 }
 
+int Viewer::rowOf(int pageIndex) const {
+    const int row = twoPages_ ? pageIndex / 2 : pageIndex;
+    return std::clamp(row, 0, int(rows_.size()) - 1);
+}
+
+const Viewer::Row& Viewer::currentRow() const {
+    return rows_.at(size_t(rowOf(std::max(0, page_))));
+}
+
+int Viewer::rowPosition() const {
+    return verticalScrollBar()->value() - currentRow().top;
+}
+
+int Viewer::rowBottom() const {
+    return std::max(0, currentRow().span - viewport()->height());
+}
+
+void Viewer::setRowPosition(int position) const {
+    setVerticalValue(currentRow().top + std::clamp(position, 0, rowBottom()));
+}
+
+void Viewer::setVerticalValue(int value) const {
+    steering_ = true;
+    verticalScrollBar()->setValue(value);
+    steering_ = false;
+}
+
 void Viewer::showPage(int index) {
     // (Not from inside a slice: what it is laying out cannot finish under it.)
     if (generating_ && index >= readyPageCount() && !inSlice_) {
@@ -290,12 +349,40 @@ void Viewer::showPage(int index) {
     const int count = readyPageCount();
     index = count == 0 ? 0 : std::clamp(index, 0, count - 1);
     const bool changed = index != page_;
+    // The new page is shown at the same place within it as the old one was.
+    const int within = page_ < 0 ? 0 : rowPosition();
     page_ = index;
     updateScrollBars();
+    setRowPosition(within);
     viewport()->update();
     pageStatus();
     if (changed)
         Q_EMIT pageChanged();
+}
+
+// The user scrolled freely: the current page becomes the one that fills most of the view.
+void Viewer::followScroll() {
+    if (readyPageCount() == 0)
+        return;
+    const int top = verticalScrollBar()->value();
+    const int bottom = top + viewport()->height();
+    int best = -1;
+    int bestShown = -1;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        const Row& row = rows_[r];
+        if (row.top >= bottom)
+            break;
+        const int shown = std::min(bottom, row.top + row.span) - std::max(top, row.top);
+        if (shown > bestShown) {
+            best = int(r);
+            bestShown = shown;
+        }
+    }
+    if (best < 0 || best == rowOf(page_))
+        return;
+    page_ = rows_[size_t(best)].firstPage;
+    pageStatus();
+    Q_EMIT pageChanged();
 }
 
 void Viewer::pageStatus() {
@@ -315,11 +402,14 @@ void Viewer::firstPage() {
 }
 
 void Viewer::priorPage() {
-    showPage(page_ - 1);
+    showPage(twoPages_ ? (page_ / 2 - 1) * 2 : page_ - 1);
 }
 
 void Viewer::nextPage() {
-    showPage(page_ + 1);
+    // While pages still arrive, the next pair is waited for instead.
+    if (twoPages_ && !generating_ && (page_ / 2 + 1) * 2 >= readyPageCount())
+        return; // the last pair is shown
+    showPage(twoPages_ ? (page_ / 2 + 1) * 2 : page_ + 1);
 }
 
 void Viewer::lastPage() {
@@ -350,9 +440,35 @@ void Viewer::setZoomPercentage(int percent) {
     viewport()->update();
 }
 
+void Viewer::zoomTo(int percent) {
+    setZoomPercentage(percent);
+    Q_EMIT zoomStepped();
+}
+
+void Viewer::zoomIn() {
+    const int now = zoomPercentage();
+    const auto step = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), now);
+    zoomTo(step == kZoomSteps.end() ? kZoomSteps.back() : *step);
+}
+
+void Viewer::zoomOut() {
+    const int now = zoomPercentage();
+    auto step = std::lower_bound(kZoomSteps.begin(), kZoomSteps.end(), now);
+    zoomTo(step == kZoomSteps.begin() ? kZoomSteps.front() : *std::prev(step));
+}
+
+void Viewer::setTwoPages(bool on) {
+    if (twoPages_ == on)
+        return;
+    twoPages_ = on;
+    updateScrollBars();
+    setRowPosition(0);
+    viewport()->update();
+}
+
 QSizeF Viewer::currentPageMm() const {
-    if (readyPageCount() > 0 && page_ >= 0)
-        return pages_->page(page_).size;
+    if (readyPageCount() > 0)
+        return pages_->page(std::max(0, page_)).size;
     if (const Report* report = report_)
         return report->pageSetup().pageSize();
     return QSizeF(210, 297);
@@ -361,14 +477,16 @@ QSizeF Viewer::currentPageMm() const {
 double Viewer::dotsPerMm() const {
     const double actualSize = logicalDpiX() / kMmPerInch;
     const QSizeF page = currentPageMm();
-    // Fitting is computed against the viewport as it would be with the vertical bar shown.
-    const double width = std::max(1, viewport()->width() - 2 * deadSpace_);
-    const double height = std::max(1, viewport()->height() - 2 * deadSpace_);
+    const int across = twoPages_ ? 2 : 1;
+    // Fitting is computed against the viewport as it would be with the vertical bar shown,
+    // half a pixel short so that the page rounded up to whole pixels still fits.
+    const double width = std::max(1, viewport()->width() - (across + 1) * deadSpace_) - 0.5;
+    const double height = std::max(1, viewport()->height() - 2 * deadSpace_) - 0.5;
     switch (zoomSetting_) {
     case ZoomSetting::PageWidth:
-        return width / page.width();
+        return width / (across * page.width());
     case ZoomSetting::WholePage:
-        return std::min(width / page.width(), height / page.height());
+        return std::min(width / (across * page.width()), height / page.height());
     case ZoomSetting::Percentage:
         break;
     }
@@ -379,25 +497,64 @@ int Viewer::zoomPercentage() const {
     return int(std::lround(dotsPerMm() / (logicalDpiX() / kMmPerInch) * 100.0));
 }
 
-void Viewer::updateScrollBars() {
+QSize Viewer::pagePixels(int index, double scale) const {
+    const QSizeF mm = readyPageCount() > 0 ? pages_->page(index).size : currentPageMm();
+    return QSize(int(std::ceil(mm.width() * scale)), int(std::ceil(mm.height() * scale)));
+}
+
+// Lays the pages out as a strip of rows at the current scale.
+void Viewer::relayout() {
     const double s = dotsPerMm();
-    const QSizeF page = currentPageMm();
-    const int contentWidth = int(std::ceil(page.width() * s)) + 2 * deadSpace_;
-    const int contentHeight = int(std::ceil(page.height() * s)) + 2 * deadSpace_;
+    rows_.clear();
+    contentWidth_ = 0;
+    const int count = readyPageCount();
+    const int perRow = twoPages_ ? 2 : 1;
+    int top = 0;
+    for (int first = 0; first < std::max(1, count); first += perRow) {
+        Row row;
+        row.firstPage = first;
+        row.pages = std::min(perRow, std::max(1, count - first));
+        int height = 0;
+        for (int p = first; p < first + row.pages; ++p) {
+            const QSize size = pagePixels(p, s);
+            row.width += size.width() + (p > first ? deadSpace_ : 0);
+            height = std::max(height, size.height());
+        }
+        row.top = top;
+        row.span = height + 2 * deadSpace_;
+        top += row.span;
+        contentWidth_ = std::max(contentWidth_, row.width + 2 * deadSpace_);
+        rows_.push_back(row);
+    }
+}
+
+void Viewer::updateScrollBars() {
+    const int within = page_ < 0 || rows_.empty() ? 0 : rowPosition();
+    const int oldSpan = rows_.empty() ? 0 : currentRow().span;
+    relayout();
     QScrollBar* v = verticalScrollBar();
     QScrollBar* h = horizontalScrollBar();
-    v->setPageStep(viewport()->height());
-    v->setRange(0, std::max(0, contentHeight - viewport()->height()));
+    const int client = viewport()->height();
+    const Row& last = rows_.back();
+    steering_ = true;
+    v->setPageStep(client);
+    // The last page can come to the top of the view, as every other one can.
+    v->setRange(0, std::max(last.top + last.span - client, last.top));
+    steering_ = false;
     h->setPageStep(viewport()->width());
-    h->setRange(0, std::max(0, contentWidth - viewport()->width()));
+    h->setRange(0, std::max(0, contentWidth_ - viewport()->width()));
+    // The same part of the current page stays in view at the new scale.
+    const int span = currentRow().span;
+    const int kept = oldSpan > 0 ? int(std::lround(double(within) * span / oldSpan)) : 0;
+    setVerticalValue(currentRow().top + std::clamp(kept, 0, std::max(0, span - client)));
 }
 
 ViewerScrollBar Viewer::verticalBar() const {
-    return ViewerScrollBar(*verticalScrollBar(), true);
+    return ViewerScrollBar(*this, true);
 }
 
 ViewerScrollBar Viewer::horizontalBar() const {
-    return ViewerScrollBar(*horizontalScrollBar(), false);
+    return ViewerScrollBar(*this, false);
 }
 
 int Viewer::clientHeight() const {
@@ -419,39 +576,134 @@ void Viewer::setDeadSpace(int pixels) {
     viewport()->update();
 }
 
+void Viewer::setMarks(std::vector<PageMark> marks, int current) {
+    marks_ = std::move(marks);
+    currentMark_ = current;
+    viewport()->update();
+}
+
+void Viewer::reveal(int pageIndex, const QRectF& rectMm) {
+    if (readyPageCount() == 0)
+        return;
+    showPage(pageIndex);
+    const double s = dotsPerMm();
+    const Row& row = currentRow();
+    // A third of the view above the place, so what leads to it shows too.
+    const int y = row.top + deadSpace_ + int(rectMm.top() * s) - viewport()->height() / 3;
+    setVerticalValue(std::clamp(y, 0, verticalScrollBar()->maximum()));
+    const QRect page = pageRect(page_);
+    if (!page.isNull()) {
+        const int left = page.left() + int(rectMm.left() * s);
+        const int right = page.left() + int(rectMm.right() * s);
+        QScrollBar* h = horizontalScrollBar();
+        if (left < 0)
+            h->setValue(h->value() + left - deadSpace_);
+        else if (right > viewport()->width())
+            h->setValue(h->value() + std::min(left, right - viewport()->width()) + deadSpace_);
+    }
+    viewport()->update();
+}
+
+int Viewer::rowLeft(const Row& row) const {
+    // Narrower than the viewport: centred.
+    if (row.width + 2 * deadSpace_ < viewport()->width())
+        return (viewport()->width() - row.width) / 2;
+    return deadSpace_ - horizontalScrollBar()->value();
+}
+
+QRect Viewer::pageRect(int pageIndex) const {
+    if (pageIndex < 0 || pageIndex >= std::max(1, readyPageCount()) || rows_.empty())
+        return {};
+    const Row& row = rows_[size_t(rowOf(pageIndex))];
+    const double s = dotsPerMm();
+    int x = rowLeft(row);
+    for (int p = row.firstPage; p < pageIndex; ++p)
+        x += pagePixels(p, s).width() + deadSpace_;
+    const int y = row.top + deadSpace_ - verticalScrollBar()->value();
+    return QRect(QPoint(x, y), pagePixels(pageIndex, s));
+}
+
 void Viewer::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
 }
 
+void Viewer::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        // Over the whole strip: the wheel passes from one page to the next.
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    wheelZoom_ += event->angleDelta().y();
+    // One step per notch; a touchpad's small deltas add up to one.
+    while (wheelZoom_ >= QWheelEvent::DefaultDeltasPerStep) {
+        wheelZoom_ -= QWheelEvent::DefaultDeltasPerStep;
+        zoomIn();
+    }
+    while (wheelZoom_ <= -QWheelEvent::DefaultDeltasPerStep) {
+        wheelZoom_ += QWheelEvent::DefaultDeltasPerStep;
+        zoomOut();
+    }
+}
+
+const QImage& Viewer::pageImage(int index, double scale) {
+    if (cacheScale_ != scale) {
+        cache_.clear();
+        cacheScale_ = scale;
+    }
+    auto found = cache_.find(index);
+    if (found != cache_.end())
+        return found->second;
+    while (cache_.size() >= kCachedPages) {
+        // Away goes the page farthest from the current one.
+        auto farthest = cache_.begin();
+        for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+            if (std::abs(it->first - page_) > std::abs(farthest->first - page_))
+                farthest = it;
+        }
+        cache_.erase(farthest);
+    }
+    return cache_.emplace(index, renderPageImage(*pages_, index, scale)).first->second;
+}
+
 void Viewer::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const double s = dotsPerMm();
-    const QSizeF pageMm = currentPageMm();
-    const QSize pagePx(int(std::ceil(pageMm.width() * s)), int(std::ceil(pageMm.height() * s)));
-    int x = deadSpace_ - horizontalScrollBar()->value();
-    // Narrower than the viewport: centred.
-    if (pagePx.width() + 2 * deadSpace_ < viewport()->width())
-        x = (viewport()->width() - pagePx.width()) / 2;
-    const int y = deadSpace_ - verticalScrollBar()->value();
-    const QRect pageRect(QPoint(x, y), pagePx);
-    painter.fillRect(pageRect.translated(3, 3), QColor(0, 0, 0, 60));
-    painter.fillRect(pageRect, pageColor_);
-    if (readyPageCount() == 0 || page_ < 0)
-        return;
-    if (cachePage_ != page_ || cacheScale_ != s) {
-        cache_ = renderPageImage(*pages_, page_, s);
-        cachePage_ = page_;
-        cacheScale_ = s;
+    const int top = verticalScrollBar()->value();
+    const int bottom = top + viewport()->height();
+    for (const Row& row : rows_) {
+        if (row.top + row.span <= top)
+            continue;
+        if (row.top >= bottom)
+            break;
+        for (int p = row.firstPage; p < row.firstPage + row.pages; ++p) {
+            const QRect rect = pageRect(p);
+            painter.fillRect(rect.translated(3, 3), QColor(0, 0, 0, 60));
+            painter.fillRect(rect, pageColor_);
+            if (readyPageCount() == 0)
+                continue;
+            painter.drawImage(rect.topLeft(), pageImage(p, s));
+            for (size_t m = 0; m < marks_.size(); ++m) {
+                if (marks_[m].page != p)
+                    continue;
+                const QRectF& mm = marks_[m].rect;
+                const QRectF box(rect.left() + mm.left() * s, rect.top() + mm.top() * s,
+                                 mm.width() * s, mm.height() * s);
+                const bool current = int(m) == currentMark_;
+                painter.fillRect(box, current ? kCurrentMarkColour : kMarkColour);
+                if (current) {
+                    painter.setPen(QPen(kCurrentMarkColour.darker(150), 1.5));
+                    painter.drawRect(box);
+                }
+            }
+        }
     }
-    painter.drawImage(pageRect.topLeft(), cache_);
 }
 
 bool Viewer::print() {
     Report* const report = report_;
-    if (!report || !pages_ || waiting_)
-        return false;
-    if (inSlice_)
+    if (!report || !pages_ || waiting_ || inSlice_)
         return false;
     if (stopped_)
         beginGeneration();

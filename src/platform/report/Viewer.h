@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QPointer>
 #include <exception>
+#include <map>
 #include <memory>
+#include <vector>
 
 class QScrollBar;
 class QTimer;
@@ -17,23 +19,34 @@ class Report;
 
 enum class ZoomSetting { PageWidth, WholePage, Percentage };
 
-// One scroll bar of the viewer's scroll box. The range is the whole length of the content, so
-// the bottom-most position is range minus the client length.
+class Viewer;
+
+// One scroll bar of the viewer's scroll box, as seen from the page shown. The range is the
+// whole length of that page with its dead space, so the bottom-most position is range minus the
+// client length; positions are clamped to the page, so keys never scroll past it.
 class ViewerScrollBar {
 public:
-    ViewerScrollBar(QScrollBar& bar, bool vertical);
+    ViewerScrollBar(const Viewer& viewer, bool vertical);
     int position() const;
     void setPosition(int position) const;
     int range() const;
     int increment() const;
 
 private:
-    QScrollBar* bar_;
+    const Viewer* viewer_;
     bool vertical_;
 };
 
-// The screen device: shows the generated pages of a report one at a time, with paging, zoom
-// and scrolling, and prints them.
+// A place on a page to mark, in mm from the paper's top-left corner.
+struct PageMark {
+    int page = 0; // 0-based
+    QRectF rect;
+};
+
+// The screen device: shows the generated pages of a report one below the other (or two side
+// by side), with paging, zoom and scrolling, and prints them. The current page is the one the
+// paging works from: set by paging, and followed while the user scrolls freely with the wheel or
+// the scroll bar.
 //
 // A report can also be generated in the background (beginGeneration): page 1 shows as soon as
 // it is laid out, the rest is laid out in short slices between events, and the status reads
@@ -93,6 +106,23 @@ public:
     int zoomPercentage() const;
     void setZoomPercentage(int percent);
 
+    // One zoom step in or out (10% to 400%), keeping the current page in view.
+    void zoomIn();
+    void zoomOut();
+
+    // Two pages side by side; paging then moves by a pair.
+    bool twoPages() const { return twoPages_; }
+    void setTwoPages(bool on);
+
+    // Marks drawn over the pages (found texts); the current one stands out.
+    void setMarks(std::vector<PageMark> marks, int current = -1);
+    const std::vector<PageMark>& marks() const { return marks_; }
+    // Makes the page current and scrolls so that the place is in view.
+    void reveal(int pageIndex, const QRectF& rectMm);
+
+    // Where a page is drawn in the viewport (pixels); empty when no page has that index.
+    QRect pageRect(int pageIndex) const;
+
     // Prints the pages shown, through the report's printer with its dialogs. A report still
     // being generated is finished first; one whose generation was stopped is generated again,
     // so the printout always holds the whole report.
@@ -109,20 +139,48 @@ public:
 Q_SIGNALS:
     void pageChanged();
     void statusChanged();
+    // The user zoomed by a step (the wheel with Ctrl, or zoomIn/zoomOut).
+    void zoomStepped();
     // A background generation ended with an error; takeGenerationError() gives it.
     void generationFailed();
+    // More pages were laid out in the background.
+    void pagesArrived();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    friend class ViewerScrollBar;
+    // One row of the continuous strip: a page, or two side by side. Pixels at the current scale;
+    // `top` is where the row's dead space starts in the strip, `span` its length with it.
+    struct Row {
+        int firstPage = 0;
+        int pages = 0;
+        int top = 0;
+        int span = 0;
+        int width = 0; // the pages and the dead space between them
+    };
+
     void setStatus(const QString& text);
     void showPage(int index);
     double dotsPerMm() const;
     QSizeF currentPageMm() const;
+    QSize pagePixels(int index, double scale) const;
     void updateScrollBars();
+    void relayout();
     void pageStatus();
+    int rowOf(int pageIndex) const;
+    const Row& currentRow() const;
+    int rowPosition() const;
+    void setRowPosition(int position) const;
+    int rowBottom() const;
+    void followScroll();
+    void setVerticalValue(int value) const;
+    int rowLeft(const Row& row) const;
+    const QImage& pageImage(int index, double scale);
+    void zoomTo(int percent);
     void backgroundSlice();
     bool runSlice(); // false once the generation is over
     void generationOver();
@@ -138,8 +196,16 @@ private:
     int percent_ = 100;
     QColor pageColor_ = Qt::white;
     int deadSpace_ = 30;
-    QImage cache_;
-    int cachePage_ = -1;
+    bool twoPages_ = false;
+    std::vector<Row> rows_;
+    int contentWidth_ = 0;
+    // Set while the viewer itself moves the vertical bar: only the user's scrolling moves the
+    // current page.
+    mutable bool steering_ = false;
+    int wheelZoom_ = 0; // wheel angle not yet turned into zoom steps
+    std::vector<PageMark> marks_;
+    int currentMark_ = -1;
+    std::map<int, QImage> cache_; // rendered pages at cacheScale_
     double cacheScale_ = 0;
     QTimer* slices_ = nullptr;
     bool generating_ = false; // a background generation of report_ runs
