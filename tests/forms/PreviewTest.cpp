@@ -747,6 +747,12 @@ TEST(PreviewOutline, TheOutlineListsTheSectionsAndTakesYouToTheirPage) {
         preview::SidePanel& panel = *preview.tools()->sidePanel();
         panel.setCurrentIndex(1);
         QTreeWidget& tree = *panel.outline();
+        // The outline shows a section once its page is laid out: the sections of pages still
+        // arriving come with them.
+        const int beforeTheEnd = tree.topLevelItemCount();
+        const int pageCount = preview.ppViewer1->pageCount(); // waits for the last page
+        EXPECT_EQ(pageCount, preview.ppViewer1->pages()->pageCount());
+        EXPECT_GE(tree.topLevelItemCount(), beforeTheEnd);
         for (int i = 0; i < tree.topLevelItemCount(); ++i)
             sections << tree.topLevelItem(i)->text(0);
         const auto pages = preview.ppViewer1->pages();
