@@ -6,6 +6,8 @@
 #include "Report.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -104,6 +106,8 @@ void Viewer::showPage(int index) {
     index = count == 0 ? 0 : std::clamp(index, 0, count - 1);
     const bool changed = index != page_;
     page_ = index;
+    if (changed)
+        selected_ = -1;
     updateScrollBars();
     viewport()->update();
     pageStatus();
@@ -232,8 +236,7 @@ void Viewer::resizeEvent(QResizeEvent* event) {
     updateScrollBars();
 }
 
-void Viewer::paintEvent(QPaintEvent*) {
-    QPainter painter(viewport());
+QRect Viewer::pageRectOnViewport() const {
     const double s = dotsPerMm();
     const QSizeF pageMm = currentPageMm();
     const QSize pagePx(int(std::ceil(pageMm.width() * s)), int(std::ceil(pageMm.height() * s)));
@@ -242,7 +245,76 @@ void Viewer::paintEvent(QPaintEvent*) {
     if (pagePx.width() + 2 * deadSpace_ < viewport()->width())
         x = (viewport()->width() - pagePx.width()) / 2;
     const int y = deadSpace_ - verticalScrollBar()->value();
-    const QRect pageRect(QPoint(x, y), pagePx);
+    return QRect(QPoint(x, y), pagePx);
+}
+
+int Viewer::sourcedItemIndexAt(const QPoint& viewportPoint) const {
+    if (pageCount() == 0)
+        return -1;
+    const QRect pageRect = pageRectOnViewport();
+    const double s = dotsPerMm();
+    const QPointF mm((viewportPoint.x() - pageRect.left()) / s,
+                     (viewportPoint.y() - pageRect.top()) / s);
+    const std::vector<PageItem>& items = pages_->page(page_).items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const PageItem& item = items[i];
+        if (item.kind == ItemKind::Text && !item.source.isEmpty() && item.rect.contains(mm))
+            return int(i);
+    }
+    return -1;
+}
+
+const PageItem* Viewer::sourcedItemAt(const QPoint& viewportPoint) const {
+    const int index = sourcedItemIndexAt(viewportPoint);
+    return index < 0 ? nullptr : &pages_->page(page_).items[size_t(index)];
+}
+
+const PageItem* Viewer::selectedItem() const {
+    if (selected_ < 0 || pageCount() == 0)
+        return nullptr;
+    const std::vector<PageItem>& items = pages_->page(page_).items;
+    return size_t(selected_) < items.size() ? &items[size_t(selected_)] : nullptr;
+}
+
+void Viewer::mousePressEvent(QMouseEvent* event) {
+    const int index = sourcedItemIndexAt(event->position().toPoint());
+    if (index != selected_) {
+        selected_ = index;
+        viewport()->update();
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void Viewer::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (const PageItem* item = sourcedItemAt(event->position().toPoint())) {
+        event->accept();
+        activate(*item);
+        return;
+    }
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+void Viewer::keyPressEvent(QKeyEvent* event) {
+    const PageItem* item = selectedItem();
+    if (item && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        activate(*item);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void Viewer::activate(const PageItem& item) {
+    // Copies: whoever answers may show other pages meanwhile.
+    const ItemSource source = item.source;
+    const QString text = item.text;
+    Q_EMIT sourceActivated(source, text);
+}
+
+void Viewer::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const double s = dotsPerMm();
+    const QRect pageRect = pageRectOnViewport();
     painter.fillRect(pageRect.translated(3, 3), QColor(0, 0, 0, 60));
     painter.fillRect(pageRect, pageColor_);
     if (pageCount() == 0)
@@ -253,6 +325,14 @@ void Viewer::paintEvent(QPaintEvent*) {
         cacheScale_ = s;
     }
     painter.drawImage(pageRect.topLeft(), cache_);
+    if (const PageItem* item = selectedItem()) {
+        const QRectF frame(pageRect.left() + item->rect.left() * s,
+                           pageRect.top() + item->rect.top() * s, item->rect.width() * s,
+                           item->rect.height() * s);
+        painter.setPen(QPen(QColor(0, 90, 200), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(frame.adjusted(-1, -1, 1, 1));
+    }
 }
 
 bool Viewer::print() {

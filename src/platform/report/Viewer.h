@@ -76,13 +76,24 @@ public:
     void setPageColor(const QColor& colour);
     void setDeadSpace(int pixels);
 
+    // The text item of the page shown that carries a source, under a point of the viewport;
+    // null when there is none. A click selects it; the selected one is framed.
+    const PageItem* sourcedItemAt(const QPoint& viewportPoint) const;
+    const PageItem* selectedItem() const;
+
 Q_SIGNALS:
     void pageChanged();
     void statusChanged();
+    // A text item with a source was double-clicked, or Enter was pressed on the selected one.
+    void sourceActivated(const QVariantMap& source, const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void activate(const PageItem& item);
 
 private:
     void setStatus(const QString& text);
@@ -91,6 +102,8 @@ private:
     QSizeF currentPageMm() const;
     void updateScrollBars();
     void pageStatus();
+    QRect pageRectOnViewport() const;
+    int sourcedItemIndexAt(const QPoint& viewportPoint) const;
 
     QPointer<Report> report_;
     std::shared_ptr<const PageSet> pages_;
@@ -103,6 +116,7 @@ private:
     QImage cache_;
     int cachePage_ = -1;
     double cacheScale_ = 0;
+    int selected_ = -1; // index into the shown page's items
 };
 
 } // namespace report
