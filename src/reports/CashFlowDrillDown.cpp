@@ -7,6 +7,7 @@
 #include "reports/CashFlowDrillDownStatements.h"
 
 #include <QHash>
+#include <QStringList>
 #include <cmath>
 
 namespace cashflow {
@@ -53,13 +54,13 @@ void declareTypes(dbe::Query& query) {
     for (const char* c :
          {"LANCAMENTO", "ORIGEM", "CONTA", "DOCUMENTO", "EMPENHO", "GRUPO", "ESPECIE", "TIPO"})
         query.setFieldType(QString::fromLatin1(c), dbe::FieldType::Text);
-    query.setFieldType(QStringLiteral("DIA"), dbe::FieldType::Date);
+    query.setFieldType(QStringLiteral("DIA"), dbe::FieldType::DateTime);
     query.setFieldType(QStringLiteral("DATA"), dbe::FieldType::DateTime);
 }
 
-// Brings the fetched values in line with the declared types: numbers as doubles, ISO texts of
-// days and date-times as dates and date-times.
-void normalizeValues(dbe::Query& query) {
+} // namespace
+
+void normalizeDrillDownValues(dbe::Query& query) {
     const dbe::ResultSet& rows = query.rows();
     for (int c = 0; c < rows.columnCount(); ++c) {
         const dbe::FieldType type = rows.columns()[size_t(c)].type;
@@ -73,12 +74,15 @@ void normalizeValues(dbe::Query& query) {
                 query.setLocalValue(r, c, dbe::parseDateTimeText(v.toString()));
             else if (type == dbe::FieldType::DateTime && v.typeId() == QMetaType::QDate)
                 query.setLocalValue(r, c, v.toDate().startOfDay());
-            else if (type == dbe::FieldType::Date && v.typeId() == QMetaType::QString)
-                query.setLocalValue(r, c, dbe::parseDateTimeText(v.toString()).date());
-            else if (type == dbe::FieldType::Date && v.typeId() == QMetaType::QDateTime)
-                query.setLocalValue(r, c, v.toDateTime().date());
         }
     }
+}
+
+namespace {
+
+// One line per line of text: a title click rewrites the statement from its marker line on.
+QStringList statementLines(const QString& text) {
+    return text.split(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -92,7 +96,7 @@ void openDrillDown(dbe::Query& query, const CashFlowFigure& figure,
     case CashFlowFigure::Kind::ClassGroup:
     case CashFlowFigure::Kind::Origin:
     case CashFlowFigure::Kind::Type:
-        query.setSql(sqlDetalheMovimentos().in(dialect));
+        query.setSql(statementLines(sqlDetalheMovimentos().in(dialect)));
         bindMovementParameters(query, parameters);
         bindPeriod(query, parameters, figure.quinzena, figure.coluna);
         query.paramByName(QStringLiteral("nivel")).setInteger(keyLevel(figure.kind));
@@ -103,7 +107,7 @@ void openDrillDown(dbe::Query& query, const CashFlowFigure& figure,
         break;
     case CashFlowFigure::Kind::Account:
     case CashFlowFigure::Kind::Banks:
-        query.setSql(sqlDetalheSaldoBanco().in(dialect));
+        query.setSql(statementLines(sqlDetalheSaldoBanco().in(dialect)));
         bindPeriod(query, parameters, figure.quinzena, figure.coluna);
         query.paramByName(QStringLiteral("filtra_conta"))
             .setInteger(figure.kind == CashFlowFigure::Kind::Account ? 1 : 0);
@@ -111,14 +115,14 @@ void openDrillDown(dbe::Query& query, const CashFlowFigure& figure,
         query.paramByName(QStringLiteral("nome_conta")).setText(figure.descricao);
         break;
     case CashFlowFigure::Kind::Closing:
-        query.setSql(sqlDetalheSaldoFinal().in(dialect));
+        query.setSql(statementLines(sqlDetalheSaldoFinal().in(dialect)));
         bindMovementParameters(query, parameters);
         bindPeriod(query, parameters, figure.quinzena, figure.coluna);
         break;
     }
     declareTypes(query);
     query.open();
-    normalizeValues(query);
+    normalizeDrillDownValues(query);
     query.first();
 }
 

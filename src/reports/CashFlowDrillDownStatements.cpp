@@ -328,8 +328,14 @@ const QString detailOrder =
     QStringLiteral("/* Clausula ORDER BY */\n"
                    "ORDER BY \"DIA\", \"LANCAMENTO\" DESC, \"DATA\", \"CONTA\", \"DOCUMENTO\"\n");
 
+// What identifies a row first, then the values, then the rest.
 QString wrap(const QString& rows) {
-    return QStringLiteral("SELECT * FROM (\n") + rows + QStringLiteral(") detalhe\n") + detailOrder;
+    return QStringLiteral("SELECT \"DIA\", \"LANCAMENTO\", \"ORIGEM\", \"DOCUMENTO\", \"CONTA\",\n"
+                          "       \"EMPENHO\", \"GRUPO\", \"ESPECIE\", \"TIPO\", \"VALOR\",\n"
+                          "       \"VALOR_SINAL\", \"INDICE\", \"VALOR_CONTADO\", \"DATA\",\n"
+                          "       \"EMPRESA\", \"EMPRESA_LOCAL\"\n"
+                          "  FROM (\n") +
+           rows + QStringLiteral(") detalhe\n") + detailOrder;
 }
 
 // ---- the statements -------------------------------------------------------------------------

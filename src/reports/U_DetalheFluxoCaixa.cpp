@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -33,11 +34,18 @@ public:
     MoneyDelegate(QString pattern, QObject* parent)
         : QStyledItemDelegate(parent)
         , format_(std::move(pattern)) {}
-    QString displayText(const QVariant& value, const QLocale& locale) const override {
+    // The stored number through the report's format; empty for Null.
+    QString textFor(const QModelIndex& index) const {
+        const QVariant raw = index.data(Qt::EditRole);
         bool ok = false;
-        const double number = value.toString().toDouble(&ok);
-        return ok ? format_.format(number, locale)
-                  : QStyledItemDelegate::displayText(value, locale);
+        const double number = raw.toDouble(&ok);
+        return raw.isValid() && ok ? format_.format(number) : QString();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = textFor(index);
     }
 
 private:
@@ -127,10 +135,32 @@ void TF_DetalheFluxoCaixa::Exibe(const CashFlowFigure& figure,
             DBGrid1->setItemDelegateForColumn(
                 c, new MoneyDelegate(QStringLiteral("#,0.0000"), DBGrid1));
     }
-    DBGrid1->resizeColumnsToContents();
+    fitColumns();
     if (model_->rowCount() > 0)
-        DBGrid1->selectRow(0);
+        selectRow(0);
     showTotal();
+}
+
+void TF_DetalheFluxoCaixa::CliqueTitulo(QTableView* Grid, int Column) {
+    TF_Consult_Form5::CliqueTitulo(Grid, Column);
+    cashflow::normalizeDrillDownValues(*Q_Detalhe);
+    model_->refresh();
+    fitColumns();
+}
+
+void TF_DetalheFluxoCaixa::FormShow(QObject* Sender) {
+    TF_Consult_Form5::FormShow(Sender);
+    fitColumns();
+}
+
+// Wide enough for what the rows hold, but no column wider than a third of the window.
+void TF_DetalheFluxoCaixa::fitColumns() {
+    DBGrid1->resizeColumnsToContents();
+    const int widest = std::max(120, width() / 3);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (DBGrid1->columnWidth(c) > widest)
+            DBGrid1->setColumnWidth(c, widest);
+    }
 }
 
 void TF_DetalheFluxoCaixa::showTotal() {
@@ -173,19 +203,29 @@ bool TF_DetalheFluxoCaixa::Localiza(const QString& text) {
         const int row = (start + step) % rows;
         for (int c = 0; c < model_->columnCount(); ++c) {
             const QModelIndex index = model_->index(row, c);
-            const QString shown =
-                DBGrid1->itemDelegateForIndex(index)
-                    ? static_cast<QStyledItemDelegate*>(DBGrid1->itemDelegateForIndex(index))
-                          ->displayText(index.data(), QLocale())
-                    : index.data().toString();
+            const QString shown = TextoCelula(row, c);
             if (shown.contains(text, Qt::CaseInsensitive)) {
-                DBGrid1->selectRow(row);
+                selectRow(row);
                 DBGrid1->scrollTo(index);
                 return true;
             }
         }
     }
     return false;
+}
+
+void TF_DetalheFluxoCaixa::selectRow(int row) {
+    // The current row, not only the selection: the query follows it.
+    DBGrid1->selectionModel()->setCurrentIndex(
+        model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QString TF_DetalheFluxoCaixa::TextoCelula(int row, int column) const {
+    const QModelIndex index = model_->index(row, column);
+    if (const auto* money =
+            dynamic_cast<const MoneyDelegate*>(DBGrid1->itemDelegateForIndex(index)))
+        return money->textFor(index);
+    return index.data().toString();
 }
 
 void TF_DetalheFluxoCaixa::B_ExportarClick(QObject*) {

@@ -43,11 +43,17 @@ public:
     void Exibe(const CashFlowFigure& figure, const CashFlowDataSets::Parameters& parameters,
                const QString& printedText);
 
+    // Sorts by the column as the base does, with the values read as the first time.
+    void CliqueTitulo(QTableView* Grid, int Column) override;
+    void FormShow(QObject* Sender) override;
+
     // Asks for a text and moves to the next row that shows it.
     void B_LocalizaClick(QObject* Sender) override;
     // Moves to the first row after the current one (wrapping round) with a cell that contains
     // the text, without regard to case; false, and the row stays, when none has it.
     bool Localiza(const QString& text);
+    // The text a cell of the grid shows (money as the report prints it).
+    QString TextoCelula(int row, int column) const;
     void b_imprimeClick(QObject* Sender);
     void B_ExportarClick(QObject* Sender);
 
@@ -57,6 +63,8 @@ public:
 
 private:
     void showTotal();
+    void selectRow(int row);
+    void fitColumns();
 
     forms::QueryTableModel* model_ = nullptr;
     std::unique_ptr<SpreadsheetExporter> exporter_;

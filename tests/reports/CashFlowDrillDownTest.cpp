@@ -7,10 +7,15 @@
 #include "dbe/Query.h"
 #include "report/PageModel.h"
 #include "report/Pipeline.h"
+#include "report/Viewer.h"
 #include "reports/CashFlowDataSets.h"
 #include "reports/CashFlowFigure.h"
 #include "reports/CashFlowLayout.h"
+#include "reports/U_DetalheFluxoCaixa.h"
 
+#include <QDir>
+#include <QLabel>
+#include <QTableView>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -279,6 +284,82 @@ TEST_P(CashFlowDrillDownTest, ListsExactlyTheContributionsOfACell) {
         EXPECT_EQ(rowKeys(*detail_).join(QLatin1Char('\n')).toStdString(),
                   expected.join(QLatin1Char('\n')).toStdString());
     }
+}
+
+// The preview's signal opens the drill-down window over its owner; the window shows the rows,
+// their total beside the printed figure, sorts by a column title and finds a text.
+TEST_P(CashFlowDrillDownTest, AFigureChosenInThePreviewOpensItsRows) {
+    bindRun();
+    ASSERT_TRUE(dataSets_->openRelatorio(parameters_));
+    layout_->setRunTexts({QStringLiteral("Analítico"), QStringLiteral("<Todas>"),
+                          parameters_.dataBase.startOfDay(), QStringLiteral("< Todas >"),
+                          parameters_.dataInicial.startOfDay()});
+    layout_->applyFormatOptions(true, CashFlowFormat::Analitico);
+    QWidget owner;
+    report::Viewer viewer(&owner);
+    viewer.setReport(&layout_->ppReport());
+    viewer.generate();
+    connectCashFlowDrillDown(viewer, &owner, [this] { return parameters_; });
+
+    // The closing line of 06/03: both balances less the split payment.
+    const auto found = viewer.pages()->findItems(QStringLiteral("SaldoFinalData6"));
+    ASSERT_FALSE(found.empty());
+    const report::PageItem& closing = *found.front().second;
+    ASSERT_EQ(closing.text, QStringLiteral("2.810,00"));
+    Q_EMIT viewer.sourceActivated(closing.source, closing.text);
+
+    const auto windows = owner.findChildren<TF_DetalheFluxoCaixa*>();
+    ASSERT_EQ(windows.size(), 1);
+    TF_DetalheFluxoCaixa& window = *windows.front();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.confere());
+    EXPECT_NEAR(window.totalListado(), 2810.0, 0.001);
+    EXPECT_TRUE(window.Lbl_Total->text().contains(QStringLiteral("Total: 2.810,00")))
+        << window.Lbl_Total->text().toStdString();
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("Saldo Final — 06/03/2026")))
+        << window.windowTitle().toStdString();
+    QAbstractItemModel& grid = *window.DBGrid1->model();
+    ASSERT_EQ(grid.rowCount(), 4);
+
+    // Sorted by the counted value on a click of its title: smallest first.
+    int counted = -1;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        if (grid.headerData(c, Qt::Horizontal).toString() == QStringLiteral("Valor Contado"))
+            counted = c;
+    }
+    ASSERT_GE(counted, 0);
+    window.CliqueTitulo(window.DBGrid1, counted);
+    ASSERT_EQ(grid.rowCount(), 4);
+    QList<double> values;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        values << grid.index(r, counted).data(Qt::EditRole).toDouble();
+    EXPECT_EQ(values, (QList<double>{133.33, 200.0, 976.67, 1500.0}));
+    // Money reads as in the report, negatives in parentheses.
+    EXPECT_EQ(window.TextoCelula(3, counted), QStringLiteral("1.500,00"));
+    EXPECT_EQ(window.TextoCelula(0, counted - 2), QStringLiteral("(133,33)"));
+    EXPECT_EQ(grid.headerData(counted - 2, Qt::Horizontal).toString(),
+              QStringLiteral("Valor com Sinal"));
+
+    EXPECT_TRUE(window.Localiza(QStringLiteral("saldo da CONTA")));
+    EXPECT_EQ(window.Q_Detalhe->fieldByName(QStringLiteral("VALOR_CONTADO")).asFloat(), 976.67);
+    EXPECT_FALSE(window.Localiza(QStringLiteral("nenhuma conta assim")));
+    EXPECT_EQ(window.DBGrid1->currentIndex().row(), 2);
+
+    if (const QString shots = qEnvironmentVariable("KAVRO_SHOTS_DIR"); !shots.isEmpty()) {
+        window.resize(1250, 300);
+        QDir().mkpath(shots);
+        window.grab().save(shots +
+                           QStringLiteral("/drilldown-%1.png")
+                               .arg(QString::fromStdString(kavro::test::driverLabel(GetParam()))));
+    }
+
+    // A figure the rows do not make up is shown as such.
+    window.Exibe(*CashFlowFigure::fromSource(closing.source), parameters_,
+                 QStringLiteral("2.800,00"));
+    EXPECT_FALSE(window.confere());
+    EXPECT_TRUE(window.Lbl_Total->text().contains(QStringLiteral("Diferença: 10,00")))
+        << window.Lbl_Total->text().toStdString();
+    window.close();
 }
 
 // A figure written onto a page and read back is the same figure.
