@@ -258,6 +258,63 @@ QString movementRows(Dialect dialect, const QString& entry, const QString& count
            extraFilter;
 }
 
+// Rows without a classification item print under the item 1000000 (only when the item list
+// holds one) and show, in place of their own value, the sum of the earlier such rows of the
+// statement: a row per day and origin `x`, each earlier movement `mv` counted once for every
+// later row it is carried into. `cashOnly` keeps, on both sides, only movements whose own item
+// is a cash-flow item, as the closing line does.
+const DialectSql earlierOrigin{QStringLiteral("mv.origem < x.origem"),
+                               QStringLiteral("mv.origem < x.origem COLLATE \"C\"")};
+
+QString carriedRows(Dialect dialect, const QString& entry, const QString& counted, bool cashOnly,
+                    const QString& keys) {
+    const QString cash = QStringLiteral(
+        "           AND %1.empenho_caixa IN (SELECT codigo_empenho FROM kavro_ger.empenho\n"
+        "                                     WHERE fluxo_caixa = 1)\n");
+    return QStringLiteral("SELECT ") + movementDay.in(dialect) +
+           QStringLiteral(" \"DIA\", mv.data \"DATA\", '%1' \"LANCAMENTO\",\n"
+                          "       x.origem \"ORIGEM\", mv.codigo_empresa \"EMPRESA\",\n"
+                          "       mv.codigo_empresa_local \"EMPRESA_LOCAL\",\n"
+                          "       ")
+               .arg(entry) +
+           accountText +
+           QStringLiteral(
+               " \"CONTA\",\n"
+               "       mv.documento \"DOCUMENTO\",\n"
+               "       e.codigo_empenho || ' - ' || e.descricao \"EMPENHO\",\n"
+               "       g.descricao \"GRUPO\", mv.especie \"ESPECIE\",\n"
+               "       CASE mv.tipo WHEN 'C' THEN 'Crédito' ELSE 'Débito' END \"TIPO\",\n"
+               "       mv.valor \"VALOR\", mv.valor_sinal \"VALOR_SINAL\",\n"
+               "       CAST(NULL AS numeric) \"INDICE\", ") +
+           counted +
+           QStringLiteral(" \"VALOR_CONTADO\"\n"
+                          "  FROM (SELECT DISTINCT r.origem, r.data, r.quinzena, r.coluna\n"
+                          "          FROM (\n") +
+           countedMovements(dialect) +
+           QStringLiteral(") r\n"
+                          "         WHERE r.codigo_empenho IS NULL\n") +
+           (cashOnly ? cash.arg(QStringLiteral("r")) : QString()) +
+           QStringLiteral(") x\n"
+                          "  JOIN (\n") +
+           countedMovements(dialect) +
+           QStringLiteral(") mv\n"
+                          "    ON mv.codigo_empenho IS NULL\n"
+                          "   AND (mv.data < x.data OR (mv.data = x.data AND ") +
+           earlierOrigin.in(dialect) + QStringLiteral("))\n") +
+           (cashOnly ? cash.arg(QStringLiteral("mv")) : QString()) + QStringLiteral("  JOIN (\n") +
+           itemList +
+           QStringLiteral(") e ON e.codigo_empenho = 1000000\n"
+                          "  JOIN (\n") +
+           groupList +
+           QStringLiteral(") g ON g.codigo_grupo_empenho = e.codigo_grupo_empenho\n"
+                          "  LEFT JOIN kavro_fin.conta_corrente cc\n"
+                          "    ON cc.sequencial_conta_corrente = mv.sequencial_conta_corrente\n"
+                          " WHERE x.quinzena = :quinzena\n"
+                          "   AND x.coluna IS NOT NULL\n"
+                          "   AND (:coluna = 0 OR x.coluna = :coluna)\n") +
+           keys;
+}
+
 // ---- bank balances --------------------------------------------------------------------------
 
 const DialectSql dayOfFortnight{
@@ -350,7 +407,10 @@ QString detalheMovimentos(Dialect dialect) {
                  textParam(dialect, QStringLiteral("origem")),
                  textParam(dialect, QStringLiteral("descricao_grupo")));
     return wrap(
-        movementRows(dialect, QStringLiteral("Movimento"), QStringLiteral("x.valor_sinal"), keys));
+        movementRows(dialect, QStringLiteral("Movimento"), QStringLiteral("x.valor_sinal"), keys) +
+        QStringLiteral("UNION ALL\n") +
+        carriedRows(dialect, QStringLiteral("Movimento sem empenho acumulado"),
+                    QStringLiteral("mv.valor_sinal"), false, keys));
 }
 
 // An account's balance on a day is its balance at the end of the day before the fortnight plus
@@ -416,7 +476,10 @@ QString detalheSaldoFinal(Dialect dialect) {
                        "                            WHERE fluxo_caixa = 1)\n");
     return wrap(balances + QStringLiteral("UNION ALL\n") +
                 movementRows(dialect, QStringLiteral("Movimento subtraído"),
-                             QStringLiteral("-x.valor_sinal"), cashItem));
+                             QStringLiteral("-x.valor_sinal"), cashItem) +
+                QStringLiteral("UNION ALL\n") +
+                carriedRows(dialect, QStringLiteral("Movimento sem empenho subtraído"),
+                            QStringLiteral("-mv.valor_sinal"), true, QString()));
 }
 
 DialectSql both(const std::function<QString(Dialect)>& make) {

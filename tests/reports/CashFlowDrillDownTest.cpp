@@ -61,6 +61,28 @@ QStringList rowKeys(const dbe::Query& query) {
     return keys;
 }
 
+struct RunCase {
+    const char* name;
+    QString companies;
+    int empresaLocal;
+    QString especie;
+    QDate dataBase;
+    CashFlowFormat format;
+};
+
+CashFlowFigure movement(Kind kind, int quinzena, int coluna, const QString& type,
+                        const QString& origin = {}, const QString& group = {}, int item = 0) {
+    CashFlowFigure f;
+    f.kind = kind;
+    f.quinzena = quinzena;
+    f.coluna = coluna;
+    f.descricaoTipo = type;
+    f.origem = origin;
+    f.descricaoGrupo = group;
+    f.codigoEmpenho = item;
+    return f;
+}
+
 class CashFlowDrillDownTest : public ::testing::TestWithParam<ReportDriver> {
 protected:
     void SetUp() override {
@@ -71,6 +93,14 @@ protected:
             GTEST_SKIP() << problem.toStdString();
         }
         database_ = &CashFlowDatabase::shared(GetParam());
+        useDatabase(*database_);
+    }
+    // Binds the library to a database and makes the report's data sets on it.
+    void useDatabase(CashFlowDatabase& database) {
+        resetObjects();
+        if (database_ && database_ != &database)
+            database_->releaseLibraryAlias();
+        database_ = &database;
         database_->bindLibraryAlias();
         dataSets_ = std::make_unique<CashFlowDataSets>();
         relatorio_ = std::make_unique<report::QueryPipeline>("Relatorio", *dataSets_->Q_Relatorio);
@@ -84,17 +114,24 @@ protected:
                                  [] { return QStringLiteral("FINANCEIRO"); }});
         detail_ = std::make_unique<dbe::Query>(QStringLiteral("Data_Base"));
     }
-    void TearDown() override {
+    // The layout reads the pipelines, and they the data sets, while they go.
+    void resetObjects() {
         detail_.reset();
         layout_.reset();
         relatorio_.reset();
         saldo_.reset();
         saldoFinal_.reset();
         dataSets_.reset();
+    }
+    void TearDown() override {
+        resetObjects();
         if (database_)
             database_->releaseLibraryAlias();
     }
     static void TearDownTestSuite() { CashFlowDatabase::dropShared(); }
+
+    // Every value the report prints for each run, explained to the cent.
+    void checkEveryFigure(const std::vector<RunCase>& runs);
 
     // The fixture's first fortnight and the first day of the next one, every company.
     void bindRun(const QString& companies = {}, int empresaLocal = 0,
@@ -111,6 +148,7 @@ protected:
         parameters_.especie = especie;
     }
 
+    std::unique_ptr<CashFlowDatabase> ownDatabase_; // outlives TearDown
     CashFlowDatabase* database_ = nullptr;
     std::unique_ptr<CashFlowDataSets> dataSets_;
     std::unique_ptr<report::QueryPipeline> relatorio_;
@@ -121,18 +159,9 @@ protected:
     CashFlowDataSets::Parameters parameters_;
 };
 
-struct RunCase {
-    const char* name;
-    QString companies;
-    int empresaLocal;
-    QString especie;
-    QDate dataBase;
-    CashFlowFormat format;
-};
-
 // Every value the report prints, in each block, explained to the cent under several filters.
 TEST_P(CashFlowDrillDownTest, EveryPrintedFigureIsTheSumOfItsRows) {
-    const std::vector<RunCase> runs{
+    checkEveryFigure({
         {"every company", QString(), 0, QStringLiteral("0"), QDate(2026, 3, 31),
          CashFlowFormat::Analitico},
         {"one company and local company", QStringLiteral("5"), 5, QStringLiteral("0"),
@@ -141,7 +170,34 @@ TEST_P(CashFlowDrillDownTest, EveryPrintedFigureIsTheSumOfItsRows) {
          CashFlowFormat::Analitico},
         {"two companies", QStringLiteral("12\n30"), 0, QString(), QDate(2026, 3, 31),
          CashFlowFormat::Analitico},
-    };
+    });
+}
+
+// With a cash-flow item 1000000, rows without item print the carried sum of the earlier ones.
+TEST_P(CashFlowDrillDownTest, RowsWithoutItemAreExplainedByTheRowsTheyCarry) {
+    ownDatabase_ = std::make_unique<CashFlowDatabase>(
+        GetParam(), QStringList{QStringLiteral(
+                        "INSERT INTO kavro_ger.empenho (codigo_empenho, codigo_grupo_empenho, "
+                        "descricao, fluxo_caixa) VALUES (1000000, 20, 'SEM EMPENHO', 1)")});
+    useDatabase(*ownDatabase_);
+    checkEveryFigure({{"analytical", QString(), 0, QStringLiteral("0"), QDate(2026, 3, 31),
+                       CashFlowFormat::Analitico},
+                      {"synthetic", QString(), 0, QStringLiteral("0"), QDate(2026, 3, 31),
+                       CashFlowFormat::Sintetico}});
+
+    // 08/03: the receipt without item of that day shows the payment without item of 07/03.
+    bindRun();
+    cashflow::openDrillDown(*detail_,
+                            movement(Kind::Item, 0, 8, QStringLiteral("Saídas"),
+                                     QStringLiteral("Extrato Bancário"), QStringLiteral("DESPESAS"),
+                                     1000000),
+                            parameters_);
+    EXPECT_EQ(rowKeys(*detail_),
+              QStringList{
+                  QStringLiteral("Movimento sem empenho acumulado | Título a pagar #2 | -500.00")});
+}
+
+void CashFlowDrillDownTest::checkEveryFigure(const std::vector<RunCase>& runs) {
     for (const RunCase& run : runs) {
         SCOPED_TRACE(run.name);
         bindRun(run.companies, run.empresaLocal, run.especie, run.dataBase);
@@ -180,19 +236,6 @@ struct CellCase {
     CashFlowFigure figure;
     QStringList rows; // entry | document or account | counted value
 };
-
-CashFlowFigure movement(Kind kind, int quinzena, int coluna, const QString& type,
-                        const QString& origin = {}, const QString& group = {}, int item = 0) {
-    CashFlowFigure f;
-    f.kind = kind;
-    f.quinzena = quinzena;
-    f.coluna = coluna;
-    f.descricaoTipo = type;
-    f.origem = origin;
-    f.descricaoGrupo = group;
-    f.codigoEmpenho = item;
-    return f;
-}
 
 CashFlowFigure balance(Kind kind, int coluna, const QString& account = {},
                        const QString& name = {}) {
