@@ -236,9 +236,7 @@ void TF_DetalheFluxoCaixa::B_ExportarClick(QObject*) {
     exporter_->exportar_excel2(*Q_Detalhe, path);
 }
 
-void TF_DetalheFluxoCaixa::b_imprimeClick(QObject*) {
-    report::QueryPipeline pipeline(QStringLiteral("Detalhe"), *Q_Detalhe);
-    report::Report list;
+void TF_DetalheFluxoCaixa::MontaListagem(report::Report& list, report::Pipeline& pipeline) const {
     list.setPaperSize(QSizeF(210, 297));
     list.setDesignOrientation(report::Orientation::Landscape);
     list.setOrientation(report::Orientation::Landscape);
@@ -287,7 +285,12 @@ void TF_DetalheFluxoCaixa::b_imprimeClick(QObject*) {
     total.setFont(bold);
     total.setAlignment(Qt::AlignRight);
     total.setDisplayFormat(kMoney);
+}
 
+void TF_DetalheFluxoCaixa::b_imprimeClick(QObject*) {
+    report::QueryPipeline pipeline(QStringLiteral("Detalhe"), *Q_Detalhe);
+    report::Report list;
+    MontaListagem(list, pipeline);
     list.setDeviceType(report::kDevicePrinter);
     list.setShowPrintDialog(true);
     list.setShowCancelDialog(true);

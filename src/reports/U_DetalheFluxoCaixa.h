@@ -20,8 +20,10 @@ namespace forms {
 class QueryTableModel;
 }
 namespace report {
+class Pipeline;
+class Report;
 class Viewer;
-}
+} // namespace report
 
 // The consultation window that lists what makes up one figure of the cash-flow report: the
 // movements (or balances and movements) behind it, with their sum beside the printed figure.
@@ -55,6 +57,9 @@ public:
     // The text a cell of the grid shows (money as the report prints it).
     QString TextoCelula(int row, int column) const;
     void b_imprimeClick(QObject* Sender);
+    // The printed list of the rows of `pipeline` (over Q_Detalhe): title, one line per row
+    // and the total beside the printed figure.
+    void MontaListagem(report::Report& list, report::Pipeline& pipeline) const;
     void B_ExportarClick(QObject* Sender);
 
     // The sum of the listed rows and whether it matches the printed figure to the cent.

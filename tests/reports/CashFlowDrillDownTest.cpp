@@ -7,6 +7,7 @@
 #include "dbe/Query.h"
 #include "report/PageModel.h"
 #include "report/Pipeline.h"
+#include "report/Report.h"
 #include "report/Viewer.h"
 #include "reports/CashFlowDataSets.h"
 #include "reports/CashFlowFigure.h"
@@ -395,6 +396,21 @@ TEST_P(CashFlowDrillDownTest, AFigureChosenInThePreviewOpensItsRows) {
                            QStringLiteral("/drilldown-%1.png")
                                .arg(QString::fromStdString(kavro::test::driverLabel(GetParam()))));
     }
+
+    // Imprime prints the rows as listed, with their total.
+    report::QueryPipeline rows(QStringLiteral("Detalhe"), *window.Q_Detalhe);
+    report::Report list;
+    window.MontaListagem(list, rows);
+    const auto printedList = list.generate();
+    ASSERT_EQ(printedList->pageCount(), 1);
+    const QStringList texts = printedList->pageTexts(0);
+    EXPECT_TRUE(
+        texts.contains(QStringLiteral("Detalhe do Fluxo de Caixa: Saldo Final — 06/03/2026")))
+        << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Valor Contado")));
+    EXPECT_EQ(texts.count(QStringLiteral("Saldo da conta")), 2);
+    EXPECT_EQ(printedList->findItems(QStringLiteral("Soma_VALOR_CONTADO")).front().second->text,
+              QStringLiteral("2.810,00"));
 
     // A figure the rows do not make up is shown as such.
     window.Exibe(*CashFlowFigure::fromSource(closing.source), parameters_,
