@@ -282,6 +282,10 @@ void Viewer::mousePressEvent(QMouseEvent* event) {
         selected_ = index;
         viewport()->update();
     }
+    // Enter must reach the viewer for the figure just chosen, even where a window keeps the
+    // keyboard elsewhere.
+    if (index >= 0)
+        setFocus(Qt::MouseFocusReason);
     QAbstractScrollArea::mousePressEvent(event);
 }
 

@@ -105,8 +105,14 @@ TEST_F(ViewerTest, DoubleClickOrEnterOnAFigureReportsItsSource) {
     QTest::keyClick(&viewer, Qt::Key_Return);
     EXPECT_EQ(activated.count(), 1);
 
+    // A window that keeps the keyboard elsewhere (the preview's page box) still lets Enter
+    // reach the figure just chosen.
+    viewer.setFocusPolicy(Qt::NoFocus);
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
     QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, centreOf(viewer, *amounts[0]));
     EXPECT_EQ(viewer.selectedItem(), amounts[0]);
+    EXPECT_TRUE(viewer.hasFocus());
     QTest::keyClick(&viewer, Qt::Key_Enter);
     ASSERT_EQ(activated.count(), 2);
     EXPECT_EQ(activated.at(1).at(0).toMap(), amounts[0]->source);
