@@ -6,6 +6,7 @@
 #include "CashFlowFixture.h"
 #include "dbe/Query.h"
 #include "report/PageModel.h"
+#include "report/PageRenderer.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/Viewer.h"
@@ -411,6 +412,9 @@ TEST_P(CashFlowDrillDownTest, AFigureChosenInThePreviewOpensItsRows) {
     EXPECT_EQ(texts.count(QStringLiteral("Saldo da conta")), 2);
     EXPECT_EQ(printedList->findItems(QStringLiteral("Soma_VALOR_CONTADO")).front().second->text,
               QStringLiteral("2.810,00"));
+    if (const QString shots = qEnvironmentVariable("KAVRO_SHOTS_DIR"); !shots.isEmpty())
+        report::renderPageImage(*printedList, 0, 4.0)
+            .save(shots + QStringLiteral("/drilldown-list.png"));
 
     // A figure the rows do not make up is shown as such.
     window.Exibe(*CashFlowFigure::fromSource(closing.source), parameters_,
