@@ -4,6 +4,7 @@
 #include "report/Pipeline.h"
 #include "report/SubReport.h"
 #include "report/TextElements.h"
+#include "reports/CashFlowFigure.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -157,6 +158,63 @@ void dayRow(Band& band, const QString& prefix, const QString& totalName,
     t.setAnchor(HorizontalAnchor::Right);
     if constexpr (std::is_same_v<T, Sum>)
         t.setResetGroup(reset);
+}
+
+// The values of one day-value row: day columns 1 to 15, then the total.
+using FigureElements = std::array<Element*, 16>;
+
+FigureElements figureElements(const Band& band, const QString& prefix, const QString& totalName) {
+    FigureElements elements{};
+    for (int k = 1; k <= 15; ++k)
+        elements[size_t(k - 1)] = band.findElement(prefix + QString::number(k));
+    elements[15] = band.findElement(totalName);
+    return elements;
+}
+
+// Tells each value of the row which figure it prints, so the preview can explain it.
+void describeFigures(const FigureElements& elements, CashFlowFigure figure) {
+    for (size_t i = 0; i < elements.size(); ++i) {
+        figure.coluna = i < 15 ? int(i + 1) : 0;
+        elements[i]->setSource(figure.toSource());
+    }
+}
+
+// The keys of the movement row the band prints (a footer prints with its group's last row).
+CashFlowFigure movementFigure(const Pipeline& relatorio, CashFlowFigure::Kind kind) {
+    CashFlowFigure figure;
+    figure.kind = kind;
+    figure.quinzena = relatorio.valueByName(QStringLiteral("QUINZENA")).toInt();
+    figure.descricaoTipo = relatorio.valueByName(QStringLiteral("DESCRICAO_TIPO")).toString();
+    figure.origem = relatorio.valueByName(QStringLiteral("ORIGEM")).toString();
+    figure.descricaoGrupo = relatorio.valueByName(QStringLiteral("DESCRICAO_GRUPO")).toString();
+    figure.codigoEmpenho = relatorio.valueByName(QStringLiteral("CODIGO_EMPENHO")).toInt();
+    figure.descricao = relatorio.valueByName(QStringLiteral("DESCRICAO")).toString();
+    return figure;
+}
+
+// Explains the values of a movement row or sum line each time it prints.
+void explainMovements(Band& band, const Pipeline* relatorio, CashFlowFigure::Kind kind,
+                      const QString& prefix, const QString& totalName) {
+    if (!relatorio)
+        return;
+    const FigureElements elements = figureElements(band, prefix, totalName);
+    band.setBeforePrint([relatorio, kind, elements](Band&) {
+        describeFigures(elements, movementFigure(*relatorio, kind));
+    });
+}
+
+// The sums of the bank block and the closing line belong to the fortnight being printed.
+void explainFortnightWith(Band& band, const Pipeline* relatorio, CashFlowFigure::Kind kind,
+                          const QString& prefix, const QString& totalName) {
+    if (!relatorio)
+        return;
+    const FigureElements elements = figureElements(band, prefix, totalName);
+    band.setBeforePrint([relatorio, kind, elements](Band&) {
+        CashFlowFigure figure;
+        figure.kind = kind;
+        figure.quinzena = relatorio->valueByName(QStringLiteral("QUINZENA")).toInt();
+        describeFigures(elements, figure);
+    });
 }
 
 } // namespace
@@ -357,6 +415,8 @@ void CashFlowLayout::buildGroups() {
     groupName.setFont(FontStyle::arial(6));
     dayRow<Sum>(groupFooter, QStringLiteral("DetailData"), QStringLiteral("DetailDataTotal"),
                 nullptr, kTotalColumn, 0.794, true, &classGroup, 8);
+    explainMovements(groupFooter, sources_.relatorio, CashFlowFigure::Kind::ClassGroup,
+                     QStringLiteral("DetailData"), QStringLiteral("DetailDataTotal"));
 
     Band& originFooter = origin.footer();
     originFooter.setName(QStringLiteral("ppGroupFooterBand9"));
@@ -364,6 +424,8 @@ void CashFlowLayout::buildGroups() {
     bar(originFooter, QStringLiteral("ppShapeRodapeOrigem"), 0, 4.584, kGroupGrey);
     dayRow<Sum>(originFooter, QStringLiteral("GrupoData"), QStringLiteral("GrupoDataTotal"),
                 &kFooterLefts, kFooterTotal, 0.550, true, &origin);
+    explainMovements(originFooter, sources_.relatorio, CashFlowFigure::Kind::Origin,
+                     QStringLiteral("GrupoData"), QStringLiteral("GrupoDataTotal"));
 
     Band& typeFooter = type.footer();
     typeFooter.setName(QStringLiteral("ppGroupFooterBand6"));
@@ -371,6 +433,8 @@ void CashFlowLayout::buildGroups() {
     bar(typeFooter, QStringLiteral("ppShapeRodapeTipo"), 0, 3.969, kDarkGrey);
     dayRow<Sum>(typeFooter, QStringLiteral("OrigemData"), QStringLiteral("OrigemDataTotal"),
                 &kFooterLefts, kFooterTotal, 0.550, true, &type);
+    explainMovements(typeFooter, sources_.relatorio, CashFlowFigure::Kind::Type,
+                     QStringLiteral("OrigemData"), QStringLiteral("OrigemDataTotal"));
 
     Band& quebraFooter = quebra.footer();
     quebraFooter.setName(QStringLiteral("ppGroupFooterBand5"));
@@ -395,6 +459,8 @@ void CashFlowLayout::buildDetail() {
     item.setStretch(true);
     dayRow<DataText>(d, QStringLiteral("DATA"), QStringLiteral("DBTextTOTAL"), nullptr,
                      kTotalColumn, 0.265, false);
+    explainMovements(d, sources_.relatorio, CashFlowFigure::Kind::Item, QStringLiteral("DATA"),
+                     QStringLiteral("DBTextTOTAL"));
     // Inside the band, so that the stripes of the next row do not paint over it.
     auto& hairline = place<Line>(d, QStringLiteral("ppLine7"), 0, 3.240, kPrintableWidth, 0.1);
     hairline.setWeight(0.125);
@@ -434,6 +500,18 @@ void CashFlowLayout::buildBalanceBlocks(Band& footer) {
     name.setFont(FontStyle::arial(5));
     dayRow<DataText>(account, QStringLiteral("BancoData"), QStringLiteral("BancoDataTotal"),
                      nullptr, kBalanceTotal, 0.044, false);
+    if (const Pipeline* saldo = sources_.saldo) {
+        const FigureElements elements =
+            figureElements(account, QStringLiteral("BancoData"), QStringLiteral("BancoDataTotal"));
+        account.setBeforePrint([saldo, elements](Band&) {
+            CashFlowFigure figure;
+            figure.kind = CashFlowFigure::Kind::Account;
+            figure.quinzena = saldo->valueByName(QStringLiteral("QUINZENA")).toInt();
+            figure.numeroConta = saldo->valueByName(QStringLiteral("NUMERO_CONTA")).toString();
+            figure.descricao = saldo->valueByName(QStringLiteral("DESCRICAO")).toString();
+            describeFigures(elements, figure);
+        });
+    }
 
     Band& totals = bank.summary();
     totals.setName(QStringLiteral("ppSummaryBandSaldoBanco"));
@@ -441,6 +519,8 @@ void CashFlowLayout::buildBalanceBlocks(Band& footer) {
     bar(totals, QStringLiteral("ppShapeSaldoBanco"), 0, 4.632, kDarkGrey);
     dayRow<Sum>(totals, QStringLiteral("SaldoData"), QStringLiteral("SaldoDataTotal"), nullptr,
                 kBalanceTotal, 0.600, true);
+    explainFortnightWith(totals, sources_.relatorio, CashFlowFigure::Kind::Banks,
+                         QStringLiteral("SaldoData"), QStringLiteral("SaldoDataTotal"));
 
     // Follows the bank block wherever that block ends.
     auto& closing =
@@ -457,6 +537,8 @@ void CashFlowLayout::buildBalanceBlocks(Band& footer) {
           FontStyle::arial(8, true));
     dayRow<DataText>(line, QStringLiteral("SaldoFinalData"), QStringLiteral("SaldoFinalDataTotal"),
                      nullptr, kBalanceTotal, 3.357, true);
+    explainFortnightWith(line, sources_.relatorio, CashFlowFigure::Kind::Closing,
+                         QStringLiteral("SaldoFinalData"), QStringLiteral("SaldoFinalDataTotal"));
     // The closing total sits a little lower than its day values.
     line.findElement(QStringLiteral("SaldoFinalDataTotal"))->setTop(3.440);
     closing.summary().setName(QStringLiteral("ppSummaryBandSaldoFinal"));

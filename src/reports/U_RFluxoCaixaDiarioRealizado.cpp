@@ -10,6 +10,7 @@
 #include "forms/U_Preview.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "report/Report.h"
+#include "reports/U_DetalheFluxoCaixa.h"
 #include "ui/DateEdit.h"
 #include "ui/RadioGroup.h"
 
@@ -406,5 +407,8 @@ void TF_RFluxoCaixaDiarioRealizado::B_VisualizaClick(QObject* Sender) {
 void TF_RFluxoCaixaDiarioRealizado::preview() {
     // Owned by this window and released however the preview ends.
     const std::unique_ptr<TF_Preview> F_Preview = std::make_unique<TF_Preview>(this);
+    // A double-click on a figure lists the movements behind it, read with this run's parameters.
+    connectCashFlowDrillDown(*F_Preview->ppViewer1, F_Preview.get(),
+                             [this] { return run_->boundParameters(); });
     F_Preview->Execute(ppReport());
 }

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 #include <QVariant>
+#include <utility>
 #include <vector>
 
 namespace report {
@@ -76,6 +77,11 @@ public:
     const Element* shiftRelativeTo() const { return shiftRelativeTo_; }
     void setShiftRelativeTo(const Element* other) { shiftRelativeTo_ = other; }
 
+    // Copied onto the text items the element prints; a report's band events set it to say which
+    // record and column a value comes from.
+    const ItemSource& source() const { return source_; }
+    void setSource(ItemSource source) { source_ = std::move(source); }
+
     // Whether the printed height can differ from the designed one.
     virtual bool canGrow() const { return false; }
 
@@ -96,6 +102,7 @@ private:
     bool stretchWithBand_ = false;
     bool shiftWithBand_ = false;
     const Element* shiftRelativeTo_ = nullptr;
+    ItemSource source_;
 };
 
 } // namespace report

@@ -7,10 +7,15 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 #include <vector>
 
 namespace report {
+
+// Where a printed value came from, in keys a report's own events choose (the fields of the
+// record, the column), so that the report can explain the figure; empty for most items.
+using ItemSource = QVariantMap;
 
 enum class ItemKind { Text, Line, Rectangle, Ellipse, Image };
 
@@ -27,6 +32,7 @@ struct PageItem {
     std::optional<QColor> fill; // Rectangle, Ellipse
     QImage image;               // Image
     QString element;            // name of the element it came from
+    ItemSource source;          // Text: copied from its element; devices ignore it
 };
 
 // A section of the report as it starts on a page: a group header printed for the first time.

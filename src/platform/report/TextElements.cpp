@@ -108,6 +108,7 @@ double TextElement::renderLine(RenderContext& context, const QRectF& box, const 
     item.alignment = alignment_;
     item.color = font_.color;
     item.element = name();
+    item.source = source();
     out.push_back(std::move(item));
     return box.height();
 }

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -131,6 +133,7 @@ void Viewer::setPages(std::shared_ptr<const PageSet> pages) {
     stopGeneration();
     pages_ = std::move(pages);
     stopped_ = false;
+    selected_ = selectedPage_ = -1;
     cache_.clear();
     marks_.clear();
     currentMark_ = -1;
@@ -163,6 +166,7 @@ void Viewer::beginGeneration() {
     cache_.clear();
     marks_.clear();
     currentMark_ = -1;
+    selected_ = selectedPage_ = -1;
     page_ = -1;
     if (!report->isGenerating())
         generationOver();
@@ -647,6 +651,84 @@ void Viewer::wheelEvent(QWheelEvent* event) {
     }
 }
 
+int Viewer::sourcedItemIndexAt(const QPoint& viewportPoint, int& pageIndex) const {
+    pageIndex = -1;
+    const double s = dotsPerMm();
+    for (int p = 0; p < readyPageCount(); ++p) {
+        const QRect rect = pageRect(p);
+        if (!rect.contains(viewportPoint))
+            continue;
+        const QPointF mm((viewportPoint.x() - rect.left()) / s,
+                         (viewportPoint.y() - rect.top()) / s);
+        const std::vector<PageItem>& items = pages_->page(p).items;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const PageItem& item = items[i];
+            if (item.kind == ItemKind::Text && !item.source.isEmpty() && item.rect.contains(mm)) {
+                pageIndex = p;
+                return int(i);
+            }
+        }
+        return -1;
+    }
+    return -1;
+}
+
+const PageItem* Viewer::sourcedItemAt(const QPoint& viewportPoint, int* pageIndex) const {
+    int page = -1;
+    const int index = sourcedItemIndexAt(viewportPoint, page);
+    if (pageIndex)
+        *pageIndex = page;
+    return index < 0 ? nullptr : &pages_->page(page).items[size_t(index)];
+}
+
+const PageItem* Viewer::selectedItem() const {
+    if (selected_ < 0 || selectedPage_ < 0 || selectedPage_ >= readyPageCount())
+        return nullptr;
+    const std::vector<PageItem>& items = pages_->page(selectedPage_).items;
+    return size_t(selected_) < items.size() ? &items[size_t(selected_)] : nullptr;
+}
+
+void Viewer::mousePressEvent(QMouseEvent* event) {
+    int page = -1;
+    const int index = sourcedItemIndexAt(event->position().toPoint(), page);
+    if (index != selected_ || page != selectedPage_) {
+        selected_ = index;
+        selectedPage_ = page;
+        viewport()->update();
+    }
+    // Enter must reach the viewer for the figure just chosen, even where a window keeps the
+    // keyboard elsewhere.
+    if (index >= 0)
+        setFocus(Qt::MouseFocusReason);
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void Viewer::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (const PageItem* item = sourcedItemAt(event->position().toPoint())) {
+        event->accept();
+        activate(*item);
+        return;
+    }
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+void Viewer::keyPressEvent(QKeyEvent* event) {
+    const PageItem* item = selectedItem();
+    if (item && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        activate(*item);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void Viewer::activate(const PageItem& item) {
+    // Copies: whoever answers may show other pages meanwhile.
+    const ItemSource source = item.source;
+    const QString text = item.text;
+    Q_EMIT sourceActivated(source, text);
+}
+
 const QImage& Viewer::pageImage(int index, double scale) {
     if (cacheScale_ != scale) {
         cache_.clear();
@@ -695,6 +777,16 @@ void Viewer::paintEvent(QPaintEvent*) {
                 if (current) {
                     painter.setPen(QPen(kCurrentMarkColour.darker(150), 1.5));
                     painter.drawRect(box);
+                }
+            }
+            if (p == selectedPage_) {
+                if (const PageItem* item = selectedItem()) {
+                    const QRectF frame(rect.left() + item->rect.left() * s,
+                                       rect.top() + item->rect.top() * s, item->rect.width() * s,
+                                       item->rect.height() * s);
+                    painter.setPen(QPen(QColor(0, 90, 200), 1.5));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawRect(frame.adjusted(-1, -1, 1, 1));
                 }
             }
         }

@@ -136,6 +136,11 @@ public:
     void setPageColor(const QColor& colour);
     void setDeadSpace(int pixels);
 
+    // The text item carrying a source under a point of the viewport, with its page; null when
+    // there is none. A click selects it; the selected one is framed.
+    const PageItem* sourcedItemAt(const QPoint& viewportPoint, int* pageIndex = nullptr) const;
+    const PageItem* selectedItem() const;
+
 Q_SIGNALS:
     void pageChanged();
     void statusChanged();
@@ -145,11 +150,17 @@ Q_SIGNALS:
     void generationFailed();
     // More pages were laid out in the background.
     void pagesArrived();
+    // A text item with a source was double-clicked, or Enter was pressed on the selected one.
+    void sourceActivated(const QVariantMap& source, const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void activate(const PageItem& item);
 
 private:
     friend class ViewerScrollBar;
@@ -187,6 +198,8 @@ private:
     void fail(std::exception_ptr error);
     // Lays out until page `index` (0-based) is ready or the report ends; INT_MAX: the end.
     void waitFor(int index);
+    // The index of the sourced text item under the point, and its page; -1 when none.
+    int sourcedItemIndexAt(const QPoint& viewportPoint, int& pageIndex) const;
 
     QPointer<Report> report_;
     std::shared_ptr<const PageSet> pages_;
@@ -215,6 +228,8 @@ private:
     bool layoutAhead_ = true;
     int target_ = 0; // the page (0-based) being waited for
     std::exception_ptr error_;
+    int selectedPage_ = -1; // the page of the selected item
+    int selected_ = -1;     // index into that page's items
 };
 
 } // namespace report

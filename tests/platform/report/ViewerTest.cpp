@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -40,6 +42,84 @@ TEST_F(ViewerTest, GeneratingShowsTheFirstPageWithProgressInTheStatus) {
     EXPECT_EQ(pageChanges.count(), 1);
     EXPECT_TRUE(statuses.contains("Gerando página 2..."));
     EXPECT_EQ(viewer.status(), QString("Página 1 de %1").arg(viewer.pageCount()));
+}
+
+// The viewport point at the middle of a sourced item of the page shown.
+QPoint centreOf(const Viewer& viewer, const PageItem& item) {
+    QPoint sum;
+    int hits = 0;
+    for (int x = 0; x < viewer.clientWidth(); ++x) {
+        for (int y = 0; y < viewer.clientHeight(); ++y) {
+            if (viewer.sourcedItemAt(QPoint(x, y)) == &item) {
+                sum += QPoint(x, y);
+                ++hits;
+            }
+        }
+    }
+    return hits == 0 ? QPoint(-1, -1) : sum / hits;
+}
+
+// Each amount says which item it was printed for; the viewer hands that on when the amount is
+// double-clicked or chosen with a click and Enter, and nothing for texts without a source.
+TEST_F(ViewerTest, DoubleClickOrEnterOnAFigureReportsItsSource) {
+    Band& detail = sample.report().detail();
+    Element* amount = detail.findElement(QStringLiteral("txtValor"));
+    const Pipeline* sales = &sample.sales();
+    detail.setBeforePrint([amount, sales](Band&) {
+        amount->setSource({{QStringLiteral("item"), sales->valueByName(QStringLiteral("ITEM"))}});
+    });
+    viewer.setZoomSetting(ZoomSetting::WholePage);
+    viewer.generate();
+
+    std::vector<const PageItem*> amounts;
+    const PageItem* plain = nullptr;
+    for (const PageItem& item : viewer.pages()->page(0).items) {
+        if (item.element == QLatin1String("txtValor") && !item.text.isEmpty())
+            amounts.push_back(&item);
+        if (item.element == QLatin1String("txtItem") && !plain)
+            plain = &item;
+    }
+    ASSERT_GE(amounts.size(), 2u);
+    ASSERT_NE(plain, nullptr);
+    const PageItem& second = *amounts[1];
+    EXPECT_FALSE(second.source.isEmpty());
+    EXPECT_NE(second.source, amounts[0]->source);
+
+    QSignalSpy activated(&viewer, &Viewer::sourceActivated);
+    QTest::mouseDClick(viewer.viewport(), Qt::LeftButton, {}, centreOf(viewer, second));
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toMap(), second.source);
+    EXPECT_EQ(activated.at(0).at(1).toString(), second.text);
+
+    // A text without a source is not a figure: no signal. The page's scale and offset come from
+    // the two amounts found above (the zoom keeps both axes alike).
+    const QPoint p0 = centreOf(viewer, *amounts[0]);
+    const QPoint p1 = centreOf(viewer, second);
+    const double scale =
+        (p1.y() - p0.y()) / (second.rect.center().y() - amounts[0]->rect.center().y());
+    const QPointF origin(p0.x() - amounts[0]->rect.center().x() * scale,
+                         p0.y() - amounts[0]->rect.center().y() * scale);
+    const QPoint onPlain = (origin + plain->rect.center() * scale).toPoint();
+    EXPECT_EQ(viewer.sourcedItemAt(onPlain), nullptr);
+    QTest::mouseDClick(viewer.viewport(), Qt::LeftButton, {}, onPlain);
+    EXPECT_EQ(activated.count(), 1);
+
+    QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(viewer.selectedItem(), nullptr);
+    QTest::keyClick(&viewer, Qt::Key_Return);
+    EXPECT_EQ(activated.count(), 1);
+
+    // A window that keeps the keyboard elsewhere (the preview's page box) still lets Enter
+    // reach the figure just chosen.
+    viewer.setFocusPolicy(Qt::NoFocus);
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, centreOf(viewer, *amounts[0]));
+    EXPECT_EQ(viewer.selectedItem(), amounts[0]);
+    EXPECT_TRUE(viewer.hasFocus());
+    QTest::keyClick(&viewer, Qt::Key_Enter);
+    ASSERT_EQ(activated.count(), 2);
+    EXPECT_EQ(activated.at(1).at(0).toMap(), amounts[0]->source);
 }
 
 TEST_F(ViewerTest, PagingStaysWithinTheReport) {

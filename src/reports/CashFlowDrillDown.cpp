@@ -1,0 +1,166 @@
+#include "reports/CashFlowDrillDown.h"
+
+#include "data/SqlDialect.h"
+#include "dbe/Field.h"
+#include "dbe/Query.h"
+#include "dbe/ResultSet.h"
+#include "reports/CashFlowDrillDownStatements.h"
+
+#include <QHash>
+#include <QStringList>
+#include <cmath>
+
+namespace cashflow {
+namespace {
+
+const QString kCounted = QStringLiteral("VALOR_CONTADO");
+
+// How many of the movement keys a figure's block narrows by: type, origin, group, item.
+int keyLevel(CashFlowFigure::Kind kind) {
+    switch (kind) {
+    case CashFlowFigure::Kind::Type:
+        return 1;
+    case CashFlowFigure::Kind::Origin:
+        return 2;
+    case CashFlowFigure::Kind::ClassGroup:
+        return 3;
+    case CashFlowFigure::Kind::Item:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+void bindMovementParameters(dbe::Query& query, const CashFlowDataSets::Parameters& p) {
+    query.paramByName(QStringLiteral("empresa_local")).setInteger(p.empresaLocal);
+    query.paramByName(QStringLiteral("especie")).setText(p.especie);
+    query.paramByName(QStringLiteral("data_base")).setDate(p.dataBase);
+}
+
+void bindPeriod(dbe::Query& query, const CashFlowDataSets::Parameters& p, int quinzena,
+                int coluna) {
+    query.paramByName(QStringLiteral("data_inicial")).setDate(p.dataInicial);
+    query.paramByName(QStringLiteral("data_final")).setDate(p.dataFinal);
+    query.paramByName(QStringLiteral("codigo_empresa")).setInteger(p.codigoEmpresa);
+    query.paramByName(QStringLiteral("quinzena")).setInteger(quinzena);
+    query.paramByName(QStringLiteral("coluna")).setInteger(coluna);
+}
+
+// Numbers read as floating point and the days as date-times, whatever the driver gives.
+void declareTypes(dbe::Query& query) {
+    for (const char* c :
+         {"EMPRESA", "EMPRESA_LOCAL", "VALOR", "VALOR_SINAL", "INDICE", "VALOR_CONTADO"})
+        query.setFieldType(QString::fromLatin1(c), dbe::FieldType::Float);
+    for (const char* c :
+         {"LANCAMENTO", "ORIGEM", "CONTA", "DOCUMENTO", "EMPENHO", "GRUPO", "ESPECIE", "TIPO"})
+        query.setFieldType(QString::fromLatin1(c), dbe::FieldType::Text);
+    query.setFieldType(QStringLiteral("DIA"), dbe::FieldType::DateTime);
+    query.setFieldType(QStringLiteral("DATA"), dbe::FieldType::DateTime);
+}
+
+} // namespace
+
+void normalizeDrillDownValues(dbe::Query& query) {
+    const dbe::ResultSet& rows = query.rows();
+    for (int c = 0; c < rows.columnCount(); ++c) {
+        const dbe::FieldType type = rows.columns()[size_t(c)].type;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QVariant& v = rows.value(r, c);
+            if (v.isNull())
+                continue;
+            if (type == dbe::FieldType::Float && v.typeId() != QMetaType::Double)
+                query.setLocalValue(r, c, v.toDouble());
+            else if (type == dbe::FieldType::DateTime && v.typeId() == QMetaType::QString)
+                query.setLocalValue(r, c, dbe::parseDateTimeText(v.toString()));
+            else if (type == dbe::FieldType::DateTime && v.typeId() == QMetaType::QDate)
+                query.setLocalValue(r, c, v.toDate().startOfDay());
+        }
+    }
+}
+
+namespace {
+
+// One line per line of text: a title click rewrites the statement from its marker line on.
+QStringList statementLines(const QString& text) {
+    return text.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void openDrillDown(dbe::Query& query, const CashFlowFigure& figure,
+                   const CashFlowDataSets::Parameters& parameters) {
+    query.close();
+    const data::Dialect dialect = data::currentDialect();
+    switch (figure.kind) {
+    case CashFlowFigure::Kind::Item:
+    case CashFlowFigure::Kind::ClassGroup:
+    case CashFlowFigure::Kind::Origin:
+    case CashFlowFigure::Kind::Type:
+        query.setSql(statementLines(sqlDetalheMovimentos().in(dialect)));
+        bindMovementParameters(query, parameters);
+        bindPeriod(query, parameters, figure.quinzena, figure.coluna);
+        query.paramByName(QStringLiteral("nivel")).setInteger(keyLevel(figure.kind));
+        query.paramByName(QStringLiteral("descricao_tipo")).setText(figure.descricaoTipo);
+        query.paramByName(QStringLiteral("origem")).setText(figure.origem);
+        query.paramByName(QStringLiteral("descricao_grupo")).setText(figure.descricaoGrupo);
+        query.paramByName(QStringLiteral("codigo_empenho")).setInteger(figure.codigoEmpenho);
+        break;
+    case CashFlowFigure::Kind::Account:
+    case CashFlowFigure::Kind::Banks:
+        query.setSql(statementLines(sqlDetalheSaldoBanco().in(dialect)));
+        bindPeriod(query, parameters, figure.quinzena, figure.coluna);
+        query.paramByName(QStringLiteral("filtra_conta"))
+            .setInteger(figure.kind == CashFlowFigure::Kind::Account ? 1 : 0);
+        query.paramByName(QStringLiteral("numero_conta")).setText(figure.numeroConta);
+        query.paramByName(QStringLiteral("nome_conta")).setText(figure.descricao);
+        break;
+    case CashFlowFigure::Kind::Closing:
+        query.setSql(statementLines(sqlDetalheSaldoFinal().in(dialect)));
+        bindMovementParameters(query, parameters);
+        bindPeriod(query, parameters, figure.quinzena, figure.coluna);
+        break;
+    }
+    declareTypes(query);
+    query.open();
+    normalizeDrillDownValues(query);
+    query.first();
+}
+
+double drillDownTotal(const dbe::Query& query) {
+    const dbe::ResultSet& rows = query.rows();
+    int column = -1;
+    for (int c = 0; c < rows.columnCount(); ++c) {
+        if (rows.columns()[size_t(c)].name.compare(kCounted, Qt::CaseInsensitive) == 0)
+            column = c;
+    }
+    if (column < 0)
+        return 0.0;
+    double total = 0.0;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        total += rows.value(r, column).toDouble();
+    return std::round(total * 100.0) / 100.0;
+}
+
+QString drillDownTitle(const QString& field) {
+    static const QHash<QString, QString> titles{
+        {QStringLiteral("DIA"), QStringLiteral("Dia")},
+        {QStringLiteral("DATA"), QStringLiteral("Data")},
+        {QStringLiteral("LANCAMENTO"), QStringLiteral("Lançamento")},
+        {QStringLiteral("ORIGEM"), QStringLiteral("Origem")},
+        {QStringLiteral("EMPRESA"), QStringLiteral("Empresa")},
+        {QStringLiteral("EMPRESA_LOCAL"), QStringLiteral("Empresa Local")},
+        {QStringLiteral("CONTA"), QStringLiteral("Conta")},
+        {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
+        {QStringLiteral("EMPENHO"), QStringLiteral("Empenho")},
+        {QStringLiteral("GRUPO"), QStringLiteral("Grupo")},
+        {QStringLiteral("ESPECIE"), QStringLiteral("Espécie")},
+        {QStringLiteral("TIPO"), QStringLiteral("Tipo")},
+        {QStringLiteral("VALOR"), QStringLiteral("Valor")},
+        {QStringLiteral("VALOR_SINAL"), QStringLiteral("Valor com Sinal")},
+        {QStringLiteral("INDICE"), QStringLiteral("Índice")},
+        {QStringLiteral("VALOR_CONTADO"), QStringLiteral("Valor Contado")},
+    };
+    return titles.value(field.toUpper(), field);
+}
+
+} // namespace cashflow

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "reports/CashFlowDataSets.h"
+#include "reports/CashFlowFigure.h"
+
+#include <QString>
+
+namespace dbe {
+class Query;
+}
+
+// The rows behind one figure of the cash-flow report, read on the library's alias with the
+// parameters of the run that printed it (selection list 1 still holds that run's companies).
+namespace cashflow {
+
+// Closes the query, gives it the statement for the figure's block, binds the run's parameters
+// and the figure's keys by name and opens it. Database errors propagate.
+void openDrillDown(dbe::Query& query, const CashFlowFigure& figure,
+                   const CashFlowDataSets::Parameters& parameters);
+
+// Brings the fetched values in line with the declared types (numbers as doubles, days and
+// date-times as date-times), also after the query ran again in another order.
+void normalizeDrillDownValues(dbe::Query& query);
+
+// The sum of the rows' VALOR_CONTADO, rounded to cents: the figure the rows explain.
+double drillDownTotal(const dbe::Query& query);
+
+// Column titles of the drill-down rows, by field name.
+QString drillDownTitle(const QString& field);
+
+} // namespace cashflow

@@ -1,0 +1,317 @@
+#include "reports/U_DetalheFluxoCaixa.h"
+
+#include "app/Application.h"
+#include "data/SqlDialect.h"
+#include "dbe/Query.h"
+#include "forms/FormLifecycle.h"
+#include "forms/QueryTableModel.h"
+#include "forms/U_ExportarExcel.h"
+#include "report/NumberFormat.h"
+#include "report/Pipeline.h"
+#include "report/Report.h"
+#include "report/TextElements.h"
+#include "report/Viewer.h"
+#include "reports/CashFlowDrillDown.h"
+
+#include <QBoxLayout>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kMoney = QStringLiteral("#,0.00;(#,0.00)");
+
+// Money columns read as the report prints them.
+class MoneyDelegate : public QStyledItemDelegate {
+public:
+    MoneyDelegate(QString pattern, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , format_(std::move(pattern)) {}
+    // The stored number through the report's format; empty for Null.
+    QString textFor(const QModelIndex& index) const {
+        const QVariant raw = index.data(Qt::EditRole);
+        bool ok = false;
+        const double number = raw.toDouble(&ok);
+        return raw.isValid() && ok ? format_.format(number) : QString();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = textFor(index);
+    }
+
+private:
+    report::NumberFormat format_;
+};
+
+QString money(double value) {
+    return report::NumberFormat(kMoney).format(value);
+}
+
+// The printed list: one line per row with the columns that identify it, and the total.
+struct PrintColumn {
+    const char* field;
+    double width; // mm
+    bool number;
+};
+constexpr PrintColumn kPrintColumns[] = {
+    {"DIA", 16, false},          {"DATA", 24, false},       {"LANCAMENTO", 30, false},
+    {"ORIGEM", 22, false},       {"CONTA", 36, false},      {"DOCUMENTO", 52, false},
+    {"EMPENHO", 36, false},      {"VALOR_SINAL", 18, true}, {"INDICE", 12, true},
+    {"VALOR_CONTADO", 20, true},
+};
+
+} // namespace
+
+TF_DetalheFluxoCaixa::TF_DetalheFluxoCaixa(QWidget* parent)
+    : TF_Consult_Form5(parent) {
+    setObjectName(QStringLiteral("F_DetalheFluxoCaixa"));
+    setWindowTitle(QStringLiteral("Detalhe do Fluxo de Caixa"));
+    setClientSize(980, 460);
+    b_detalhe->setVisible(false);
+    B_Exportar = ToolBar1->addSpeedButton(QStringLiteral("B_Exportar"), QStringLiteral("&Exportar"),
+                                          QStringLiteral("Exportar a consulta para planilha"),
+                                          forms::ToolGlyph::Export);
+    B_Exportar->setOnClick([this](QObject* Sender) { B_ExportarClick(Sender); });
+    b_imprime->setOnClick([this](QObject* Sender) { b_imprimeClick(Sender); });
+
+    Q_Detalhe = new dbe::Query(::data::libraryAlias, this);
+    Q_Detalhe->setObjectName(QStringLiteral("Q_Detalhe"));
+
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("body"));
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(4, 4, 4, 4);
+    DBGrid1 = new QTableView(body);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setAlternatingRowColors(true);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBGrid1->verticalHeader()->hide();
+    model_ = new forms::QueryTableModel(Q_Detalhe, this);
+    model_->attachTo(DBGrid1);
+    attachTitleClick(DBGrid1);
+    column->addWidget(DBGrid1, 1);
+
+    Lbl_Total = new QLabel(body);
+    Lbl_Total->setObjectName(QStringLiteral("Lbl_Total"));
+    Lbl_Total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = Lbl_Total->font();
+    bold.setBold(true);
+    Lbl_Total->setFont(bold);
+    column->addWidget(Lbl_Total);
+    static_cast<QBoxLayout*>(layout())->addWidget(body, 1);
+
+    exporter_ = std::make_unique<SpreadsheetExporter>(this);
+}
+
+TF_DetalheFluxoCaixa::~TF_DetalheFluxoCaixa() = default;
+
+void TF_DetalheFluxoCaixa::Exibe(const CashFlowFigure& figure,
+                                 const CashFlowDataSets::Parameters& parameters,
+                                 const QString& printedText) {
+    caption_ = figure.caption(parameters.dataInicial);
+    printedText_ = printedText;
+    setWindowTitle(QStringLiteral("Detalhe do Fluxo de Caixa: ") + caption_);
+    model_->refresh();
+    cashflow::openDrillDown(*Q_Detalhe, figure, parameters);
+    model_->refresh();
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const QString field = model_->fieldName(c);
+        model_->setColumnTitle(field, cashflow::drillDownTitle(field));
+        if (field == QLatin1String("VALOR") || field == QLatin1String("VALOR_SINAL") ||
+            field == QLatin1String("VALOR_CONTADO"))
+            DBGrid1->setItemDelegateForColumn(c, new MoneyDelegate(kMoney, DBGrid1));
+        else if (field == QLatin1String("INDICE"))
+            DBGrid1->setItemDelegateForColumn(
+                c, new MoneyDelegate(QStringLiteral("#,0.0000"), DBGrid1));
+    }
+    fitColumns();
+    if (model_->rowCount() > 0)
+        selectRow(0);
+    showTotal();
+}
+
+void TF_DetalheFluxoCaixa::CliqueTitulo(QTableView* Grid, int Column) {
+    TF_Consult_Form5::CliqueTitulo(Grid, Column);
+    cashflow::normalizeDrillDownValues(*Q_Detalhe);
+    model_->refresh();
+    fitColumns();
+}
+
+void TF_DetalheFluxoCaixa::FormShow(QObject* Sender) {
+    TF_Consult_Form5::FormShow(Sender);
+    fitColumns();
+}
+
+// Wide enough for what the rows hold, but no column wider than a third of the window.
+void TF_DetalheFluxoCaixa::fitColumns() {
+    DBGrid1->resizeColumnsToContents();
+    const int widest = std::max(120, width() / 3);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (DBGrid1->columnWidth(c) > widest)
+            DBGrid1->setColumnWidth(c, widest);
+    }
+}
+
+void TF_DetalheFluxoCaixa::showTotal() {
+    total_ = cashflow::drillDownTotal(*Q_Detalhe);
+    // The printed figure: "1.234,56" or "(1.234,56)" in the workstation's separators.
+    QString text = printedText_;
+    const bool negative = text.startsWith(QLatin1Char('('));
+    text.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    bool ok = false;
+    double printed = QLocale().toDouble(text, &ok);
+    if (negative)
+        printed = -printed;
+    matches_ = ok && std::abs(printed - total_) < 0.005;
+    QString line = QStringLiteral("%1 lançamento(s)    Total: %2    Valor no relatório: %3")
+                       .arg(model_->rowCount())
+                       .arg(money(total_), printedText_);
+    if (!matches_)
+        line += QStringLiteral("    Diferença: %1").arg(money(total_ - (ok ? printed : 0.0)));
+    Lbl_Total->setText(line);
+    Lbl_Total->setStyleSheet(matches_ ? QString() : QStringLiteral("color: #B00000"));
+}
+
+void TF_DetalheFluxoCaixa::B_LocalizaClick(QObject* Sender) {
+    TF_Consult_Form5::B_LocalizaClick(Sender);
+    bool accepted = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("Localizar"),
+                                               QStringLiteral("Texto a localizar:"),
+                                               QLineEdit::Normal, QString(), &accepted);
+    if (!accepted || text.trimmed().isEmpty())
+        return;
+    if (!Localiza(text.trimmed()))
+        QMessageBox::information(this, QStringLiteral("Localizar"),
+                                 QStringLiteral("Registro não encontrado."));
+}
+
+bool TF_DetalheFluxoCaixa::Localiza(const QString& text) {
+    const int rows = model_->rowCount();
+    const int start = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : -1;
+    for (int step = 1; step <= rows; ++step) {
+        const int row = (start + step) % rows;
+        for (int c = 0; c < model_->columnCount(); ++c) {
+            const QModelIndex index = model_->index(row, c);
+            const QString shown = TextoCelula(row, c);
+            if (shown.contains(text, Qt::CaseInsensitive)) {
+                selectRow(row);
+                DBGrid1->scrollTo(index);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void TF_DetalheFluxoCaixa::selectRow(int row) {
+    // The current row, not only the selection: the query follows it.
+    DBGrid1->selectionModel()->setCurrentIndex(
+        model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QString TF_DetalheFluxoCaixa::TextoCelula(int row, int column) const {
+    const QModelIndex index = model_->index(row, column);
+    if (const auto* money =
+            dynamic_cast<const MoneyDelegate*>(DBGrid1->itemDelegateForIndex(index)))
+        return money->textFor(index);
+    return index.data().toString();
+}
+
+void TF_DetalheFluxoCaixa::B_ExportarClick(QObject*) {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar"), QString(),
+                                                      QStringLiteral("Planilha do Excel (*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    exporter_->exportar_excel2(*Q_Detalhe, path);
+}
+
+void TF_DetalheFluxoCaixa::MontaListagem(report::Report& list, report::Pipeline& pipeline) const {
+    list.setPaperSize(QSizeF(210, 297));
+    list.setDesignOrientation(report::Orientation::Landscape);
+    list.setOrientation(report::Orientation::Landscape);
+    list.setMargins({8, 8, 10, 10});
+    list.setPrintJobName(QStringLiteral("Detalhe do Fluxo de Caixa"));
+    list.setPipeline(&pipeline);
+
+    const report::FontStyle regular = report::FontStyle::arial(7);
+    const report::FontStyle bold = report::FontStyle::arial(7, true);
+    report::Band& header = list.pageHeader();
+    header.setHeight(14);
+    auto& title = header.add<report::Label>(QStringLiteral("Titulo"));
+    title.setGeometry(0, 0, 277, 6);
+    title.setFont(report::FontStyle::arial(11, true));
+    title.setText(QStringLiteral("Detalhe do Fluxo de Caixa: ") + caption_);
+    report::Band& detail = list.detail();
+    detail.setHeight(4);
+    double left = 0;
+    for (const PrintColumn& c : kPrintColumns) {
+        const QString field = QString::fromLatin1(c.field);
+        auto& heading = header.add<report::Label>(QStringLiteral("Titulo_") + field);
+        heading.setGeometry(left, 9, c.width - 1, 4);
+        heading.setFont(bold);
+        heading.setText(cashflow::drillDownTitle(field));
+        auto& value = detail.add<report::DataText>(QStringLiteral("Campo_") + field);
+        value.setGeometry(left, 0, c.width - 1, 4);
+        value.setField(field);
+        value.setFont(regular);
+        if (c.number) {
+            heading.setAlignment(Qt::AlignRight);
+            value.setAlignment(Qt::AlignRight);
+            value.setDisplayFormat(field == QLatin1String("INDICE") ? QStringLiteral("#,0.0000")
+                                                                    : kMoney);
+        }
+        left += c.width;
+    }
+    report::Band& summary = list.summary();
+    summary.setHeight(8);
+    auto& totalLabel = summary.add<report::Label>(QStringLiteral("Total"));
+    totalLabel.setGeometry(0, 2, 120, 4);
+    totalLabel.setFont(bold);
+    totalLabel.setText(QStringLiteral("Total (valor no relatório: %1)").arg(printedText_));
+    auto& total = summary.add<report::Sum>(QStringLiteral("Soma_VALOR_CONTADO"));
+    total.setGeometry(left - 20, 2, 19, 4);
+    total.setField(QStringLiteral("VALOR_CONTADO"));
+    total.setFont(bold);
+    total.setAlignment(Qt::AlignRight);
+    total.setDisplayFormat(kMoney);
+}
+
+void TF_DetalheFluxoCaixa::b_imprimeClick(QObject*) {
+    report::QueryPipeline pipeline(QStringLiteral("Detalhe"), *Q_Detalhe);
+    report::Report list;
+    MontaListagem(list, pipeline);
+    list.setDeviceType(report::kDevicePrinter);
+    list.setShowPrintDialog(true);
+    list.setShowCancelDialog(true);
+    const int current = Q_Detalhe->recNo();
+    list.print();
+    if (current >= 0)
+        Q_Detalhe->moveTo(current);
+}
+
+void connectCashFlowDrillDown(report::Viewer& viewer, QWidget* owner,
+                              std::function<CashFlowDataSets::Parameters()> parameters) {
+    QObject::connect(&viewer, &report::Viewer::sourceActivated, owner,
+                     app::guarded(owner, [owner, parameters = std::move(parameters)](
+                                             const QVariantMap& source, const QString& text) {
+                         const auto figure = CashFlowFigure::fromSource(source);
+                         if (!figure)
+                             return;
+                         auto window = forms::createForm<TF_DetalheFluxoCaixa>(owner);
+                         window->setAttribute(Qt::WA_DeleteOnClose);
+                         window->Exibe(*figure, parameters(), text);
+                         // Beside the preview, which owns it: several figures can be compared.
+                         window.release()->show();
+                     }));
+}

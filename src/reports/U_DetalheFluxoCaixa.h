@@ -1,0 +1,85 @@
+#pragma once
+
+#include "forms/C_Consult_Form5.h"
+#include "reports/CashFlowDataSets.h"
+#include "reports/CashFlowFigure.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QTableView;
+class SpreadsheetExporter;
+
+namespace dbe {
+class Query;
+}
+namespace forms {
+class QueryTableModel;
+}
+namespace report {
+class Pipeline;
+class Report;
+class Viewer;
+} // namespace report
+
+// The consultation window that lists what makes up one figure of the cash-flow report: the
+// movements (or balances and movements) behind it, with their sum beside the printed figure.
+// The grid sorts by a click on a column title; Localizar finds a text in the rows, Imprime
+// prints them, Exportar writes them to a spreadsheet.
+class TF_DetalheFluxoCaixa : public TF_Consult_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_DetalheFluxoCaixa(QWidget* parent = nullptr);
+    ~TF_DetalheFluxoCaixa() override;
+
+    dbe::Query* Q_Detalhe = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QLabel* Lbl_Total = nullptr;
+    forms::SpeedButton* B_Exportar = nullptr;
+
+    // Reads the rows of the figure with the parameters of the run that printed it;
+    // `printedText` is the figure as the report shows it. Database errors propagate.
+    void Exibe(const CashFlowFigure& figure, const CashFlowDataSets::Parameters& parameters,
+               const QString& printedText);
+
+    // Sorts by the column as the base does, with the values read as the first time.
+    void CliqueTitulo(QTableView* Grid, int Column) override;
+    void FormShow(QObject* Sender) override;
+
+    // Asks for a text and moves to the next row that shows it.
+    void B_LocalizaClick(QObject* Sender) override;
+    // Moves to the first row after the current one (wrapping round) with a cell that contains
+    // the text, without regard to case; false, and the row stays, when none has it.
+    bool Localiza(const QString& text);
+    // The text a cell of the grid shows (money as the report prints it).
+    QString TextoCelula(int row, int column) const;
+    void b_imprimeClick(QObject* Sender);
+    // The printed list of the rows of `pipeline` (over Q_Detalhe): title, one line per row
+    // and the total beside the printed figure.
+    void MontaListagem(report::Report& list, report::Pipeline& pipeline) const;
+    void B_ExportarClick(QObject* Sender);
+
+    // The sum of the listed rows and whether it matches the printed figure to the cent.
+    double totalListado() const { return total_; }
+    bool confere() const { return matches_; }
+
+private:
+    void showTotal();
+    void selectRow(int row);
+    void fitColumns();
+
+    forms::QueryTableModel* model_ = nullptr;
+    std::unique_ptr<SpreadsheetExporter> exporter_;
+    QString caption_;
+    QString printedText_;
+    double total_ = 0.0;
+    bool matches_ = false;
+};
+
+// Opens the drill-down window over `owner` whenever a figure of the cash-flow report is
+// double-clicked (or chosen with Enter) in `viewer`; `parameters` gives those of the run shown.
+void connectCashFlowDrillDown(report::Viewer& viewer, QWidget* owner,
+                              std::function<CashFlowDataSets::Parameters()> parameters);
