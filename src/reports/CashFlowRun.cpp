@@ -103,6 +103,7 @@ QString CashFlowRun::noDataMessage() {
 
 CashFlowRun::Preparation CashFlowRun::prepare(const CashFlowRunParameters& parameters) {
     balancesFortnight_.reset(); // the company list and the parameters change
+    parameters_ = parameters;
     Preparation result;
     result.companies = dataSets_->resolveCompanyFilter(parameters.empresas);
     if (!result.companies.ok()) {

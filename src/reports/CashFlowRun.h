@@ -83,15 +83,20 @@ public:
     report::Report& ppReport();
     // The parameters of the run being prepared or printed.
     const CashFlowDataSets::Parameters& boundParameters() const { return bound_; }
+    // What the last prepare() was asked for.
+    const CashFlowRunParameters& runParameters() const { return parameters_; }
 
-private:
+    // Makes the balance data sets hold a fortnight of the prepared run; they are read again only
+    // when they hold another one.
     void reopenBalances(int quinzena);
 
+private:
     std::unique_ptr<CashFlowDataSets> dataSets_;
     std::unique_ptr<report::QueryPipeline> ppRelatorio_;
     std::unique_ptr<report::QueryPipeline> ppBDEPipelineSaldo_;
     std::unique_ptr<report::QueryPipeline> ppBDEPipeline_;
     std::unique_ptr<CashFlowLayout> layout_;
     CashFlowDataSets::Parameters bound_;
+    CashFlowRunParameters parameters_;
     std::optional<int> balancesFortnight_; // the fortnight the balance data sets hold
 };
