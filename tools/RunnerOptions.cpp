@@ -85,10 +85,14 @@ std::optional<RunnerOptions> parseOptions(const QStringList& arguments, QString&
     const QCommandLineOption xlsxReportOneSheet(
         QStringLiteral("xlsx-report-one-sheet"),
         QStringLiteral("Na planilha do relatório, todas as quinzenas numa só aba."));
+    const QCommandLineOption closingChart(
+        QStringLiteral("closing-chart"),
+        QStringLiteral("No PDF, uma página com o gráfico do saldo final ao fim de cada quinzena."));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    QStringLiteral("Sem linha de progresso."));
     parser.addOptions({database, pg, user, sessionCompany, from, to, base, companies, local,
-                       species, format, days, output, xlsx, xlsxReport, xlsxReportOneSheet, quiet});
+                       species, format, days, output, xlsx, xlsxReport, xlsxReportOneSheet,
+                       closingChart, quiet});
 
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -171,6 +175,7 @@ std::optional<RunnerOptions> parseOptions(const QStringList& arguments, QString&
     o.output = parser.value(output);
     o.xlsxReport = parser.value(xlsxReport);
     o.xlsxReportOneSheet = parser.isSet(xlsxReportOneSheet);
+    o.closingChart = parser.isSet(closingChart);
     if (o.output.isEmpty() && o.xlsxReport.isEmpty()) {
         error = QStringLiteral("informe o arquivo PDF com --output ARQUIVO (ou a planilha com "
                                "--xlsx-report ARQUIVO)");

@@ -29,6 +29,7 @@ struct RunnerOptions {
     QString xlsx;                    // optional spreadsheet of the movements
     QString xlsxReport;              // optional workbook of the laid-out report
     bool xlsxReportOneSheet = false; // its fortnights as blocks of one sheet
+    bool closingChart = false;       // a closing-line chart page ends each fortnight of the PDF
     bool quiet = false;
 };
 

@@ -175,6 +175,7 @@ int runReport(const RunnerOptions& o) {
             pages = count;
             progress.step(QStringLiteral("página %1").arg(count));
         });
+        run.layout().setClosingChartPage(o.closingChart);
         run.writePdf(o.output);
         progress.done(QStringLiteral("%1: %2 páginas").arg(o.output).arg(pages));
     }

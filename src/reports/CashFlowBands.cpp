@@ -1,6 +1,7 @@
 #include "CashFlowLayout.h"
 #include "report/GraphicElements.h"
 #include "report/Group.h"
+#include "report/LineChart.h"
 #include "report/SubReport.h"
 #include "report/TextElements.h"
 
@@ -266,6 +267,17 @@ void CashFlowLayout::buildGroups() {
     dates.setBeforePrint([this](Band&) { ppGroupHeaderBand3BeforePrint(); });
     fortnight.footer().setName(QStringLiteral("ppGroupFooterBand3"));
     fortnight.footer().setHeight(0);
+    // The optional chart of the closing line ends the fortnight (setClosingChartPage).
+    auto& chart = place<LineChart>(fortnight.footer(), QStringLiteral("ppGraficoSaldoFinal"), 0,
+                                   4.0, kPrintableWidth, 100.0);
+    chart.setPipeline(sources_.saldoFinal);
+    QStringList days;
+    for (int k = 1; k <= 15; ++k)
+        days << dayField(k);
+    chart.setFields(days);
+    chart.setDisplayFormat(kMoney);
+    chart.setAnchor(HorizontalAnchor::Stretch);
+    chart.setVisible(false);
 
     Group& quebra = r.addGroup(QStringLiteral("ppGroupQUEBRA"), QStringLiteral("QUEBRA"));
     quebra.header().setName(QStringLiteral("ppGroupHeaderBand5"));
