@@ -10,6 +10,7 @@
 #include "SqliteDemoLoader.h"
 #include "data/SqlDialect.h"
 #include "dbe/Database.h"
+#include "dbe/Field.h"
 #include "dbe/HostConnection.h"
 #include "dbe/Query.h"
 #include "report/PageModel.h"
@@ -133,7 +134,20 @@ int main(int argc, char** argv) {
         const int rows = run.dataSets().Q_Relatorio->recordCount();
         const QString pdf = scratch.filePath(QStringLiteral("fluxo.pdf"));
         const QString xlsx = scratch.filePath(QStringLiteral("fluxo.xlsx"));
-        // Both exports read the balances of every fortnight themselves.
+        // Both exports read the balances of every fortnight themselves; the time of those
+        // statements alone shows what each export adds to them.
+        std::vector<int> fortnights;
+        dbe::Query& movements = *run.dataSets().Q_Relatorio;
+        for (movements.first(); !movements.eof(); movements.next()) {
+            const int q = int(movements.fieldByName(QStringLiteral("QUINZENA")).asInteger());
+            if (fortnights.empty() || fortnights.back() != q)
+                fortnights.push_back(q);
+        }
+        movements.first();
+        const Measure balances = measure(repeat, [&] {
+            for (const int q : fortnights)
+                run.dataSets().openSaldos(run.boundParameters(), q);
+        });
         const Measure pdfTime = measure(repeat, [&] { run.writePdf(pdf); });
         const Measure bookTime = measure(repeat, [&] { exportCashFlowWorkbook(run, xlsx); });
         const int pages = run.ppReport().pages() ? run.ppReport().pages()->pageCount() : 0;
@@ -145,6 +159,10 @@ int main(int argc, char** argv) {
         std::printf("workbook export:  %8.3f s  peak +%ld KiB  (%lld bytes)\n", bookTime.seconds,
                     bookTime.peakAboveKib, static_cast<long long>(QFileInfo(xlsx).size()));
         std::printf("workbook / PDF:   %8.3f (goal <= 1)\n", bookTime.seconds / pdfTime.seconds);
+        std::printf("balance statements of the %zu fortnights alone: %.3f s; beyond them the "
+                    "PDF takes %.3f s, the workbook %.3f s\n",
+                    fortnights.size(), balances.seconds, pdfTime.seconds - balances.seconds,
+                    bookTime.seconds - balances.seconds);
     }
     alias.release();
     return 0;

@@ -115,8 +115,6 @@ struct OpenGroup {
 };
 
 enum class RowKind {
-    Title,
-    Text,
     Dates,
     Type,
     Origin,
@@ -130,7 +128,9 @@ enum class RowKind {
     Correction
 };
 
-std::optional<std::uint32_t> fillOf(RowKind kind, int column) {
+// The stripes, and the silver of the sum and bank lines, belong to the day columns: without them
+// only the item and group-name lines keep their silver total.
+std::optional<std::uint32_t> fillOf(bool days, RowKind kind, int column) {
     switch (kind) {
     case RowKind::Type:
     case RowKind::BankTitle:
@@ -144,7 +144,8 @@ std::optional<std::uint32_t> fillOf(RowKind kind, int column) {
     case RowKind::Item:
     case RowKind::GroupFooter:
     case RowKind::Account:
-        if (column == kTotalColumn)
+        if (column == kTotalColumn &&
+            (days || kind == RowKind::Item || kind == RowKind::GroupHeader))
             return kSilver;
         if (column > 0 && column < kTotalColumn && column % 2 == 0)
             return kStripeGrey;
@@ -154,11 +155,11 @@ std::optional<std::uint32_t> fillOf(RowKind kind, int column) {
     }
 }
 
-CellStyle styleOf(RowKind kind, int column, bool bold, double points = 8) {
+CellStyle styleOf(bool days, RowKind kind, int column, bool bold, double points = 8) {
     CellStyle style;
     style.pointSize = points;
     style.bold = bold;
-    style.fill = fillOf(kind, column);
+    style.fill = fillOf(days, kind, column);
     if (column > 0)
         style.alignment = CellAlignment::Right;
     if (kind == RowKind::GroupHeader)
@@ -170,8 +171,8 @@ CellStyle styleOf(RowKind kind, int column, bool bold, double points = 8) {
     return style;
 }
 
-CellStyle moneyOf(RowKind kind, int column, bool bold) {
-    CellStyle style = styleOf(kind, column, bold);
+CellStyle moneyOf(bool days, RowKind kind, int column, bool bold) {
+    CellStyle style = styleOf(days, kind, column, bold);
     style.numberFormat = kMoney;
     return style;
 }
@@ -340,15 +341,15 @@ void CashFlowWorkbookWriter::writeSheetHeader() {
 
 void CashFlowWorkbookWriter::writeDates(const QDate& first) {
     datesRow_ = nextRow({}, 15);
-    CellStyle blank = styleOf(RowKind::Dates, 0, false);
+    CellStyle blank = styleOf(showDays_, RowKind::Dates, 0, false);
     sheet_->writeBlank(datesRow_, 0, blank);
     for (int k = 1; k <= kDays; ++k) {
-        CellStyle date = styleOf(RowKind::Dates, k, false);
+        CellStyle date = styleOf(showDays_, RowKind::Dates, k, false);
         date.alignment = CellAlignment::Centre;
         date.numberFormat = kDate;
         sheet_->writeDate(datesRow_, k, first.addDays(k - 1), date);
     }
-    CellStyle total = styleOf(RowKind::Dates, kTotalColumn, true);
+    CellStyle total = styleOf(showDays_, RowKind::Dates, kTotalColumn, true);
     total.alignment = CellAlignment::Centre;
     sheet_->writeText(datesRow_, kTotalColumn, QStringLiteral("Total Período"), total);
 }
@@ -382,7 +383,7 @@ void CashFlowWorkbookWriter::fullWidthRow(int row, RowKind kind, const QString& 
                                           const CellStyle& textStyle) {
     sheet_->writeText(row, 0, text, textStyle);
     for (int column = 1; column <= kTotalColumn; ++column)
-        sheet_->writeBlank(row, column, styleOf(kind, column, false));
+        sheet_->writeBlank(row, column, styleOf(showDays_, kind, column, false));
 }
 
 void CashFlowWorkbookWriter::openGroup(int level, const MovementRow& row) {
@@ -393,19 +394,19 @@ void CashFlowWorkbookWriter::openGroup(int level, const MovementRow& row) {
         groups_[size_t(level)].firstRow = row_ + 1;
         break;
     case Type: {
-        CellStyle style = styleOf(RowKind::Type, 0, true, 12);
+        CellStyle style = styleOf(showDays_, RowKind::Type, 0, true, 12);
         fullWidthRow(nextRow({kTypeLevel}, 18), RowKind::Type, row.type, style);
         break;
     }
     case Origin: {
-        CellStyle style = styleOf(RowKind::Origin, 0, false, 9);
+        CellStyle style = styleOf(showDays_, RowKind::Origin, 0, false, 9);
         fullWidthRow(nextRow({kOriginLevel}, 16), RowKind::Origin, row.origin, style);
         break;
     }
     case ClassGroup:
         // The synthetic format prints a classification group as its sum line only.
         if (analytic_) {
-            CellStyle style = styleOf(RowKind::GroupHeader, 0, false, 9);
+            CellStyle style = styleOf(showDays_, RowKind::GroupHeader, 0, false, 9);
             fullWidthRow(nextRow({kGroupLevel}, 15), RowKind::GroupHeader, row.group, style);
         }
         groups_[size_t(level)].firstRow = row_ + 1;
@@ -419,14 +420,14 @@ void CashFlowWorkbookWriter::dayCells(int row, RowKind kind, const DayValues& va
     for (int k = 1; k <= kDays; ++k) {
         const std::optional<double>& value = values.days[size_t(k - 1)];
         if (value)
-            sheet_->writeNumber(row, k, *value, moneyOf(kind, k, bold));
+            sheet_->writeNumber(row, k, *value, moneyOf(showDays_, kind, k, bold));
         else
-            sheet_->writeBlank(row, k, moneyOf(kind, k, bold));
+            sheet_->writeBlank(row, k, moneyOf(showDays_, kind, k, bold));
     }
     // The row's total is its 15 days; the figure stored is the one the data set gives.
     sheet_->writeFormula(row, kTotalColumn,
                          QStringLiteral("SUM(%1)").arg(rangeName(row, 1, row, kDays)),
-                         values.total.value_or(0.0), moneyOf(kind, kTotalColumn, true));
+                         values.total.value_or(0.0), moneyOf(showDays_, kind, kTotalColumn, true));
 }
 
 void CashFlowWorkbookWriter::writeItem(const MovementRow& row) {
@@ -435,7 +436,7 @@ void CashFlowWorkbookWriter::writeItem(const MovementRow& row) {
     fortnightSums_.add(row.values);
     // Hidden under its group's sum line in the synthetic format, shown in the analytical one.
     const int item = nextRow({kItemLevel, !analytic_, false});
-    sheet_->writeText(item, 0, row.item, styleOf(RowKind::Item, 0, false));
+    sheet_->writeText(item, 0, row.item, styleOf(showDays_, RowKind::Item, 0, false));
     dayCells(item, RowKind::Item, row.values, false);
 }
 
@@ -444,7 +445,7 @@ void CashFlowWorkbookWriter::sumCells(int row, RowKind kind, const Sums& sums, i
     for (int column = 1; column <= kTotalColumn; ++column) {
         sheet_->writeFormula(row, column,
                              function.arg(rangeName(firstRow, column, lastRow, column)),
-                             sums.column(column), moneyOf(kind, column, true));
+                             sums.column(column), moneyOf(showDays_, kind, column, true));
     }
 }
 
@@ -458,19 +459,19 @@ void CashFlowWorkbookWriter::closeGroup(int level, const MovementRow& row) {
         const int footer = nextRow({kGroupLevel, false, !analytic_});
         // The synthetic line carries the group's name; the analytical one has it above.
         sheet_->writeText(footer, 0, analytic_ ? QString() : row.group,
-                          styleOf(RowKind::GroupFooter, 0, false));
+                          styleOf(showDays_, RowKind::GroupFooter, 0, false));
         sumCells(footer, RowKind::GroupFooter, group.sums, group.firstRow, last, subtotal);
         break;
     }
     case Origin: {
         const int footer = nextRow({kOriginLevel});
-        sheet_->writeBlank(footer, 0, styleOf(RowKind::Origin, 0, false));
+        sheet_->writeBlank(footer, 0, styleOf(showDays_, RowKind::Origin, 0, false));
         sumCells(footer, RowKind::Origin, group.sums, group.firstRow + 1, last, subtotal);
         break;
     }
     case Type: {
         const int footer = nextRow({kTypeLevel});
-        sheet_->writeBlank(footer, 0, styleOf(RowKind::Type, 0, false));
+        sheet_->writeBlank(footer, 0, styleOf(showDays_, RowKind::Type, 0, false));
         sumCells(footer, RowKind::Type, group.sums, group.firstRow + 1, last, subtotal);
         typeRows_.emplace_back(row.type.isEmpty() ? QStringLiteral("(sem tipo)") : row.type,
                                footer);
@@ -494,7 +495,7 @@ void CashFlowWorkbookWriter::writeBalances(int quinzena) {
     dbe::Query& accounts = *run_.dataSets().Q_Saldo;
 
     nextRow(); // the printed report leaves a gap above the bank block
-    const CellStyle titleStyle = styleOf(RowKind::BankTitle, 0, true, 12);
+    const CellStyle titleStyle = styleOf(showDays_, RowKind::BankTitle, 0, true, 12);
     fullWidthRow(nextRow({}, 18), RowKind::BankTitle, QStringLiteral("Banco"), titleStyle);
 
     const int firstAccount = row_ + 1;
@@ -507,13 +508,13 @@ void CashFlowWorkbookWriter::writeBalances(int quinzena) {
         const QString number = accounts.fieldByName(QStringLiteral("NUMERO_CONTA")).asString();
         const QString name = accounts.fieldByName(QStringLiteral("DESCRICAO")).asString();
         sheet_->writeText(account, 0, number + QStringLiteral("  ") + name,
-                          styleOf(RowKind::Account, 0, false));
+                          styleOf(showDays_, RowKind::Account, 0, false));
         dayCells(account, RowKind::Account, values, false);
     }
     const int lastAccount = row_;
 
     const int summary = nextRow();
-    sheet_->writeBlank(summary, 0, styleOf(RowKind::BankSummary, 0, false));
+    sheet_->writeBlank(summary, 0, styleOf(showDays_, RowKind::BankSummary, 0, false));
     std::vector<double> bankSums;
     for (int column = 1; column <= kTotalColumn; ++column)
         bankSums.push_back(sums.column(column));
@@ -522,7 +523,8 @@ void CashFlowWorkbookWriter::writeBalances(int quinzena) {
                  QStringLiteral("SUM(%1)"));
     } else {
         for (int column = 1; column <= kTotalColumn; ++column)
-            sheet_->writeNumber(summary, column, 0.0, moneyOf(RowKind::BankSummary, column, true));
+            sheet_->writeNumber(summary, column, 0.0,
+                                moneyOf(showDays_, RowKind::BankSummary, column, true));
     }
     writeClosingLine(bankSums, summary);
 }
@@ -555,15 +557,15 @@ void CashFlowWorkbookWriter::writeClosingLine(const std::vector<double>& bankSum
         outsideRow = nextRow();
         sheet_->writeText(*outsideRow, 0,
                           QStringLiteral("Movimentos não considerados no saldo final"),
-                          styleOf(RowKind::Correction, 0, false));
+                          styleOf(showDays_, RowKind::Correction, 0, false));
         for (int column = 1; column <= kTotalColumn; ++column)
             sheet_->writeNumber(*outsideRow, column, outside[size_t(column)],
-                                moneyOf(RowKind::Correction, column, false));
+                                moneyOf(showDays_, RowKind::Correction, column, false));
     }
 
     const int line = nextRow({}, 18);
     closingRow_ = line;
-    CellStyle label = styleOf(RowKind::Closing, 0, true, 9);
+    CellStyle label = styleOf(showDays_, RowKind::Closing, 0, true, 9);
     sheet_->writeText(line, 0, QStringLiteral("Saldo Final"), label);
     for (int column = 1; column <= kTotalColumn; ++column) {
         QString formula = cellName(bankSumRow, column) +
@@ -572,7 +574,7 @@ void CashFlowWorkbookWriter::writeClosingLine(const std::vector<double>& bankSum
         if (outsideRow)
             formula += QLatin1Char('+') + cellName(*outsideRow, column);
         sheet_->writeFormula(line, column, formula, figure(column),
-                             moneyOf(RowKind::Closing, column, true));
+                             moneyOf(showDays_, RowKind::Closing, column, true));
     }
 }
 
