@@ -238,7 +238,7 @@ TEST_F(CashFlowRunnerTest, WritesTheLaidOutReportAsAWorkbook) {
     const QString missing = dir_.filePath(QStringLiteral("nao-existe/relatorio.xlsx"));
     const Outcome failed = run(arguments({QStringLiteral("--xlsx-report"), missing}));
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_TRUE(failed.errors.contains(QStringLiteral("Não foi possível gravar a planilha")))
+    EXPECT_TRUE(failed.errors.contains(QStringLiteral("Não foi possível gravar")))
         << failed.errors.toStdString();
 
     // A write that fails half-way: the process may not grow a file past 4 KiB, as on a full disk.
@@ -261,7 +261,7 @@ TEST_F(CashFlowRunnerTest, WritesTheLaidOutReportAsAWorkbook) {
     ASSERT_TRUE(limited.waitForFinished(60000));
     EXPECT_EQ(limited.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(limited.readAllStandardError())
-                    .contains(QStringLiteral("Não foi possível gravar a planilha")));
+                    .contains(QStringLiteral("Não foi possível gravar")));
     QFile old(xlsx);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("anterior"));

@@ -4,6 +4,9 @@
 #include "PageSetup.h"
 #include "Report.h"
 #include "ReportError.h"
+#include "io/FileWriteError.h"
+#include "io/SafeFileWriter.h"
+#include "io/WriteTarget.h"
 
 #include <QFileDialog>
 #include <QPageLayout>
@@ -49,15 +52,35 @@ bool PdfFileDevice::setUp() {
             return false;
         fileName_ = chosen;
     }
-    if (fileName_.isEmpty())
+    if (fileName_.trimmed().isEmpty())
         throw ReportError(QStringLiteral("Não foi informado o arquivo PDF do relatório."));
+    // A target that cannot be replaced (a folder, a device, a FIFO) is refused before the
+    // report reads its data.
+    try {
+        io::resolveWriteTarget(fileName_);
+    } catch (const io::FileWriteError& e) {
+        throw ReportError(e.message());
+    }
     return true;
 }
 
 bool PdfFileDevice::output(const PageSet& pages) {
     if (pages.pageCount() == 0)
         return true;
-    QPdfWriter writer(fileName_);
+    try {
+        // Rendered into a temporary file that replaces the target only once complete, so a
+        // failed or killed run leaves the earlier file as it was.
+        io::SafeFileWriter file(fileName_);
+        render(pages, file.device());
+        file.commit();
+    } catch (const io::FileWriteError& e) {
+        throw ReportError(e.message());
+    }
+    return true;
+}
+
+void PdfFileDevice::render(const PageSet& pages, QIODevice& out) const {
+    QPdfWriter writer(&out);
     writer.setResolution(1200);
     writer.setTitle(pages.jobName());
     writer.setCreator(QStringLiteral("Kavro"));
@@ -80,7 +103,6 @@ bool PdfFileDevice::output(const PageSet& pages) {
     }
     if (!painter.end())
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName_));
-    return true;
 }
 
 PrinterDevice::PrinterDevice(QPrinter& printer, bool showPrintDialog, bool showCancelDialog,

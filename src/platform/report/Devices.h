@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+class QIODevice;
 class QPrinter;
 class QWidget;
 
@@ -24,8 +25,9 @@ public:
     virtual bool output(const PageSet& pages) = 0;
 };
 
-// Writes a PDF file (fonts embedded as subsets). With its dialog on, the user first confirms
-// or changes the file name.
+// Writes a PDF file (fonts embedded as subsets) through a temporary file that replaces the
+// target only when complete; every write error is raised. With its dialog on, the user first
+// confirms or changes the file name.
 class PdfFileDevice final : public Device {
 public:
     PdfFileDevice(QString fileName, bool showDialog, QWidget* dialogParent = nullptr);
@@ -35,6 +37,8 @@ public:
     bool output(const PageSet& pages) override;
 
 private:
+    void render(const PageSet& pages, QIODevice& out) const;
+
     QString fileName_;
     bool showDialog_;
     QPointer<QWidget> parent_;

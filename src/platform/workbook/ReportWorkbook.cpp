@@ -1,10 +1,11 @@
 #include "ReportWorkbook.h"
 
-#include "PendingFile.h"
+#include "PackageCheck.h"
 #include "WorkbookError.h"
+#include "io/FileWriteError.h"
+#include "io/SafeFileWriter.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <xlsxwriter.h>
 
 namespace workbook {
@@ -41,6 +42,10 @@ uint8_t lxwAlignment(CellAlignment alignment) {
     return LXW_ALIGN_NONE;
 }
 
+QString writeFailure(const QString& target, const QString& detail) {
+    return QStringLiteral("Não foi possível gravar a planilha %1: %2").arg(target, detail);
+}
+
 // Excel counts days from 30 December 1899 for every date after February 1900.
 double excelDate(const QDate& date) {
     return double(QDate(1899, 12, 30).daysTo(date));
@@ -53,14 +58,16 @@ void ReportWorkbook::Free::operator()(lxw_workbook* book) const noexcept {
 }
 
 ReportWorkbook::ReportWorkbook(const QString& path)
-    : file_(std::make_unique<PendingFile>(path)) {
+    : path_(path) {
+    try {
+        file_ = std::make_unique<io::SafeFileWriter>(path);
+    } catch (const io::FileWriteError& error) {
+        throw WorkbookError(error.message());
+    }
     lxw_workbook_options options{};
     options.constant_memory = 1;
-    // The library's scratch files go on the target's disk: a disk that fills up then fails the
-    // final write as well, which the library reports.
-    tmpdir_ = QFile::encodeName(QFileInfo(path).absolutePath());
-    options.tmpdir = tmpdir_.data();
-    book_.reset(workbook_new_opt(file_->partPath().constData(), &options));
+    const QByteArray name = QFile::encodeName(file_->temporaryName());
+    book_.reset(workbook_new_opt(name.constData(), &options));
     if (!book_)
         fail(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
 }
@@ -68,7 +75,7 @@ ReportWorkbook::ReportWorkbook(const QString& path)
 ReportWorkbook::~ReportWorkbook() = default;
 
 void ReportWorkbook::fail(const QString& detail) const {
-    throw WorkbookError(writeFailure(file_->target(), detail));
+    throw WorkbookError(writeFailure(path_, detail));
 }
 
 void ReportWorkbook::check(int lxwError) const {
@@ -191,12 +198,21 @@ lxw_chart* ReportWorkbook::chart(const ChartSpec& spec) {
 
 void ReportWorkbook::commit() {
     if (!book_)
-        throw WorkbookError(writeFailure(file_->target(), QStringLiteral("já gravada")));
+        fail(QStringLiteral("já gravada"));
     if (!sheets_.empty())
         sheets_.back()->finish();
     // The library frees the workbook whatever the outcome.
     check(workbook_close(book_.release()));
-    file_->commit();
+    std::vector<long long> rows;
+    for (const auto& sheet : sheets_)
+        rows.push_back(sheet->rowCount_);
+    if (const Status whole = checkPackage(file_->temporaryName(), rows); !whole)
+        fail(whole.message());
+    try {
+        file_->commit();
+    } catch (const io::FileWriteError& error) {
+        throw WorkbookError(error.message());
+    }
 }
 
 ReportSheet::ReportSheet(ReportWorkbook& book, lxw_worksheet* sheet, QString name)
@@ -213,6 +229,8 @@ void ReportSheet::startRow(int row) {
                                 .arg(row + 1)
                                 .arg(name_)
                                 .arg(currentRow_ + 1));
+    if (row > currentRow_)
+        ++rowCount_;
     currentRow_ = row;
 }
 

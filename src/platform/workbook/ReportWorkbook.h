@@ -3,7 +3,6 @@
 #include "CellStyle.h"
 #include "ChartSpec.h"
 
-#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <map>
@@ -15,9 +14,12 @@ struct lxw_worksheet;
 struct lxw_format;
 struct lxw_chart;
 
+namespace io {
+class SafeFileWriter;
+}
+
 namespace workbook {
 
-class PendingFile;
 class ReportWorkbook;
 
 // How a row takes part in the sheet's outline: its level (0 = outside every group, up to 7),
@@ -75,13 +77,15 @@ private:
     lxw_worksheet* sheet_;
     QString name_;
     int currentRow_ = -1;
+    long long rowCount_ = 0;           // rows the file holds, to check it once written
     std::vector<unsigned> pageBreaks_; // as the library takes them: 0-terminated
 };
 
 // An Excel 2007 workbook of formatted sheets, for a laid-out report: the library keeps one row
 // of each sheet in memory at a time. Sheets are written in the order they are added. Nothing
-// reaches the target until commit(); a workbook abandoned or failed leaves the target as it
-// was and no part file behind. Every failure throws WorkbookError.
+// reaches the target until commit(), which also reads the written file back whole (the library
+// does not check its own scratch files); a workbook abandoned or failed leaves the target as it
+// was and no temporary file behind. Every failure throws WorkbookError.
 class ReportWorkbook {
 public:
     explicit ReportWorkbook(const QString& path);
@@ -106,8 +110,8 @@ private:
     [[noreturn]] void fail(const QString& detail) const;
     void check(int lxwError) const;
 
-    std::unique_ptr<PendingFile> file_;
-    QByteArray tmpdir_;
+    QString path_;
+    std::unique_ptr<io::SafeFileWriter> file_;
     struct Free {
         void operator()(lxw_workbook* book) const noexcept;
     };

@@ -61,9 +61,9 @@ TEST(ReportWorkbookTest, RefusesTargetsItCannotReplaceSafely) {
     };
     for (const Case& c :
          {Case{dir.filePath(QStringLiteral("nao-existe/relatorio.xlsx")), "não existe"},
-          Case{dir.filePath(QStringLiteral("pasta")), "não é um arquivo comum"},
-          Case{QStringLiteral("/dev/full"), "não é um arquivo comum"},
-          Case{QString(), "Informe o arquivo"}}) {
+          Case{dir.filePath(QStringLiteral("pasta")), "não pode ser substituído"},
+          Case{QStringLiteral("/dev/full"), "não pode ser substituído"},
+          Case{QString(), "Não foi informado o nome do arquivo"}}) {
         SCOPED_TRACE(c.target.toStdString());
         try {
             ReportWorkbook book(c.target);
@@ -136,7 +136,7 @@ TEST(ReportWorkbookTest, AFailedWriteIsAnErrorAndLeavesTheOldFile) {
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_TRUE(failed);
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível gravar a planilha")))
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível gravar")))
         << message.toStdString();
     EXPECT_EQ(readFile(target), QByteArray("anterior"));
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("relatorio.xlsx")});
