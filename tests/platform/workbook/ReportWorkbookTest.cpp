@@ -109,8 +109,8 @@ TEST(ReportWorkbookTest, ReplacesTheTargetOnlyWhenComplete) {
     EXPECT_THROW(book.commit(), WorkbookError);
 }
 
-// A write that fails half-way (the process may not grow a file past 4 KiB, as on a full disk) is an
-// error, and the file being replaced stays as it was.
+// A write that fails half-way (the process may not grow a file past 16 KiB, as on a full disk) is
+// an error, and the file being replaced stays as it was.
 TEST(ReportWorkbookTest, AFailedWriteIsAnErrorAndLeavesTheOldFile) {
     kavro::test::TempDir dir;
     const QString target = dir.filePath(QStringLiteral("relatorio.xlsx"));
@@ -120,7 +120,9 @@ TEST(ReportWorkbookTest, AFailedWriteIsAnErrorAndLeavesTheOldFile) {
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &original), 0);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = original;
-    small.rlim_cur = 4 * 1024; // below the smallest workbook
+    // Room for the file itself but not for the library's scratch copy of the sheet, whose
+    // failed writes the library does not notice.
+    small.rlim_cur = 16 * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     bool failed = false;
     QString message;
