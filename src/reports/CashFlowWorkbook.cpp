@@ -8,6 +8,7 @@
 #include "reports/CashFlowRun.h"
 #include "workbook/CellReference.h"
 #include "workbook/ReportWorkbook.h"
+#include "workbook/WorkbookError.h"
 
 #include <array>
 #include <cmath>
@@ -231,7 +232,6 @@ private:
 
     workbook::ReportSheet* sheet_ = nullptr;
     int row_ = -1; // the last row written on the sheet
-    int fortnightCount_ = 0;
 
     // The fortnight being written.
     QString fortnightName_;
@@ -275,8 +275,8 @@ void CashFlowWorkbookWriter::readHeaderTexts() {
 void CashFlowWorkbookWriter::write() {
     dbe::Query& movements = *run_.dataSets().Q_Relatorio;
     movements.first();
-    if (movements.eof())
-        return;
+    if (movements.eof()) // a workbook without a fortnight would be no report at all
+        throw workbook::WorkbookError(CashFlowRun::noDataMessage());
     readHeaderTexts();
 
     MovementRow row;
@@ -376,7 +376,6 @@ void CashFlowWorkbookWriter::startFortnight(const MovementRow& row) {
     fortnightSums_ = {};
     typeRows_.clear();
     closingRow_.reset();
-    ++fortnightCount_;
 }
 
 void CashFlowWorkbookWriter::fullWidthRow(int row, RowKind kind, const QString& text,

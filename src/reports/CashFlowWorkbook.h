@@ -23,6 +23,7 @@ struct CashFlowWorkbookOptions {
 // rows as outline levels, every sum and total as a formula over the rows it covers (with the
 // report's figure stored with it), the bank block and the closing line. Reads the run's own data
 // sets and leaves the movements open. Throws workbook::WorkbookError when the file cannot be
-// written (the target is then left as it was) and the database's errors as they come.
+// written or the run has no movements (the target is then left as it was), and the database's
+// errors as they come.
 void exportCashFlowWorkbook(CashFlowRun& run, const QString& path,
                             const CashFlowWorkbookOptions& options = {});
