@@ -315,8 +315,12 @@ TEST_P(CashFlowWorkbookTest, HoldsThePrintedFiguresAsFormulasOverTheirRows) {
                 EXPECT_EQ(cellAt(row, 16).value(QStringLiteral("format")).toString(),
                           QStringLiteral("#,##0.00;(#,##0.00);"));
             }
-            if (lineOf(row) == Line::GroupSum && row.value(QStringLiteral("collapsed")).toBool())
-                ++collapsedSums;
+            if (lineOf(row) == Line::GroupSum) {
+                // The synthetic sum line names its group; the analytical one has it above.
+                EXPECT_EQ(textAt(row, 0).isEmpty(), analytic);
+                if (row.value(QStringLiteral("collapsed")).toBool())
+                    ++collapsedSums;
+            }
         }
         EXPECT_GT(items, 0);
         EXPECT_EQ(collapsedSums > 0, !analytic);
