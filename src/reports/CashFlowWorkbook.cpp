@@ -319,13 +319,16 @@ void CashFlowWorkbookWriter::writeSheetHeader() {
     CellStyle text;
     text.pointSize = 8;
     text.italic = true;
-    const int first = nextRow();
-    sheet_->writeText(first, 0, QStringLiteral("Empresa: ") + companies_, text);
-    sheet_->writeText(first, 5, QStringLiteral("Empresa Local: ") + localCompany_, text);
-    const int second = nextRow();
-    sheet_->writeText(second, 0, period_, text);
-    sheet_->writeText(second, 5, QStringLiteral("Data Base: ") + baseDate_, text);
-    sheet_->writeText(second, 10, QStringLiteral("Espécie: ") + species_, text);
+    // One line of texts each, in the first column: the day columns may be hidden.
+    const QString gap = QStringLiteral("      ");
+    sheet_->writeText(nextRow(), 0,
+                      QStringLiteral("Empresa: ") + companies_ + gap +
+                          QStringLiteral("Empresa Local: ") + localCompany_,
+                      text);
+    sheet_->writeText(nextRow(), 0,
+                      period_ + gap + QStringLiteral("Data Base: ") + baseDate_ + gap +
+                          QStringLiteral("Espécie: ") + species_,
+                      text);
 
     workbook::PageSetup page;
     // Portrait only where the printed report turns: the synthetic format without day columns.

@@ -273,8 +273,12 @@ TEST_P(CashFlowWorkbookTest, HoldsThePrintedFiguresAsFormulasOverTheirRows) {
         EXPECT_EQ(textAt(rows.at(0).toObject(), 0),
                   QStringLiteral("Fluxo de Caixa Realizado ") +
                       (analytic ? QStringLiteral("Analítico") : QStringLiteral("Sintético")));
-        EXPECT_EQ(textAt(rows.at(2).toObject(), 0),
-                  QStringLiteral("Período: 01/03/2026 a 16/03/2026"));
+        EXPECT_TRUE(
+            textAt(rows.at(1).toObject(), 0).startsWith(QStringLiteral("Empresa: <Todas>")));
+        EXPECT_TRUE(textAt(rows.at(2).toObject(), 0)
+                        .startsWith(QStringLiteral("Período: 01/03/2026 a 16/03/2026")));
+        EXPECT_TRUE(
+            textAt(rows.at(2).toObject(), 0).endsWith(QStringLiteral("Espécie: < Todas >")));
         const QJsonObject dates = rows.at(3).toObject();
         EXPECT_EQ(textAt(dates, 1), QStringLiteral("2026-03-01T00:00:00"));
         EXPECT_EQ(textAt(dates, 15), QStringLiteral("2026-03-15T00:00:00"));
