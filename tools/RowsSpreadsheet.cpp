@@ -1,8 +1,9 @@
 #include "RowsSpreadsheet.h"
 
 #include "dbe/Field.h"
+#include "dbe/OleDate.h"
 #include "dbe/Query.h"
-#include "workbook/Workbook.h"
+#include "workbook/WorkbookWriter.h"
 
 #include <stdexcept>
 
@@ -14,22 +15,24 @@ void check(const workbook::Status& status) {
         throw std::runtime_error(status.message().toStdString());
 }
 
-void writeCell(workbook::Worksheet& sheet, int column, int row, const dbe::Field& field) {
+void writeCell(workbook::WorkbookWriter& out, int column, int row, const dbe::Field& field) {
     if (field.isNull())
         return;
     switch (field.type()) {
     case dbe::FieldType::Integer:
-        check(sheet.writeInteger(column, row, field.asInteger()));
+        check(out.writeInteger(0, column, row, field.asInteger()));
         break;
     case dbe::FieldType::Float:
-        check(sheet.writeFloat(column, row, field.asFloat()));
+        check(out.writeFloat(0, column, row, field.asFloat()));
         break;
     case dbe::FieldType::Date:
-    case dbe::FieldType::DateTime:
-        check(sheet.writeDateTime(column, row, field.asDateTime()));
+    case dbe::FieldType::DateTime: {
+        const QDateTime value = field.asDateTime();
+        check(out.writeDateTime(0, column, row, value.isValid() ? dbe::toOleDate(value) : 0.0));
         break;
+    }
     default:
-        check(sheet.writeText(column, row, field.asString()));
+        check(out.writeText(0, column, row, field.asString()));
         break;
     }
 }
@@ -37,20 +40,21 @@ void writeCell(workbook::Worksheet& sheet, int column, int row, const dbe::Field
 } // namespace
 
 void writeRowsSpreadsheet(dbe::Query& query, const QString& path) {
-    workbook::Workbook book;
-    check(book.renameWorksheet(0, QStringLiteral("Relatório")));
-    workbook::Worksheet& sheet = *book.worksheet(0);
+    // Rows go to the file as they are read; the file replaces `path` only once complete.
+    workbook::WorkbookWriter out;
+    check(out.open(path));
+    check(out.addWorksheet(QStringLiteral("Relatório")));
     const int fields = query.fieldCount();
     for (int c = 0; c < fields; ++c)
-        check(sheet.writeText(c, 0, query.field(c).name()));
+        check(out.writeText(0, c, 0, query.field(c).name()));
     int row = 0;
     for (query.first(); !query.eof(); query.next()) {
         ++row;
         for (int c = 0; c < fields; ++c)
-            writeCell(sheet, c, row, query.field(c));
+            writeCell(out, c, row, query.field(c));
     }
     query.first();
-    check(book.save(path));
+    check(out.close());
 }
 
 } // namespace runner

@@ -78,6 +78,16 @@ std::optional<RunnerOptions> parseOptions(const QStringList& arguments, QString&
         QStringLiteral("xlsx"),
         QStringLiteral("Também grava as linhas dos movimentos nesta planilha."),
         QStringLiteral("arquivo"));
+    const QCommandLineOption xlsxReport(
+        QStringLiteral("xlsx-report"),
+        QStringLiteral("Grava o relatório, como impresso, nesta planilha (fórmulas e gráficos)."),
+        QStringLiteral("arquivo"));
+    const QCommandLineOption xlsxReportOneSheet(
+        QStringLiteral("xlsx-report-one-sheet"),
+        QStringLiteral("Na planilha do relatório, todas as quinzenas numa só aba."));
+    const QCommandLineOption closingChart(
+        QStringLiteral("closing-chart"),
+        QStringLiteral("No PDF, uma página com o gráfico do saldo final ao fim de cada quinzena."));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    QStringLiteral("Sem linha de progresso."));
     const QCommandLineOption timeout(
@@ -85,7 +95,8 @@ std::optional<RunnerOptions> parseOptions(const QStringList& arguments, QString&
         QStringLiteral("Cancela um comando do banco que passe deste tempo (padrão: sem limite)."),
         QStringLiteral("segundos"));
     parser.addOptions({database, pg, user, sessionCompany, from, to, base, companies, local,
-                       species, format, days, output, xlsx, quiet, timeout});
+                       species, format, days, output, xlsx, xlsxReport, xlsxReportOneSheet,
+                       closingChart, quiet, timeout});
 
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -166,8 +177,12 @@ std::optional<RunnerOptions> parseOptions(const QStringList& arguments, QString&
     o.format = *chosen;
     o.dayColumns = parser.isSet(days) || o.format == CashFlowFormat::Analitico;
     o.output = parser.value(output);
-    if (o.output.isEmpty()) {
-        error = QStringLiteral("informe o arquivo PDF com --output ARQUIVO");
+    o.xlsxReport = parser.value(xlsxReport);
+    o.xlsxReportOneSheet = parser.isSet(xlsxReportOneSheet);
+    o.closingChart = parser.isSet(closingChart);
+    if (o.output.isEmpty() && o.xlsxReport.isEmpty()) {
+        error = QStringLiteral("informe o arquivo PDF com --output ARQUIVO (ou a planilha com "
+                               "--xlsx-report ARQUIVO)");
         return std::nullopt;
     }
     o.xlsx = parser.value(xlsx);

@@ -25,8 +25,11 @@ struct RunnerOptions {
     QString species = QStringLiteral("0");
     CashFlowFormat format = CashFlowFormat::Sintetico;
     bool dayColumns = false;
-    QString output; // PDF
-    QString xlsx;   // optional spreadsheet of the movements
+    QString output;                  // PDF; may be left out when the workbook is asked for
+    QString xlsx;                    // optional spreadsheet of the movements
+    QString xlsxReport;              // optional workbook of the laid-out report
+    bool xlsxReportOneSheet = false; // its fortnights as blocks of one sheet
+    bool closingChart = false;       // a closing-line chart page ends each fortnight of the PDF
     bool quiet = false;
     double timeoutSeconds = 0; // --timeout: each statement's limit; 0 for none
 };

@@ -11,6 +11,7 @@
 #include "dbe/Query.h"
 #include "report/Report.h"
 #include "reports/CashFlowRun.h"
+#include "reports/CashFlowWorkbook.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -174,14 +175,27 @@ int runReport(const RunnerOptions& o, runner::SignalCancel& interrupts) {
     if (!o.xlsx.isEmpty())
         runner::writeRowsSpreadsheet(*run.dataSets().Q_Relatorio, o.xlsx);
 
-    int pages = 0;
-    QObject::connect(&run.ppReport(), &report::Report::pageGenerated, [&](int count) {
-        pages = count;
-        progress.step(QStringLiteral("página %1").arg(count));
-    });
-    run.writePdf(o.output);
+    if (!o.xlsxReport.isEmpty()) {
+        CashFlowWorkbookOptions workbook;
+        workbook.oneSheet = o.xlsxReportOneSheet;
+        workbook.progress = [&](int quinzena) {
+            progress.step(QStringLiteral("planilha: quinzena %1").arg(quinzena + 1));
+        };
+        exportCashFlowWorkbook(run, o.xlsxReport, workbook);
+        progress.done(o.xlsxReport);
+    }
+
+    if (!o.output.isEmpty()) {
+        int pages = 0;
+        QObject::connect(&run.ppReport(), &report::Report::pageGenerated, [&](int count) {
+            pages = count;
+            progress.step(QStringLiteral("página %1").arg(count));
+        });
+        run.layout().setClosingChartPage(o.closingChart);
+        run.writePdf(o.output);
+        progress.done(QStringLiteral("%1: %2 páginas").arg(o.output).arg(pages));
+    }
     run.finish();
-    progress.done(QStringLiteral("%1: %2 páginas").arg(o.output).arg(pages));
     return ExitCode::Success;
 }
 

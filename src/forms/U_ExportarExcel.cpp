@@ -1,6 +1,7 @@
 #include "forms/U_ExportarExcel.h"
 
 #include "app/DateFormat.h"
+#include "dbe/OleDate.h"
 #include "dbe/Query.h"
 #include "forms/ExportMessages.h"
 
@@ -39,23 +40,22 @@ QDateTime fieldDateTime(const dbe::Field& field) {
 }
 
 // A cell typed by the field's data type; a null number is 0 and a null date the date-time 0.
-void writeTypedCell(workbook::Worksheet& sheet, int column, int row, const dbe::Field& field) {
+void writeTypedCell(workbook::WorkbookWriter& out, int column, int row, const dbe::Field& field) {
     switch (field.type()) {
     case dbe::FieldType::Float:
-        check(sheet.writeFloat(column, row, field.asFloat()));
+        check(out.writeFloat(0, column, row, field.asFloat()));
         break;
     case dbe::FieldType::Integer:
-        check(sheet.writeInteger(column, row, field.asInteger()));
+        check(out.writeInteger(0, column, row, field.asInteger()));
         break;
     case dbe::FieldType::Date:
-    case dbe::FieldType::DateTime:
-        if (field.isNull())
-            check(sheet.writeDateTime(column, row, 0.0));
-        else
-            check(sheet.writeDateTime(column, row, fieldDateTime(field)));
+    case dbe::FieldType::DateTime: {
+        const QDateTime value = field.isNull() ? QDateTime() : fieldDateTime(field);
+        check(out.writeDateTime(0, column, row, value.isValid() ? dbe::toOleDate(value) : 0.0));
         break;
+    }
     default:
-        check(sheet.writeText(column, row, field.displayText()));
+        check(out.writeText(0, column, row, field.displayText()));
         break;
     }
 }
@@ -116,14 +116,18 @@ void SpreadsheetExporter::writeWorkbook(dbe::Query& query, const QString& path) 
         check(sheet.writeText(c, 0, columns.back().name()));
         check(sheet.ensureColumn(c));
     }
+    // The records go straight into the file as they are read, so a large result costs no more
+    // memory than a small one; the component keeps the sheets and the header.
+    workbook::WorkbookWriter out;
+    check(XLS.beginSave(path, out));
     int row = 0;
     while (!query.eof()) {
         ++row;
         for (int c = 0; c < fields; ++c)
-            writeTypedCell(sheet, c, row, columns[std::size_t(c)]);
+            writeTypedCell(out, c, row, columns[std::size_t(c)]);
         query.next();
     }
-    check(XLS.save(path));
+    check(out.close());
 }
 
 void SpreadsheetExporter::exportar_excel2(dbe::Query& Q_Registro, const QString& caminho) {

@@ -2,6 +2,7 @@
 #include "report/GraphicElements.h"
 #include "report/Group.h"
 #include "report/Pipeline.h"
+#include "report/LineChart.h"
 #include "report/SubReport.h"
 #include "report/TextElements.h"
 #include "reports/CashFlowFigure.h"
@@ -349,6 +350,17 @@ void CashFlowLayout::buildGroups() {
                  elementAs<Label>(QStringLiteral("lbData15")).text());
     });
     fortnight.footer().setHeight(0);
+    // The optional chart of the closing line ends the fortnight (setClosingChartPage).
+    auto& chart = place<LineChart>(fortnight.footer(), QStringLiteral("ppGraficoSaldoFinal"), 0,
+                                   4.0, kPrintableWidth, 100.0);
+    chart.setPipeline(sources_.saldoFinal);
+    QStringList days;
+    for (int k = 1; k <= 15; ++k)
+        days << dayField(k);
+    chart.setFields(days);
+    chart.setDisplayFormat(kMoney);
+    chart.setAnchor(HorizontalAnchor::Stretch);
+    chart.setVisible(false);
 
     Group& quebra = r.addGroup(QStringLiteral("ppGroupQUEBRA"), QStringLiteral("QUEBRA"));
     quebra.header().setName(QStringLiteral("ppGroupHeaderBand5"));

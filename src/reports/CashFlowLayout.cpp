@@ -3,6 +3,7 @@
 #include "app/DateFormat.h"
 #include "data/DatabaseRoutines.h"
 #include "report/GraphicElements.h"
+#include "report/LineChart.h"
 #include "report/Pipeline.h"
 #include "report/ReportError.h"
 #include "report/TextElements.h"
@@ -74,6 +75,33 @@ void CashFlowLayout::applyFormatOptions(bool showDayColumns, CashFlowFormat form
     element(QStringLiteral("ppDBText27")).setVisible(!analytic);
     if (!analytic && !showDayColumns)
         report_.setOrientation(Orientation::Portrait);
+    sizeClosingChart();
+}
+
+void CashFlowLayout::setClosingChartPage(bool on) {
+    element(QStringLiteral("ppGraficoSaldoFinal")).setVisible(on);
+    sizeClosingChart();
+}
+
+// As tall as a fresh page's room below the repeated date row, so that the chart fits only on
+// a page of its own, in either orientation.
+void CashFlowLayout::sizeClosingChart() {
+    Element& chart = element(QStringLiteral("ppGraficoSaldoFinal"));
+    Band& band = *report_.findBand(QStringLiteral("ppGroupFooterBand3"));
+    if (!chart.isVisible()) {
+        band.setHeight(0);
+        return;
+    }
+    const PageSetup& setup = report_.pageSetup();
+    const double room = setup.pageSize().height() - setup.margins.top - setup.margins.bottom -
+                        report_.pageHeader().height() - report_.pageFooter().height() -
+                        report_.findBand(QStringLiteral("ppGroupHeaderBand3"))->height() - 1.0;
+    band.setHeight(room);
+    chart.setHeight(room - chart.top() - 4.0);
+}
+
+bool CashFlowLayout::closingChartPage() const {
+    return element(QStringLiteral("ppGraficoSaldoFinal")).isVisible();
 }
 
 void CashFlowLayout::ppReportBeforePrint() {
@@ -108,10 +136,17 @@ void CashFlowLayout::ppGroupHeaderBand3BeforePrint() {
     if (!initial.isValid())
         initial = sources_.relatorio->valueByName(QStringLiteral("P_DATA_INICIAL")).toDateTime();
     const QDate first = app::textToDateTime(app::dateToText(initial.date())).date();
+    QStringList days;
     for (int k = 1; k <= 15; ++k) {
         const QDate day =
             first.isValid() ? first.addDays(15 * qint64(quinzena) + (k - 1)) : QDate();
         elementAs<Label>(QStringLiteral("lbData%1").arg(k)).setText(app::dateToText(day));
+        days << day.toString(QStringLiteral("dd/MM"));
     }
+    auto& chart = elementAs<LineChart>(QStringLiteral("ppGraficoSaldoFinal"));
+    chart.setCategories(days);
+    chart.setTitle(QStringLiteral("Saldo Final de %1 a %2")
+                       .arg(elementAs<Label>(QStringLiteral("lbData1")).text(),
+                            elementAs<Label>(QStringLiteral("lbData15")).text()));
     sources_.reopenBalances(quinzena);
 }

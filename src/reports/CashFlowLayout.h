@@ -69,6 +69,11 @@ public:
     // classification item with a sum line per group, in landscape.
     void applyFormatOptions(bool showDayColumns, CashFlowFormat format);
 
+    // A page with the chart of the fortnight's closing line (its 15 days) at the end of each
+    // fortnight; off unless asked for.
+    void setClosingChartPage(bool on);
+    bool closingChartPage() const;
+
     // The report's before-print event: title, local company, base date, species, logo (loaded
     // once per layout) and user.
     void ppReportBeforePrint();
@@ -78,6 +83,7 @@ public:
 
 private:
     void build();
+    void sizeClosingChart();
     void buildPageHeader();
     void buildPageFooter();
     void buildGroups();

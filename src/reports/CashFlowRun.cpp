@@ -1,6 +1,8 @@
 #include "reports/CashFlowRun.h"
 
 #include "data/DatabaseRoutines.h"
+#include "dbe/Database.h"
+#include "dbe/Engine.h"
 #include "dbe/Query.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
@@ -79,6 +81,12 @@ CashFlowRun::CashFlowRun(QObject* parent, CashFlowSessionFacts facts)
         CashFlowSources{ppRelatorio_.get(), ppBDEPipelineSaldo_.get(), ppBDEPipeline_.get(),
                         [this](int quinzena) { reopenBalances(quinzena); }},
         std::move(facts));
+    // Stopping the preview's generation also stops a statement still running for it.
+    layout_->ppReport().setCancelHandler([this] {
+        const QString alias = dataSets_->Q_Relatorio->databaseName();
+        if (dbe::Database* database = dbe::Engine::instance().findDatabase(alias))
+            database->cancel();
+    });
 }
 
 // The layout reads the pipelines while it is torn down; they go after it.
@@ -119,6 +127,7 @@ CashFlowRun::Preparation CashFlowRun::prepare(const CashFlowRunParameters& param
     // The company list and the parameters change.
     wantedBalances_.reset();
     balancesFortnight_.reset();
+    parameters_ = parameters;
     Preparation result;
     result.companies = dataSets_->resolveCompanyFilter(parameters.empresas);
     if (!result.companies.ok()) {

@@ -91,12 +91,16 @@ public:
     report::Report& ppReport();
     // The parameters of the run being prepared or printed.
     const CashFlowDataSets::Parameters& boundParameters() const { return bound_; }
+    // What the last prepare() was asked for.
+    const CashFlowRunParameters& runParameters() const { return parameters_; }
 
-private:
+    // Makes the balance data sets hold a fortnight of the prepared run; they are read again only
+    // when they hold another one.
     void reopenBalances(int quinzena);
     void openWantedBalances();
     bool openMovements(MovementReading reading);
 
+private:
     std::unique_ptr<CashFlowDataSets> dataSets_;
     std::unique_ptr<CashFlowMovementPipeline> ppRelatorio_;
     std::unique_ptr<report::QueryPipeline> saldoQuery_;
@@ -106,5 +110,6 @@ private:
     std::unique_ptr<CashFlowLayout> layout_;
     CashFlowDataSets::Parameters bound_;
     std::optional<int> wantedBalances_;    // the fortnight the layout last asked balances for
+    CashFlowRunParameters parameters_;
     std::optional<int> balancesFortnight_; // the fortnight the balance data sets hold
 };

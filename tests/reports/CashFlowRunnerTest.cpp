@@ -5,6 +5,7 @@
 #include "TempDir.h"
 #include "dbe/HostConnection.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -278,6 +279,81 @@ TEST_F(CashFlowRunnerTest, WritesTheReportAndTheMovementsSpreadsheet) {
     EXPECT_EQ(QString::fromUtf8(read.readAllStandardOutput()).trimmed(),
               QStringLiteral("2 QUEBRA DESCRICAO VENDAS 1234.56"))
         << read.readAllStandardError().toStdString();
+}
+
+// The workbook of the laid-out report (the movements fall in the first fortnight only), with
+// or without the PDF; a workbook that cannot be
+// written fails the run and leaves neither a file nor a part file.
+TEST_F(CashFlowRunnerTest, WritesTheLaidOutReportAsAWorkbook) {
+    const QString xlsx = dir_.filePath(QStringLiteral("relatorio.xlsx"));
+    const auto sheetNames = [&] {
+        QProcess read;
+        read.start(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys, openpyxl\n"
+                            "print('|'.join(openpyxl.load_workbook(sys.argv[1]).sheetnames))"),
+             xlsx});
+        read.waitForFinished(30000);
+        return QString::fromUtf8(read.readAllStandardOutput()).trimmed();
+    };
+    struct Case {
+        QStringList changes;
+        bool pdf;
+        const char* sheets;
+    };
+    const QList<Case> cases{
+        {{QStringLiteral("--output"), QStringLiteral("--xlsx-report"), xlsx},
+         false,
+         "01-03-2026 a 15-03-2026|Gráfico 01-03-2026 a 15-03-2026"},
+        {{QStringLiteral("--xlsx-report"), xlsx, QStringLiteral("--xlsx-report-one-sheet")},
+         true,
+         "Relatório|Gráfico 01-03-2026 a 15-03-2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.changes.join(' ').toStdString());
+        QFile::remove(pdf());
+        QFile::remove(xlsx);
+        const Outcome outcome = run(arguments(c.changes));
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
+        EXPECT_EQ(QFile::exists(pdf()), c.pdf);
+        EXPECT_EQ(sheetNames(), QString::fromUtf8(c.sheets));
+    }
+
+    const QString missing = dir_.filePath(QStringLiteral("nao-existe/relatorio.xlsx"));
+    const Outcome failed = run(arguments({QStringLiteral("--xlsx-report"), missing}));
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.errors.contains(QStringLiteral("Não foi possível gravar")))
+        << failed.errors.toStdString();
+
+    // A write that fails half-way: the process may not grow a file past 4 KiB, as on a full disk.
+    QFile::remove(xlsx);
+    {
+        QFile old(xlsx);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("anterior");
+    }
+    QProcess limited;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    limited.setProcessEnvironment(environment);
+    limited.start(
+        QStringLiteral("/bin/sh"),
+        QStringList{QStringLiteral("-c"),
+                    QStringLiteral("trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\""),
+                    QStringLiteral(KAVRO_FLUXO_CAIXA_PROGRAM)} +
+            arguments({QStringLiteral("--output"), QStringLiteral("--xlsx-report"), xlsx}));
+    ASSERT_TRUE(limited.waitForFinished(60000));
+    EXPECT_EQ(limited.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(limited.readAllStandardError())
+                    .contains(QStringLiteral("Não foi possível gravar")));
+    QFile old(xlsx);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("anterior"));
+    EXPECT_EQ(QDir(dir_.path())
+                  .entryList(QDir::Files | QDir::Hidden)
+                  .filter(QStringLiteral(".relatorio")),
+              QStringList());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Status.h"
+#include "WorkbookWriter.h"
 #include "Worksheet.h"
 
 #include <QString>
@@ -35,6 +36,10 @@ public:
 
     // Writes the file, replacing one that exists only once the new one is complete.
     Status save(const QString& path) const;
+    // Starts writing the file with everything held here, and leaves `out` open: the caller can
+    // go on adding rows below the held ones (in order) without keeping them in memory, and
+    // then closes `out`.
+    Status beginSave(const QString& path, WorkbookWriter& out) const;
     Status save() const { return save(fileName_); }
 
 private:

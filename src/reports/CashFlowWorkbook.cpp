@@ -1,0 +1,618 @@
+#include "reports/CashFlowWorkbook.h"
+
+#include "app/DateFormat.h"
+#include "dbe/Field.h"
+#include "dbe/Query.h"
+#include "report/Report.h"
+#include "report/TextElements.h"
+#include "reports/CashFlowRun.h"
+#include "workbook/CellReference.h"
+#include "workbook/ReportWorkbook.h"
+#include "workbook/WorkbookError.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+using workbook::CellAlignment;
+using workbook::CellBorder;
+using workbook::cellName;
+using workbook::CellStyle;
+using workbook::rangeName;
+
+namespace {
+
+constexpr int kDays = 15;
+constexpr int kDescriptionColumn = 0;
+constexpr int kTotalColumn = kDays + 1; // day k sits in column k
+constexpr int kChartColumn = kTotalColumn + 2;
+
+const QString kMoney = QStringLiteral("#,##0.00;(#,##0.00);"); // zero prints blank
+const QString kDate = QStringLiteral("dd/mm/yyyy");
+constexpr std::uint32_t kStripeGrey = 0xE1E1E1;
+constexpr std::uint32_t kGroupGrey = 0xCACACA;
+constexpr std::uint32_t kDarkGrey = 0xA3A3A3;
+constexpr std::uint32_t kSilver = 0xC0C0C0;
+constexpr std::uint32_t kButtonFace = 0xEFEFEF;
+
+// Break fields of the report's groups, outermost first.
+enum Level { Fortnight, Quebra, Type, Origin, ClassGroup, LevelCount };
+const std::array<QString, LevelCount> kBreakFields{
+    QStringLiteral("QUINZENA"), QStringLiteral("QUEBRA"), QStringLiteral("DESCRICAO_TIPO"),
+    QStringLiteral("ORIGEM"), QStringLiteral("DESCRICAO_GRUPO")};
+
+// Outline levels of the rows: a type holds its origins, an origin its classification groups,
+// a group its items; each sum row closes its group one level out.
+constexpr int kTypeLevel = 0;
+constexpr int kOriginLevel = 1;
+constexpr int kGroupLevel = 2;
+constexpr int kItemLevel = 3;
+
+// One row of day values as the data sets give it: Null days stay empty.
+struct DayValues {
+    std::array<std::optional<double>, kDays> days;
+    std::optional<double> total;
+
+    void read(const dbe::Query& query) {
+        for (int k = 1; k <= kDays; ++k) {
+            const dbe::Field field = query.fieldByName(QStringLiteral("DATA_%1").arg(k));
+            days[size_t(k - 1)] =
+                field.isNull() ? std::nullopt : std::optional<double>(field.asFloat());
+        }
+        const dbe::Field total_ = query.fieldByName(QStringLiteral("TOTAL"));
+        total = total_.isNull() ? std::nullopt : std::optional<double>(total_.asFloat());
+    }
+};
+
+struct MovementRow {
+    std::array<QVariant, LevelCount> breaks;
+    int quinzena = 0;
+    QString type;
+    QString origin;
+    QString group;
+    QString item;
+    DayValues values;
+
+    void read(const dbe::Query& query) {
+        for (int level = 0; level < LevelCount; ++level)
+            breaks[size_t(level)] = query.fieldByName(kBreakFields[size_t(level)]).value();
+        quinzena = int(query.fieldByName(QStringLiteral("QUINZENA")).asInteger());
+        type = query.fieldByName(QStringLiteral("DESCRICAO_TIPO")).asString();
+        origin = query.fieldByName(QStringLiteral("ORIGEM")).asString();
+        group = query.fieldByName(QStringLiteral("DESCRICAO_GRUPO")).asString();
+        item = query.fieldByName(QStringLiteral("DESCRICAO")).asString();
+        values.read(query);
+    }
+};
+
+// The first level whose break field differs between two consecutive rows; LevelCount when
+// none does. Fields are compared as the report engine compares them.
+int breakLevel(const MovementRow& before, const MovementRow& row) {
+    for (int level = 0; level < LevelCount; ++level) {
+        if (before.breaks[size_t(level)] != row.breaks[size_t(level)])
+            return level;
+    }
+    return LevelCount;
+}
+
+// Running sums of a group's day columns and totals, as the printed footers add them.
+struct Sums {
+    std::array<double, kDays> days{};
+    double total = 0;
+
+    void add(const DayValues& values) {
+        for (int k = 0; k < kDays; ++k)
+            days[size_t(k)] += values.days[size_t(k)].value_or(0.0);
+        total += values.total.value_or(0.0);
+    }
+    double column(int k) const { return k == kTotalColumn ? total : days[size_t(k - 1)]; }
+};
+
+// An open group: the sheet row it starts at and what it has summed so far.
+struct OpenGroup {
+    int firstRow = 0;
+    Sums sums;
+};
+
+enum class RowKind {
+    Dates,
+    Type,
+    Origin,
+    GroupHeader,
+    Item,
+    GroupFooter,
+    BankTitle,
+    Account,
+    BankSummary,
+    Closing,
+    Correction
+};
+
+// The stripes, and the silver of the sum and bank lines, belong to the day columns: without them
+// only the item and group-name lines keep their silver total.
+std::optional<std::uint32_t> fillOf(bool days, RowKind kind, int column) {
+    switch (kind) {
+    case RowKind::Type:
+    case RowKind::BankTitle:
+    case RowKind::BankSummary:
+        return kDarkGrey;
+    case RowKind::Origin:
+        return kGroupGrey;
+    case RowKind::Dates:
+        return kButtonFace;
+    case RowKind::GroupHeader:
+    case RowKind::Item:
+    case RowKind::GroupFooter:
+    case RowKind::Account:
+        if (column == kTotalColumn &&
+            (days || kind == RowKind::Item || kind == RowKind::GroupHeader))
+            return kSilver;
+        if (column > 0 && column < kTotalColumn && column % 2 == 0)
+            return kStripeGrey;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+CellStyle styleOf(bool days, RowKind kind, int column, bool bold, double points = 8) {
+    CellStyle style;
+    style.pointSize = points;
+    style.bold = bold;
+    style.fill = fillOf(days, kind, column);
+    if (column > 0)
+        style.alignment = CellAlignment::Right;
+    if (kind == RowKind::GroupHeader)
+        style.bottom = CellBorder::Thin;
+    if (kind == RowKind::GroupFooter)
+        style.top = CellBorder::Thin;
+    if (kind == RowKind::Item)
+        style.bottom = CellBorder::Hair;
+    return style;
+}
+
+CellStyle moneyOf(bool days, RowKind kind, int column, bool bold) {
+    CellStyle style = styleOf(days, kind, column, bold);
+    style.numberFormat = kMoney;
+    return style;
+}
+
+// Text in a footer of the spreadsheet application: '&' starts its codes.
+QString footerText(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QString labelText(const report::Report& report, const QString& name) {
+    const auto* label = report.findElementAs<report::Label>(name);
+    return label ? label->text() : QString();
+}
+
+class CashFlowWorkbookWriter {
+public:
+    CashFlowWorkbookWriter(CashFlowRun& run, const QString& path,
+                           const CashFlowWorkbookOptions& options)
+        : run_(run)
+        , options_(options)
+        , book_(path) {
+        const CashFlowRunParameters& parameters = run.runParameters();
+        analytic_ = parameters.format == CashFlowFormat::Analitico;
+        showDays_ = analytic_ || parameters.showDayColumns;
+    }
+
+    void write();
+
+private:
+    void readHeaderTexts();
+    void startFortnight(const MovementRow& row);
+    void writeSheetHeader();
+    void writeDates(const QDate& first);
+    void openGroup(int level, const MovementRow& row);
+    void writeItem(const MovementRow& row);
+    void closeGroup(int level, const MovementRow& row);
+    void writeBalances(int quinzena);
+    void writeClosingLine(const std::vector<double>& bankSums, int bankSumRow);
+    void addCharts();
+
+    void fullWidthRow(int row, RowKind kind, const QString& text, const CellStyle& textStyle);
+    void dayCells(int row, RowKind kind, const DayValues& values, bool bold);
+    void sumCells(int row, RowKind kind, const Sums& sums, int firstRow, int lastRow,
+                  const QString& function);
+    int nextRow(const workbook::RowOutline& outline = {}, double height = 0);
+
+    CashFlowRun& run_;
+    const CashFlowWorkbookOptions& options_;
+    workbook::ReportWorkbook book_;
+    bool analytic_ = false;
+    bool showDays_ = false;
+
+    // Header texts as the printed report's header shows them.
+    QString title_, companies_, localCompany_, period_, baseDate_, species_, user_;
+    QDate initialDate_;
+
+    workbook::ReportSheet* sheet_ = nullptr;
+    int row_ = -1; // the last row written on the sheet
+
+    // The fortnight being written.
+    QString fortnightName_;
+    int datesRow_ = 0;
+    int firstMovementRow_ = 0;
+    int lastMovementRow_ = 0;
+    Sums fortnightSums_;
+    std::array<OpenGroup, LevelCount> groups_;
+    std::vector<std::pair<QString, int>> typeRows_; // type footers, for the chart
+    std::optional<int> closingRow_;
+};
+
+int CashFlowWorkbookWriter::nextRow(const workbook::RowOutline& outline, double height) {
+    ++row_;
+    sheet_->setRow(row_, height, outline);
+    return row_;
+}
+
+void CashFlowWorkbookWriter::readHeaderTexts() {
+    CashFlowLayout& layout = run_.layout();
+    // The printed report's own event fills the header's texts; the workbook shows the same.
+    layout.ppReportBeforePrint();
+    const report::Report& report = layout.ppReport();
+    title_ = labelText(report, QStringLiteral("ppLbl_TipoRelatorioAnalitico"));
+    companies_ = labelText(report, QStringLiteral("ppLbl_DescricaoEmpresaAnalitico"));
+    localCompany_ = labelText(report, QStringLiteral("Lbl_DescricaoEmpresaLocalAnalitico"));
+    baseDate_ = labelText(report, QStringLiteral("Lbl_DataBaseAnalitico"));
+    species_ = labelText(report, QStringLiteral("ppLBL_EspecieAnalitico"));
+    user_ = labelText(report, QStringLiteral("ppNomeUsuarioAnalitico"));
+
+    const dbe::Query& movements = *run_.dataSets().Q_Relatorio;
+    const QDateTime from = movements.fieldByName(QStringLiteral("P_DATA_INICIAL")).asDateTime();
+    const QDateTime to = movements.fieldByName(QStringLiteral("P_DATA_FINAL")).asDateTime();
+    period_ = QStringLiteral("Período: %1 a %2")
+                  .arg(app::dateToText(from.date()), app::dateToText(to.date()));
+    // The fortnights count from the run's initial date, as the date row of the report does.
+    const QDateTime initial = layout.runTexts().initialDate;
+    initialDate_ = initial.isValid() ? initial.date() : from.date();
+}
+
+void CashFlowWorkbookWriter::write() {
+    dbe::Query& movements = *run_.dataSets().Q_Relatorio;
+    movements.first();
+    if (movements.eof()) // a workbook without a fortnight would be no report at all
+        throw workbook::WorkbookError(CashFlowRun::noDataMessage());
+    readHeaderTexts();
+
+    MovementRow row;
+    row.read(movements);
+    std::optional<MovementRow> before;
+    while (true) {
+        const int opened = before ? breakLevel(*before, row) : 0;
+        for (int level = opened; level < LevelCount; ++level)
+            openGroup(level, row);
+        writeItem(row);
+
+        movements.next();
+        std::optional<MovementRow> after;
+        if (!movements.eof()) {
+            after.emplace();
+            after->read(movements);
+        }
+        const int closed = after ? breakLevel(row, *after) : 0;
+        for (int level = LevelCount - 1; level >= closed; --level)
+            closeGroup(level, row);
+        if (!after)
+            break;
+        before = std::move(row);
+        row = std::move(*after);
+    }
+    movements.first();
+    book_.commit();
+}
+
+void CashFlowWorkbookWriter::writeSheetHeader() {
+    sheet_->setColumn(kDescriptionColumn, kDescriptionColumn, 40);
+    sheet_->setColumn(1, kDays, 11, !showDays_);
+    sheet_->setColumn(kTotalColumn, kTotalColumn, 13);
+
+    CellStyle titleStyle;
+    titleStyle.pointSize = 14;
+    titleStyle.bold = true;
+    sheet_->writeText(nextRow({}, 21), 0, title_, titleStyle);
+
+    CellStyle text;
+    text.pointSize = 8;
+    text.italic = true;
+    // One line of texts each, in the first column: the day columns may be hidden.
+    const QString gap = QStringLiteral("      ");
+    sheet_->writeText(nextRow(), 0,
+                      QStringLiteral("Empresa: ") + companies_ + gap +
+                          QStringLiteral("Empresa Local: ") + localCompany_,
+                      text);
+    sheet_->writeText(nextRow(), 0,
+                      period_ + gap + QStringLiteral("Data Base: ") + baseDate_ + gap +
+                          QStringLiteral("Espécie: ") + species_,
+                      text);
+
+    workbook::PageSetup page;
+    // Portrait only where the printed report turns: the synthetic format without day columns.
+    page.landscape = showDays_;
+    page.repeatRows = options_.oneSheet ? row_ + 1 : row_ + 2; // with the date row below
+    page.footer = QStringLiteral("&L&8TOLVANIX Software    %1&R&8Emissão: &D &T    Página &P de &N")
+                      .arg(footerText(user_));
+    sheet_->setPageSetup(page);
+    sheet_->setPrintColumns(0, kTotalColumn);
+    // Below the date row; one sheet of many fortnights keeps only the title rows in view.
+    sheet_->freezePanes(options_.oneSheet ? row_ + 1 : row_ + 2, 1);
+}
+
+void CashFlowWorkbookWriter::writeDates(const QDate& first) {
+    datesRow_ = nextRow({}, 15);
+    CellStyle blank = styleOf(showDays_, RowKind::Dates, 0, false);
+    sheet_->writeBlank(datesRow_, 0, blank);
+    for (int k = 1; k <= kDays; ++k) {
+        CellStyle date = styleOf(showDays_, RowKind::Dates, k, false);
+        date.alignment = CellAlignment::Centre;
+        date.numberFormat = kDate;
+        sheet_->writeDate(datesRow_, k, first.addDays(k - 1), date);
+    }
+    CellStyle total = styleOf(showDays_, RowKind::Dates, kTotalColumn, true);
+    total.alignment = CellAlignment::Centre;
+    sheet_->writeText(datesRow_, kTotalColumn, QStringLiteral("Total Período"), total);
+}
+
+void CashFlowWorkbookWriter::startFortnight(const MovementRow& row) {
+    if (options_.progress)
+        options_.progress(row.quinzena);
+    const QDate first = initialDate_.addDays(15 * qint64(row.quinzena));
+    const QDate last = first.addDays(kDays - 1);
+    const QString format = QStringLiteral("dd-MM-yyyy");
+    fortnightName_ = first.toString(format) + QStringLiteral(" a ") + last.toString(format);
+
+    if (!options_.oneSheet || !sheet_) {
+        sheet_ =
+            &book_.addWorksheet(options_.oneSheet ? QStringLiteral("Relatório") : fortnightName_);
+        row_ = -1;
+        writeSheetHeader();
+    } else {
+        nextRow(); // a blank row between fortnights, and a new printed page
+        sheet_->breakPageBefore(row_ + 1);
+    }
+    writeDates(first);
+    firstMovementRow_ = row_ + 1;
+    fortnightSums_ = {};
+    typeRows_.clear();
+    closingRow_.reset();
+}
+
+void CashFlowWorkbookWriter::fullWidthRow(int row, RowKind kind, const QString& text,
+                                          const CellStyle& textStyle) {
+    sheet_->writeText(row, 0, text, textStyle);
+    for (int column = 1; column <= kTotalColumn; ++column)
+        sheet_->writeBlank(row, column, styleOf(showDays_, kind, column, false));
+}
+
+void CashFlowWorkbookWriter::openGroup(int level, const MovementRow& row) {
+    groups_[size_t(level)] = {row_ + 1, {}};
+    switch (level) {
+    case Fortnight:
+        startFortnight(row);
+        groups_[size_t(level)].firstRow = row_ + 1;
+        break;
+    case Type: {
+        CellStyle style = styleOf(showDays_, RowKind::Type, 0, true, 12);
+        fullWidthRow(nextRow({kTypeLevel}, 18), RowKind::Type, row.type, style);
+        break;
+    }
+    case Origin: {
+        CellStyle style = styleOf(showDays_, RowKind::Origin, 0, false, 9);
+        fullWidthRow(nextRow({kOriginLevel}, 16), RowKind::Origin, row.origin, style);
+        break;
+    }
+    case ClassGroup:
+        // The synthetic format prints a classification group as its sum line only.
+        if (analytic_) {
+            CellStyle style = styleOf(showDays_, RowKind::GroupHeader, 0, false, 9);
+            fullWidthRow(nextRow({kGroupLevel}, 15), RowKind::GroupHeader, row.group, style);
+        }
+        groups_[size_t(level)].firstRow = row_ + 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void CashFlowWorkbookWriter::dayCells(int row, RowKind kind, const DayValues& values, bool bold) {
+    for (int k = 1; k <= kDays; ++k) {
+        const std::optional<double>& value = values.days[size_t(k - 1)];
+        if (value)
+            sheet_->writeNumber(row, k, *value, moneyOf(showDays_, kind, k, bold));
+        else
+            sheet_->writeBlank(row, k, moneyOf(showDays_, kind, k, bold));
+    }
+    // The row's total is its 15 days; the figure stored is the one the data set gives.
+    sheet_->writeFormula(row, kTotalColumn,
+                         QStringLiteral("SUM(%1)").arg(rangeName(row, 1, row, kDays)),
+                         values.total.value_or(0.0), moneyOf(showDays_, kind, kTotalColumn, true));
+}
+
+void CashFlowWorkbookWriter::writeItem(const MovementRow& row) {
+    for (int level = Fortnight; level < LevelCount; ++level)
+        groups_[size_t(level)].sums.add(row.values);
+    fortnightSums_.add(row.values);
+    // Hidden under its group's sum line in the synthetic format, shown in the analytical one.
+    const int item = nextRow({kItemLevel, !analytic_, false});
+    sheet_->writeText(item, 0, row.item, styleOf(showDays_, RowKind::Item, 0, false));
+    dayCells(item, RowKind::Item, row.values, false);
+}
+
+void CashFlowWorkbookWriter::sumCells(int row, RowKind kind, const Sums& sums, int firstRow,
+                                      int lastRow, const QString& function) {
+    for (int column = 1; column <= kTotalColumn; ++column) {
+        sheet_->writeFormula(row, column,
+                             function.arg(rangeName(firstRow, column, lastRow, column)),
+                             sums.column(column), moneyOf(showDays_, kind, column, true));
+    }
+}
+
+void CashFlowWorkbookWriter::closeGroup(int level, const MovementRow& row) {
+    const OpenGroup& group = groups_[size_t(level)];
+    const int last = row_;
+    // SUBTOTAL leaves out the sum rows inside its range, so each sum covers the items once.
+    const QString subtotal = QStringLiteral("SUBTOTAL(9,%1)");
+    switch (level) {
+    case ClassGroup: {
+        const int footer = nextRow({kGroupLevel, false, !analytic_});
+        // The synthetic line carries the group's name; the analytical one has it above.
+        sheet_->writeText(footer, 0, analytic_ ? QString() : row.group,
+                          styleOf(showDays_, RowKind::GroupFooter, 0, false));
+        sumCells(footer, RowKind::GroupFooter, group.sums, group.firstRow, last, subtotal);
+        break;
+    }
+    case Origin: {
+        const int footer = nextRow({kOriginLevel});
+        sheet_->writeBlank(footer, 0, styleOf(showDays_, RowKind::Origin, 0, false));
+        sumCells(footer, RowKind::Origin, group.sums, group.firstRow + 1, last, subtotal);
+        break;
+    }
+    case Type: {
+        const int footer = nextRow({kTypeLevel});
+        sheet_->writeBlank(footer, 0, styleOf(showDays_, RowKind::Type, 0, false));
+        sumCells(footer, RowKind::Type, group.sums, group.firstRow + 1, last, subtotal);
+        typeRows_.emplace_back(row.type.isEmpty() ? QStringLiteral("(sem tipo)") : row.type,
+                               footer);
+        break;
+    }
+    case Quebra:
+        writeBalances(row.quinzena);
+        break;
+    case Fortnight:
+        if (options_.charts)
+            addCharts();
+        break;
+    default:
+        break;
+    }
+}
+
+void CashFlowWorkbookWriter::writeBalances(int quinzena) {
+    lastMovementRow_ = row_;
+    run_.reopenBalances(quinzena);
+    run_.openWantedBalances();
+    dbe::Query& accounts = *run_.dataSets().Q_Saldo;
+
+    nextRow(); // the printed report leaves a gap above the bank block
+    const CellStyle titleStyle = styleOf(showDays_, RowKind::BankTitle, 0, true, 12);
+    fullWidthRow(nextRow({}, 18), RowKind::BankTitle, QStringLiteral("Banco"), titleStyle);
+
+    const int firstAccount = row_ + 1;
+    Sums sums;
+    for (accounts.first(); !accounts.eof(); accounts.next()) {
+        DayValues values;
+        values.read(accounts);
+        sums.add(values);
+        const int account = nextRow({1});
+        const QString number = accounts.fieldByName(QStringLiteral("NUMERO_CONTA")).asString();
+        const QString name = accounts.fieldByName(QStringLiteral("DESCRICAO")).asString();
+        sheet_->writeText(account, 0, number + QStringLiteral("  ") + name,
+                          styleOf(showDays_, RowKind::Account, 0, false));
+        dayCells(account, RowKind::Account, values, false);
+    }
+    const int lastAccount = row_;
+
+    const int summary = nextRow();
+    sheet_->writeBlank(summary, 0, styleOf(showDays_, RowKind::BankSummary, 0, false));
+    std::vector<double> bankSums;
+    for (int column = 1; column <= kTotalColumn; ++column)
+        bankSums.push_back(sums.column(column));
+    if (lastAccount >= firstAccount) {
+        sumCells(summary, RowKind::BankSummary, sums, firstAccount, lastAccount,
+                 QStringLiteral("SUM(%1)"));
+    } else {
+        for (int column = 1; column <= kTotalColumn; ++column)
+            sheet_->writeNumber(summary, column, 0.0,
+                                moneyOf(showDays_, RowKind::BankSummary, column, true));
+    }
+    writeClosingLine(bankSums, summary);
+}
+
+void CashFlowWorkbookWriter::writeClosingLine(const std::vector<double>& bankSums, int bankSumRow) {
+    dbe::Query& closing = *run_.dataSets().Q_SaldoFinal;
+    closing.first();
+    if (closing.eof())
+        return; // a fortnight without qualifying movement has no closing line
+    DayValues values;
+    values.read(closing);
+    const auto figure = [&](int column) {
+        return column == kTotalColumn ? values.total.value_or(0.0)
+                                      : values.days[size_t(column - 1)].value_or(0.0);
+    };
+
+    // The closing line is the accounts' balance less the fortnight's movements. It leaves out
+    // movements whose own classification is not in the cash flow while the rows above count
+    // them; those show on a line of their own, so that the formula gives the closing figure.
+    std::array<double, kTotalColumn + 1> outside{};
+    bool anyOutside = false;
+    for (int column = 1; column <= kTotalColumn; ++column) {
+        const double difference =
+            figure(column) - (bankSums[size_t(column - 1)] - fortnightSums_.column(column));
+        outside[size_t(column)] = std::round(difference * 100.0) / 100.0;
+        anyOutside = anyOutside || outside[size_t(column)] != 0.0;
+    }
+    std::optional<int> outsideRow;
+    if (anyOutside) {
+        outsideRow = nextRow();
+        sheet_->writeText(*outsideRow, 0,
+                          QStringLiteral("Movimentos não considerados no saldo final"),
+                          styleOf(showDays_, RowKind::Correction, 0, false));
+        for (int column = 1; column <= kTotalColumn; ++column)
+            sheet_->writeNumber(*outsideRow, column, outside[size_t(column)],
+                                moneyOf(showDays_, RowKind::Correction, column, false));
+    }
+
+    const int line = nextRow({}, 18);
+    closingRow_ = line;
+    CellStyle label = styleOf(showDays_, RowKind::Closing, 0, true, 9);
+    sheet_->writeText(line, 0, QStringLiteral("Saldo Final"), label);
+    for (int column = 1; column <= kTotalColumn; ++column) {
+        QString formula = cellName(bankSumRow, column) +
+                          QStringLiteral("-SUBTOTAL(9,%1)")
+                              .arg(rangeName(firstMovementRow_, column, lastMovementRow_, column));
+        if (outsideRow)
+            formula += QLatin1Char('+') + cellName(*outsideRow, column);
+        sheet_->writeFormula(line, column, formula, figure(column),
+                             moneyOf(showDays_, RowKind::Closing, column, true));
+    }
+}
+
+void CashFlowWorkbookWriter::addCharts() {
+    const QString sheetName = sheet_->name();
+    const workbook::SheetRange dates{sheetName, datesRow_, 1, datesRow_, kDays};
+    if (closingRow_) {
+        workbook::ChartSpec balance;
+        balance.kind = workbook::ChartKind::Line;
+        balance.title = QStringLiteral("Saldo Final ") + fortnightName_;
+        balance.categories = dates;
+        balance.series.push_back({QStringLiteral("Saldo Final"),
+                                  {sheetName, *closingRow_, 1, *closingRow_, kDays},
+                                  0x1F4E79});
+        balance.valueFormat = kMoney;
+        balance.categoryFormat = QStringLiteral("dd/mm");
+        book_.addChartSheet(QStringLiteral("Gráfico ") + fortnightName_, balance, showDays_);
+    }
+    if (!typeRows_.empty()) {
+        workbook::ChartSpec movements;
+        movements.kind = workbook::ChartKind::Column;
+        movements.title = QStringLiteral("Movimentos por tipo ") + fortnightName_;
+        movements.categories = dates;
+        for (const auto& [type, row] : typeRows_)
+            movements.series.push_back({type, {sheetName, row, 1, row, kDays}, std::nullopt});
+        movements.valueFormat = kMoney;
+        movements.categoryFormat = QStringLiteral("dd/mm");
+        sheet_->insertChart(datesRow_, kChartColumn, movements, 720, 360);
+    }
+}
+
+} // namespace
+
+void exportCashFlowWorkbook(CashFlowRun& run, const QString& path,
+                            const CashFlowWorkbookOptions& options) {
+    CashFlowWorkbookWriter writer(run, path, options);
+    writer.write();
+}
