@@ -8,6 +8,7 @@
 #include "forms/FormStyle.h"
 #include "forms/ToolGlyphs.h"
 #include "forms/U_Preview.h"
+#include "reports/CashFlowWorkbookAction.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "report/Report.h"
 #include "reports/U_DetalheFluxoCaixa.h"
@@ -410,5 +411,6 @@ void TF_RFluxoCaixaDiarioRealizado::preview() {
     // A double-click on a figure lists the movements behind it, read with this run's parameters.
     connectCashFlowDrillDown(*F_Preview->ppViewer1, F_Preview.get(),
                              [this] { return run_->boundParameters(); });
+    offerCashFlowWorkbook(*F_Preview, *run_);
     F_Preview->Execute(ppReport());
 }

@@ -87,6 +87,7 @@ TEST_P(CashFlowClosingChartTest, EndsEachFortnightWithTheClosingLineWhenAskedFor
 
             // One point per day of the closing line, higher on the page for a higher balance.
             run_->reopenBalances(q);
+            run_->openWantedBalances();
             const dbe::Query& closing = *run_->dataSets().Q_SaldoFinal;
             ASSERT_EQ(points.size(), 15u);
             for (int i = 0; i < 15; ++i) {
