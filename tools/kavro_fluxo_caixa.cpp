@@ -7,6 +7,7 @@
 #include "dbe/Database.h"
 #include "dbe/HostConnection.h"
 #include "dbe/Query.h"
+#include "io/SafeFileWriter.h"
 #include "report/Report.h"
 #include "reports/CashFlowRun.h"
 
@@ -183,6 +184,8 @@ int main(int argc, char** argv) {
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     kavro::sqlite_server::registerConnectionSetup();
+    // A file outgrowing `ulimit -f` is a write error reported with exit code 1, not a signal.
+    io::reportFileSizeLimitAsError();
 
     QString error;
     const std::optional<RunnerOptions> options =

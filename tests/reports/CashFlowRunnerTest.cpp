@@ -4,9 +4,11 @@
 #include "TempDir.h"
 #include "dbe/HostConnection.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -46,6 +48,11 @@ const QStringList rows{
                    "(2, 5, 1, '2026-03-03', 2, 2, 202, 34.56)"),
 };
 
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 struct Outcome {
     int exitCode = -1;
     QString errors;
@@ -64,8 +71,16 @@ protected:
         database_ = nullptr;
     }
 
-    Outcome run(const QStringList& arguments) {
+    // `fileSizeLimit` > 0 runs the program under that file size limit (ulimit -f), in bytes.
+    Outcome run(const QStringList& arguments, rlim_t fileSizeLimit = 0) {
         QProcess process;
+        if (fileSizeLimit > 0)
+            process.setChildProcessModifier([fileSizeLimit] {
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = fileSizeLimit;
+                setrlimit(RLIMIT_FSIZE, &limit);
+            });
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
         process.setProcessEnvironment(environment);
@@ -193,6 +208,38 @@ TEST_F(CashFlowRunnerTest, WritesTheReportAndTheMovementsSpreadsheet) {
     EXPECT_EQ(QString::fromUtf8(read.readAllStandardOutput()).trimmed(),
               QStringLiteral("2 QUEBRA DESCRICAO VENDAS 1234.56"))
         << read.readAllStandardError().toStdString();
+}
+
+TEST_F(CashFlowRunnerTest, AFileThatCannotBeWrittenFailsTheRunAndKeepsTheEarlierOne) {
+    const QString xlsx = dir_.filePath(QStringLiteral("fluxo.xlsx"));
+    const QStringList withSpreadsheet = arguments({QStringLiteral("--xlsx"), xlsx});
+    ASSERT_EQ(run(withSpreadsheet).exitCode, 0);
+    ASSERT_TRUE(bytesOf(pdf()).trimmed().endsWith("%%EOF"));
+
+    const struct {
+        const char* name;
+        QStringList arguments;
+        rlim_t limit;
+        QString expected;
+    } cases[] = {
+        {"a device", arguments({QStringLiteral("--output"), QStringLiteral("/dev/full")}), 0,
+         QStringLiteral("dispositivo")},
+        {"the PDF past the size limit", arguments(), 16 * 1024, QStringLiteral("tamanho máximo")},
+        // The spreadsheet is written first: its failure ends the run before the PDF.
+        {"the spreadsheet past the size limit", withSpreadsheet, 4 * 1024,
+         QStringLiteral("Não foi possível gravar a planilha")},
+    };
+    for (const auto& c : cases) {
+        const QByteArray earlierPdf = bytesOf(pdf());
+        const QByteArray earlierXlsx = bytesOf(xlsx);
+        const Outcome outcome = run(c.arguments, c.limit);
+        EXPECT_EQ(outcome.exitCode, 1) << c.name << ": " << outcome.errors.toStdString();
+        EXPECT_TRUE(outcome.errors.contains(c.expected))
+            << c.name << ": " << outcome.errors.toStdString();
+        EXPECT_EQ(bytesOf(pdf()), earlierPdf) << c.name;
+        EXPECT_EQ(bytesOf(xlsx), earlierXlsx) << c.name;
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << c.name;
+    }
 }
 
 } // namespace
