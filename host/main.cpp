@@ -65,6 +65,15 @@ int main(int argc, char** argv) {
     parser.process(app);
     const bool interactive = !parser.isSet(smokeOption);
 
+    bool languageIsNumber = false;
+    const int language = parser.value(languageOption).toInt(&languageIsNumber);
+    if (!languageIsNumber || language < 1 || language > 3) {
+        fail(QStringLiteral("Idioma inválido: %1 (use 1 Português, 2 Español ou 3 English).")
+                 .arg(parser.value(languageOption)),
+             interactive);
+        return 1;
+    }
+
     host::HostOptions options;
     options.sqliteFolder = parser.value(databaseOption);
     options.pgConninfo = parser.value(pgOption);
@@ -105,8 +114,7 @@ int main(int argc, char** argv) {
 
         auto session = std::make_unique<host::HostSession>(options);
         auto module = std::make_unique<host::ModuleLoader>(parser.value(moduleOption));
-        host::HostWindow window(std::move(session), std::move(module),
-                                parser.value(languageOption).toInt(), interactive);
+        host::HostWindow window(std::move(session), std::move(module), language, interactive);
         if (!interactive) {
             window.openReport(false); // a modeless report window, left to the module
             window.shutDownModule();

@@ -37,9 +37,7 @@ void writeCell(workbook::WorkbookWriter& out, int column, int row, const dbe::Fi
     }
 }
 
-} // namespace
-
-void writeRowsSpreadsheet(dbe::Query& query, const QString& path) {
+void writeRows(dbe::Query& query, const QString& path) {
     // Rows go to the file as they are read; the file replaces `path` only once complete.
     workbook::WorkbookWriter out;
     check(out.open(path));
@@ -55,6 +53,18 @@ void writeRowsSpreadsheet(dbe::Query& query, const QString& path) {
     }
     query.first();
     check(out.close());
+}
+
+} // namespace
+
+void writeRowsSpreadsheet(dbe::Query& query, const QString& path) {
+    try {
+        writeRows(query, path);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar a planilha %1: %2")
+                                     .arg(path, QString::fromUtf8(e.what()))
+                                     .toStdString());
+    }
 }
 
 } // namespace runner

@@ -9,6 +9,7 @@
 #include "dbe/Database.h"
 #include "dbe/HostConnection.h"
 #include "dbe/Query.h"
+#include "io/SafeFileWriter.h"
 #include "report/Report.h"
 #include "reports/CashFlowRun.h"
 #include "reports/CashFlowWorkbook.h"
@@ -214,6 +215,8 @@ int main(int argc, char** argv) {
     // (C/POSIX) gets the Brazilian ones, as the module and the demo host do.
     app::useWorkstationNumberLocale();
     kavro::sqlite_server::registerConnectionSetup();
+    // A file outgrowing `ulimit -f` is a write error reported with exit code 1, not a signal.
+    io::reportFileSizeLimitAsError();
 
     QString error;
     const std::optional<RunnerOptions> options =

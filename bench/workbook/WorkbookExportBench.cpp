@@ -1,6 +1,9 @@
 // Rows per second of the spreadsheet export (query -> typed cells -> .xlsx) on 100,000 rows,
 // against libxlsxwriter writing the same cells straight from the same query, in one run; with
-// each side's peak memory above what the process held before it started.
+// each side's peak memory above what the process held before it started. The export streams its
+// rows (libxlsxwriter's constant-memory mode), writes through a temporary file it syncs and
+// renames, and reads the package back to check it whole; its targets: under 5 MiB of extra peak
+// memory for 100,000 rows, and at least 0.9 times the speed of libxlsxwriter alone.
 //
 //   workbook_export_bench [rows] [repeats]
 
@@ -172,6 +175,13 @@ int main(int argc, char** argv) {
 
     const QString exported = dir.filePath(QStringLiteral("exportar_excel2.xlsx"));
     const QString direct = dir.filePath(QStringLiteral("direct.xlsx"));
+    // Once each before measuring: what the first run sets up for the whole process (the closing
+    // question's window, fonts, the library's formats) is no cost of the rows.
+    {
+        SpreadsheetExporter warmUp;
+        warmUp.exportar_excel2(query, exported);
+        writeDirectly(query, direct);
+    }
     std::vector<double> exportTimes, directTimes;
     long exportPeak = 0, directPeak = 0;
     for (int i = 0; i < repeats; ++i) {
@@ -207,6 +217,11 @@ int main(int argc, char** argv) {
     };
     line(QStringLiteral("exportar_excel2"), exportRate, exportPeak, exported);
     line(QStringLiteral("libxlsxwriter"), directRate, directPeak, direct);
-    out << "export / direct speed: " << QString::number(exportRate / directRate, 'f', 2) << "\n";
+    const double speed = exportRate / directRate;
+    out << "export / direct speed: " << QString::number(speed, 'f', 2) << "\n";
+    const bool memoryMet = exportPeak < 5 * 1024;
+    const bool speedMet = speed >= 0.9;
+    out << "targets: extra peak under 5 MiB " << (memoryMet ? "met" : "MISSED")
+        << ", speed at least 0.9x " << (speedMet ? "met" : "MISSED") << "\n";
     return 0;
 }

@@ -89,6 +89,18 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent)
 
 TF_Print_Form5::~TF_Print_Form5() = default;
 
+namespace {
+
+const QStringList baseCaptions = {QStringLiteral("Relatorio"), QStringLiteral("Reporte"),
+                                  QStringLiteral("Report")};
+
+} // namespace
+
+void TF_Print_Form5::setTranslatedCaption(const QString& caption) {
+    if (windowTitle().isEmpty() || baseCaptions.contains(windowTitle()))
+        setWindowTitle(caption);
+}
+
 void TF_Print_Form5::buildTranslationTable() {
     using l10n::MessageDialogText;
     siLang_F_Print_Form5 = new l10n::TranslationTable(
@@ -99,7 +111,7 @@ void TF_Print_Form5::buildTranslationTable() {
     const auto texts = [](const char* pt, const char* es, const char* en) {
         return QStringList{QString::fromUtf8(pt), QString::fromUtf8(es), QString::fromUtf8(en)};
     };
-    table.addProperty(this, "windowTitle", texts("Relatorio", "Reporte", "Report"));
+    table.addProperty(this, "translatedCaption", baseCaptions);
     table.addProperty(B_Visualiza, "text", texts("&Visualiza", "&Ver", "&View"));
     table.addProperty(B_Imprime, "text", texts("&Imprime", "&Imprime", "&Print"));
     table.addProperty(B_Envia, "text", texts("&Envia", "&Envia", "&Send"));

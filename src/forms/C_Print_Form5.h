@@ -33,10 +33,12 @@ class Report;
 // calls the descendant's handler with the clicked button as Sender. A handler bound after
 // FormCreate bypasses the guard.
 //
-// The translation table takes the dispatcher's language while the base is built, so texts a
-// descendant sets in its constructor (its own caption) show until the language is changed.
+// The translation table takes the dispatcher's language while the base is built. A descendant
+// that sets a caption of its own keeps it in every language: only the base's caption
+// ("Relatorio") is translated.
 class TF_Print_Form5 : public forms::FormWindow {
     Q_OBJECT
+    Q_PROPERTY(QString translatedCaption READ windowTitle WRITE setTranslatedCaption)
 public:
     explicit TF_Print_Form5(QWidget* parent = nullptr);
     ~TF_Print_Form5() override;
@@ -53,6 +55,9 @@ public:
     l10n::TranslationTable* siLang_F_Print_Form5 = nullptr;
     forms::SpeedButton* B_Exportar = nullptr;
     forms::ToolDivider* ToolButton1 = nullptr;
+
+    // The caption in the active language, unless the window carries a caption of its own.
+    void setTranslatedCaption(const QString& caption);
 
     // Takes over the report buttons.
     virtual void FormCreate(QObject* Sender);

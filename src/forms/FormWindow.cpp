@@ -190,14 +190,12 @@ void FormWindow::applyEnterRule(QChar& key) {
     if (key != QChar(enterKey))
         return;
     QWidget* active = activeControl();
-    if (auto* grid = enclosing<QTableView>(active, this)) {
-        const QAbstractItemModel* model = grid->model();
-        if (!model)
-            return;
-        const int columns = model->columnCount(grid->rootIndex());
-        const int rows = model->rowCount(grid->rootIndex());
-        if (columns == 0 || rows == 0)
-            return;
+    auto* grid = enclosing<QTableView>(active, this);
+    const QAbstractItemModel* model = grid ? grid->model() : nullptr;
+    const int columns = model ? model->columnCount(grid->rootIndex()) : 0;
+    const int rows = model ? model->rowCount(grid->rootIndex()) : 0;
+    // A grid without rows has no column to advance to: Enter moves on as in any field.
+    if (grid && columns > 0 && rows > 0) {
         const QModelIndex current = grid->currentIndex();
         const int row = current.isValid() ? current.row() : 0;
         const int column = current.isValid() ? current.column() : 0;

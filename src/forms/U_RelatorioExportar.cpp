@@ -103,7 +103,9 @@ void TF_RelatorioExportar::b_arquivoClick(QObject*) {
 
 void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
     TF_Consult_Form5::B_LocalizaClick(Sender);
-    if (caminho->text().isEmpty()) {
+    // Blanks alone name no file: they would make a hidden-looking "   .pdf" in whatever folder
+    // the program runs in.
+    if (caminho->text().trimmed().isEmpty()) {
         exportMessage(app::MessageIcon::Information,
                       QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por "
                                      "favor, verifique!"),

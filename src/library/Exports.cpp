@@ -11,8 +11,17 @@
 
 namespace {
 
+// Tells the unload hook whether the module's C++ objects still exist. At dlclose the hook runs
+// before they are destroyed; when the process ends without dlclose, exit() destroys them (this
+// one with them) before the hook runs.
+bool objectsAlive = false;
+struct ObjectsAlive {
+    ObjectsAlive() { objectsAlive = true; }
+    ~ObjectsAlive() { objectsAlive = false; }
+} sentinel;
+
 __attribute__((destructor)) void onUnload() {
-    library::unload();
+    library::unload(objectsAlive);
 }
 
 } // namespace
@@ -29,6 +38,11 @@ KAVRO_EXPORT void Ex_RFluxoCaixaDiarioRealizado(uint32_t /*reserved*/, unsigned 
 }
 
 KAVRO_EXPORT void LibExit(void) {
-    library::ensureLoaded();
+    // The very first call may be LibExit: the start-up block runs first, as it would at load.
+    // After an earlier LibExit there is nothing left to release.
+    static bool everStarted = false;
+    if (!everStarted)
+        library::ensureLoaded();
+    everStarted = true;
     library::libExit();
 }

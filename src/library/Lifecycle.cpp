@@ -33,6 +33,11 @@ std::exception_ptr& loadFailure() {
     return failure;
 }
 
+// Between the start-up block and LibExit. Plain data, so it can still be read while the
+// process ends and C++ objects are already gone.
+bool running = false;
+bool registered = false;
+
 // Copies the reference, empties the global, then frees the object.
 template <typename T> void release(T*& global) {
     T* object = global;
@@ -43,21 +48,29 @@ template <typename T> void release(T*& global) {
 } // namespace
 
 void ensureLoaded() {
-    static bool attempted = false;
-    if (!attempted) {
-        attempted = true;
-        try {
+    if (loadFailure())
+        std::rethrow_exception(loadFailure());
+    try {
+        if (!registered) {
             // The embedded database's server objects, for connections the library opens itself.
             kavro::sqlite_server::registerConnectionSetup();
             kavro::services::registerAll(
                 kavro::services::ServiceSettings::fromIniFile(data::libraryConfigFile()));
-            startUp();
-        } catch (...) {
-            loadFailure() = std::current_exception();
+            registered = true;
         }
+        // After LibExit the next call starts the module again, as on its first load: a host
+        // that keeps the module loaded (a second dlopen, a library that cannot be unloaded)
+        // and loads it "again" gets a working module, not one without its data module.
+        if (!running)
+            startUp();
+    } catch (...) {
+        loadFailure() = std::current_exception();
+        throw;
     }
-    if (loadFailure())
-        std::rethrow_exception(loadFailure());
+}
+
+bool isRunning() {
+    return running;
 }
 
 void startUp(const QString& hostProgramFolder) {
@@ -76,23 +89,45 @@ void startUp(const QString& hostProgramFolder) {
     application.own(F_PesquisaGlobal2);
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
     application.own(F_PesquisaGlobal5);
-    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
-    application.own(F_PesquisaGlobal5Report); // destroyed at unload, not by LibExit
+    // Destroyed at unload, not by LibExit: a start after LibExit finds it still there.
+    if (!F_PesquisaGlobal5Report) {
+        F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
+        application.own(F_PesquisaGlobal5Report);
+    }
     F_Erro = new TF_Erro();
     application.own(F_Erro);
 
     DataModule_Library =
         new TDataModule_Library(nullptr, data::LibrarySettings::load(), hostProgramFolder);
     // The library's short date format is fixed (app::shortDateFormat): nothing to set here.
+    running = true;
+}
+
+void closeOpenWindows() {
+    // Report windows left open would outlive the error window and the data module their
+    // buttons need; they are hidden (not freed: the application object frees them at unload).
+    for (QWidget* window : app::Application::instance().ownedWindows()) {
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (child->isWindow() && child->isVisible())
+                child->close();
+        if (window->isVisible())
+            window->close();
+    }
 }
 
 void libExit() {
+    if (!running)
+        return; // a second LibExit, or one before anything started: nothing is left to free
+    closeOpenWindows();
+    // Errors of whatever still runs go to a standard message box, not to a freed error window.
+    app::Application::instance().setExceptionHandler({});
     release(F_PesquisaGlobal);
     release(F_PesquisaGlobal2);
     release(F_PesquisaGlobal5);
     release(F_Erro);
     release(DataModule_Library);
     ui::ControlPack::instance().shutdown();
+    running = false;
 }
 
 void openCashFlowReport(bool modal) {
@@ -105,11 +140,30 @@ void openCashFlowReport(bool modal) {
     ExibeFormulario(window, modal);
 }
 
-void unload() {
-    if (ui::ControlPack::instance().shutdownMissing())
+void unload(bool objectsAlive) {
+    if (running)
         std::fprintf(stderr, "kavro: the report module was unloaded without LibExit\n");
+    if (!objectsAlive) {
+        // The process is ending: C++ already destroyed the module's objects (the application
+        // object, the registries, the field map), and the operating system takes the rest.
+        return;
+    }
+    if (running) {
+        // The engine is shared with the host and outlives this module: a data module left in
+        // it would shadow the alias of the next load.
+        if (QCoreApplication::instance()) {
+            libExit();
+        } else {
+            // Without a QApplication no window may be freed; the data module still can.
+            release(DataModule_Library);
+            running = false;
+        }
+    }
     app::Application::instance().destroyOwned();
+    F_PesquisaGlobal5Report = nullptr;
+    F_RFluxoCaixaDiarioRealizado = nullptr;
     kavro::services::releaseAll();
+    registered = false;
 }
 
 } // namespace library

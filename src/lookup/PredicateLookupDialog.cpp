@@ -105,7 +105,7 @@ QToolButton* PredicateLookupDialog::makeToolbarButton(const QString& text) {
     QToolButton* button = makeSpeedButton(toolbarRow_->parentWidget(), text);
     // Buttons keep their order; the stretch after them holds them to the left.
     if (toolbarRow_->count() > 0)
-        toolbarRow_->takeAt(toolbarRow_->count() - 1);
+        delete toolbarRow_->takeAt(toolbarRow_->count() - 1);
     toolbarRow_->addWidget(button);
     toolbarRow_->addStretch();
     return button;

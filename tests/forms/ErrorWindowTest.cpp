@@ -49,12 +49,17 @@ protected:
     // Runs Translate, closing the error window with Enter once it shows; says whether it showed.
     bool translate(const std::exception& error) {
         bool shown = false;
-        QTimer::singleShot(0, [&] {
+        // A timer of this call only: when the window never shows, it must not fire later, in
+        // another test, on a window and a flag that no longer exist.
+        QTimer closer;
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, &window, [&] {
             if (window.isVisible()) {
                 shown = true;
                 QTest::keyClick(window.Memo1, Qt::Key_Return);
             }
         });
+        closer.start(0);
         window.Translate(nullptr, error);
         return shown;
     }

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using kavro::test::kNo;
 using kavro::test::kOk;
@@ -98,16 +99,45 @@ TEST_F(ExportDialogTest, TheDialogIsLaidOutAsASaveWindow) {
 }
 
 TEST_F(ExportDialogTest, AnEmptyPathIsRefusedWithTheFocusOnThePath) {
-    dialog->cxComboFormaExportar->setFocus();
-    MessageBoxAnswers answers{{kOk}};
-    save(QStringLiteral("PDF"), QString());
-    ASSERT_EQ(answers.shown().size(), 1);
-    EXPECT_EQ(answers.shown()[0].text,
-              QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, "
-                             "verifique!"));
-    EXPECT_EQ(answers.shown()[0].icon, QMessageBox::Information);
-    EXPECT_EQ(dialog->focusWidget(), dialog->caminho);
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    // Run in the scratch folder, where a relative name made of blanks would land.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const struct {
+        const char* format;
+        QString path;
+    } cases[] = {
+        {"PDF", QString()},
+        {"PDF", QStringLiteral("   ")},
+        {"Excel", QStringLiteral(" \t ")},
+        {"Excel", QString()},
+    };
+    for (const auto& c : cases) {
+        dialog->cxComboFormaExportar->setFocus();
+        MessageBoxAnswers answers{{kOk}};
+        save(QString::fromLatin1(c.format), c.path);
+        ASSERT_EQ(answers.shown().size(), 1) << c.format << " [" << c.path.toStdString() << "]";
+        EXPECT_EQ(answers.shown()[0].text,
+                  QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, "
+                                 "verifique!"));
+        EXPECT_EQ(answers.shown()[0].icon, QMessageBox::Information);
+        EXPECT_EQ(dialog->focusWidget(), dialog->caminho);
+    }
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty())
+        << QDir(dir.path()).entryList().join(u',').toStdString();
+}
+
+TEST_F(ExportDialogTest, APdfThatCannotBeWrittenIsAnErrorAndNoSuccess) {
+    const QString fifo = dir.filePath(QStringLiteral("fila.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // It exists, so the user is asked first; the refusal comes after the Yes.
+    MessageBoxAnswers answers{{kYes, kOk}};
+    save(QStringLiteral("PDF"), dir.filePath(QStringLiteral("fila")));
+    ASSERT_EQ(answers.shown().size(), 2);
+    EXPECT_TRUE(answers.shown()[1].text.contains(QStringLiteral("FIFO")))
+        << answers.shown()[1].text.toStdString();
+    EXPECT_EQ(answers.shown()[1].icon, QMessageBox::Critical);
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
 
 TEST_F(ExportDialogTest, TheFormatStartsAtExcelEachTimeTheDialogShows) {

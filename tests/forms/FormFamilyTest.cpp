@@ -112,6 +112,25 @@ TYPED_TEST(KeyboardRules, EnterInAGridAdvancesTheColumnAndWraps) {
     EXPECT_TRUE(f.log.isEmpty()) << f.log.join(QLatin1Char(',')).toStdString();
 }
 
+TYPED_TEST(KeyboardRules, EnterInAGridWithoutRowsMovesToTheNextControl) {
+    auto& f = *this->form;
+    QWidget::setTabOrder(f.grid, f.first);
+    const struct {
+        const char* name;
+        QAbstractItemModel* model;
+    } cases[] = {
+        {"no rows", new QStandardItemModel(0, 3, f.grid)},
+        {"no columns", new QStandardItemModel(2, 0, f.grid)},
+        {"no model", nullptr},
+    };
+    for (const auto& c : cases) {
+        f.grid->setModel(c.model);
+        this->press(f.grid, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f.first) << c.name;
+    }
+    EXPECT_TRUE(f.log.isEmpty()) << f.log.join(QLatin1Char(',')).toStdString();
+}
+
 TYPED_TEST(KeyboardRules, EnterInAMemoBreaksTheLine) {
     auto& f = *this->form;
     f.memo->setFocus();

@@ -280,6 +280,22 @@ TEST_F(PrintFormLanguages, TextsFollowTheDispatcher) {
     }
 }
 
+TEST_F(PrintFormLanguages, AWindowWithACaptionOfItsOwnKeepsItInEveryLanguage) {
+    for (const int opening : {1, 3}) {
+        ASSERT_TRUE(dispatcher.setActiveLanguage(opening));
+        auto form = forms::createForm<TF_Print_Form5>();
+        form->setWindowTitle(QStringLiteral("Relatório Fluxo de Caixa Realizado"));
+        for (const int language : {2, 3, 1}) {
+            ASSERT_TRUE(dispatcher.setActiveLanguage(language));
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("Relatório Fluxo de Caixa Realizado"))
+                << "opened in " << opening << ", switched to " << language;
+            EXPECT_EQ(form->B_Sair->text(), language == 1   ? QStringLiteral("&Sair")
+                                            : language == 2 ? QStringLiteral("&Salir")
+                                                            : QStringLiteral("E&xit"));
+        }
+    }
+}
+
 TEST_F(PrintFormLanguages, AWindowOpensInTheActiveLanguage) {
     ASSERT_TRUE(dispatcher.setActiveLanguage(3));
     auto form = forms::createForm<TF_Print_Form5>();

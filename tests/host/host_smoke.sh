@@ -23,6 +23,10 @@ check "creates, binds and releases" 0 "module loaded, bound, report opened and m
     "$host" --database "$work/db" --create --smoke
 check "reuses the database" 0 "module loaded, bound, report opened and module released" \
     "$host" --database "$work/db" --smoke --language 3
+check "unknown language" 1 "Idioma inválido: abc" \
+    "$host" --database "$work/db" --smoke --language abc
+check "language out of range" 1 "Idioma inválido: 4" \
+    "$host" --database "$work/db" --smoke --language 4
 check "missing database" 1 "Banco de dados não encontrado" \
     "$host" --database "$work/none" --smoke
 check "missing module" 1 "Não foi possível carregar o módulo" \

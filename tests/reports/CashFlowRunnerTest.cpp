@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -49,6 +50,11 @@ const QStringList rows{
                    "(2, 5, 1, '2026-03-03', 2, 2, 202, 34.56)"),
 };
 
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 struct Outcome {
     int exitCode = -1;
     QString errors;
@@ -68,12 +74,21 @@ protected:
         database_ = nullptr;
     }
 
-    Outcome run(const QStringList& arguments, bool withRolePassword = true) {
+    enum class Role { Enabled, Missing };
+    // `fileSizeLimit` > 0 runs the program under that file size limit (ulimit -f), in bytes.
+    Outcome run(const QStringList& arguments, rlim_t fileSizeLimit = 0, Role role = Role::Enabled) {
         QProcess process;
+        if (fileSizeLimit > 0)
+            process.setChildProcessModifier([fileSizeLimit] {
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = fileSizeLimit;
+                setrlimit(RLIMIT_FSIZE, &limit);
+            });
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
         environment.remove(QStringLiteral("KAVRO_ROLE_PASSWORD"));
-        if (withRolePassword)
+        if (role == Role::Enabled)
             environment.insert(QStringLiteral("KAVRO_ROLE_PASSWORD"), database_->rolePassword());
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(KAVRO_FLUXO_CAIXA_PROGRAM), arguments);
@@ -166,7 +181,7 @@ TEST_F(CashFlowRunnerTest, RefusesBadParametersWithAClearMessage) {
 }
 
 TEST_F(CashFlowRunnerTest, WithoutTheRoleTheFinanceDataIsDenied) {
-    const Outcome outcome = run(arguments(), false);
+    const Outcome outcome = run(arguments(), 0, Role::Missing);
     EXPECT_EQ(outcome.exitCode, 1) << outcome.errors.toStdString();
     EXPECT_TRUE(outcome.errors.contains(QStringLiteral("Permissão negada")))
         << outcome.errors.toStdString();
@@ -354,6 +369,38 @@ TEST_F(CashFlowRunnerTest, WritesTheLaidOutReportAsAWorkbook) {
                   .entryList(QDir::Files | QDir::Hidden)
                   .filter(QStringLiteral(".relatorio")),
               QStringList());
+}
+
+TEST_F(CashFlowRunnerTest, AFileThatCannotBeWrittenFailsTheRunAndKeepsTheEarlierOne) {
+    const QString xlsx = dir_.filePath(QStringLiteral("fluxo.xlsx"));
+    const QStringList withSpreadsheet = arguments({QStringLiteral("--xlsx"), xlsx});
+    ASSERT_EQ(run(withSpreadsheet).exitCode, 0);
+    ASSERT_TRUE(bytesOf(pdf()).trimmed().endsWith("%%EOF"));
+
+    const struct {
+        const char* name;
+        QStringList arguments;
+        rlim_t limit;
+        QString expected;
+    } cases[] = {
+        {"a device", arguments({QStringLiteral("--output"), QStringLiteral("/dev/full")}), 0,
+         QStringLiteral("dispositivo")},
+        {"the PDF past the size limit", arguments(), 16 * 1024, QStringLiteral("tamanho máximo")},
+        // The spreadsheet is written first: its failure ends the run before the PDF.
+        {"the spreadsheet past the size limit", withSpreadsheet, 4 * 1024,
+         QStringLiteral("Não foi possível gravar a planilha")},
+    };
+    for (const auto& c : cases) {
+        const QByteArray earlierPdf = bytesOf(pdf());
+        const QByteArray earlierXlsx = bytesOf(xlsx);
+        const Outcome outcome = run(c.arguments, c.limit);
+        EXPECT_EQ(outcome.exitCode, 1) << c.name << ": " << outcome.errors.toStdString();
+        EXPECT_TRUE(outcome.errors.contains(c.expected))
+            << c.name << ": " << outcome.errors.toStdString();
+        EXPECT_EQ(bytesOf(pdf()), earlierPdf) << c.name;
+        EXPECT_EQ(bytesOf(xlsx), earlierXlsx) << c.name;
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << c.name;
+    }
 }
 
 } // namespace

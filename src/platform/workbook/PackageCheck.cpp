@@ -89,8 +89,19 @@ struct PartScan {
         static constexpr char kRow[] = "<row ";
         crc = crc32(crc, data, uInt(length));
         size += length;
-        for (std::size_t i = 0; i < length; ++i) {
-            const char c = char(data[i]);
+        const unsigned char* p = data;
+        const unsigned char* const end = data + length;
+        while (p < end) {
+            if (rowMatch == 0) {
+                // Tags are sparse in the text: jump from one '<' to the next.
+                p = static_cast<const unsigned char*>(std::memchr(p, '<', std::size_t(end - p)));
+                if (!p)
+                    break;
+                rowMatch = 1;
+                ++p;
+                continue;
+            }
+            const char c = char(*p++);
             if (c == kRow[rowMatch]) {
                 if (++rowMatch == 5) {
                     ++rows;
