@@ -348,20 +348,11 @@ TEST_F(CashFlowRunnerTest, WritesTheLaidOutReportAsAWorkbook) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("anterior");
     }
-    QProcess limited;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    limited.setProcessEnvironment(environment);
-    limited.start(
-        QStringLiteral("/bin/sh"),
-        QStringList{QStringLiteral("-c"),
-                    QStringLiteral("trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\""),
-                    QStringLiteral(KAVRO_FLUXO_CAIXA_PROGRAM)} +
-            arguments({QStringLiteral("--output"), QStringLiteral("--xlsx-report"), xlsx}));
-    ASSERT_TRUE(limited.waitForFinished(60000));
-    EXPECT_EQ(limited.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(limited.readAllStandardError())
-                    .contains(QStringLiteral("Não foi possível gravar")));
+    const Outcome limited = run(
+        arguments({QStringLiteral("--output"), QStringLiteral("--xlsx-report"), xlsx}), 8 * 1024);
+    EXPECT_EQ(limited.exitCode, 1);
+    EXPECT_TRUE(limited.errors.contains(QStringLiteral("Não foi possível gravar")))
+        << limited.errors.toStdString();
     QFile old(xlsx);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("anterior"));
