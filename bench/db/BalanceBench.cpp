@@ -4,6 +4,7 @@
 // Database: $KAVRO_BENCH_DATABASE (a Kavro database folder) or, without it, demo data with
 // $KAVRO_BENCH_MOVEMENTS bank movements (default 1,000,000) generated into a scratch folder.
 
+#include "../BenchRole.h"
 #include "SqliteDemoLoader.h"
 
 #include <QCoreApplication>
@@ -39,16 +40,18 @@ const BenchDatabase& benchDatabase() {
             options.movements = 1000000;
         std::fprintf(stderr, "generating %lld bank movements...\n",
                      static_cast<long long>(options.movements));
-        kavro::demo::loadSqliteDemo(d.folder, options, QStringLiteral("bench"));
+        kavro::demo::loadSqliteDemo(d.folder, options, bench::rolePassword());
         return d;
     }();
     return db;
 }
 
 std::unique_ptr<dbe::HostConnection> connect() {
-    return std::make_unique<dbe::HostConnection>(
+    auto session = std::make_unique<dbe::HostConnection>(
         QStringLiteral("SQLITE"),
         kavro::sqlite_server::connectionParams(benchDatabase().folder, QStringLiteral("GERENTE")));
+    bench::enableRole(*session, QStringLiteral("SQLITE"));
+    return session;
 }
 
 // The balances of one fortnight for every account in the cash flow, as the report computes them.

@@ -15,6 +15,7 @@
 // filled (same options: --last-day 2026-06-30 --movements 1000000); it runs as the login
 // "gerente", created when missing, and gets the same accounts added.
 
+#include "../BenchRole.h"
 #include "CashFlowReportBench.h"
 #include "SqliteDemoLoader.h"
 #include "data/SqlDialect.h"
@@ -61,6 +62,7 @@ void copyFolder(const QString& from, const QString& to) {
 void padAccounts(const QString& folder, int wanted) {
     dbe::HostConnection c(QStringLiteral("SQLITE"),
                           kavro::sqlite_server::connectionParams(folder, QStringLiteral("KAVRO")));
+    bench::enableRole(c, QStringLiteral("SQLITE"));
     const int have = c.execute(QStringLiteral("SELECT count(*) FROM kavro_fin.conta_corrente"
                                               " WHERE incide_fluxo = 1 AND ativa = 'S'"))
                          .value(0, 0)
@@ -103,7 +105,7 @@ const QString& benchFolder() {
                 options.movements = 1000000;
             std::fprintf(stderr, "generating %lld bank movements...\n",
                          static_cast<long long>(options.movements));
-            kavro::demo::loadSqliteDemo(target, options, QStringLiteral("bench"));
+            kavro::demo::loadSqliteDemo(target, options, bench::rolePassword());
         }
         padAccounts(target, wantedAccounts());
         return target;
@@ -165,6 +167,7 @@ void preparePostgres(const QString& conninfo, int accounts) {
 struct Session {
     explicit Session(const Backend& backend)
         : host(backend.driver, backend.params()) {
+        bench::enableRole(host, backend.driver);
         alias.setDatabaseName(data::libraryAlias);
         alias.setDriverName(backend.driver);
         alias.adopt(host.handle());

@@ -1,5 +1,6 @@
 #include "CashFlowReportBench.h"
 
+#include "../BenchRole.h"
 #include "data/SqlDialect.h"
 #include "dbe/Database.h"
 #include "dbe/Query.h"
@@ -19,6 +20,7 @@ namespace {
 struct ReportSession {
     ReportSession(const QString& driver, const dbe::ParamList& params)
         : host(driver, params) {
+        bench::enableRole(host, driver);
         alias.setDatabaseName(data::libraryAlias);
         alias.setDriverName(driver);
         alias.adopt(host.handle());

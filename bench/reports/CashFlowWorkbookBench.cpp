@@ -7,6 +7,7 @@
 // data with $KAVRO_BENCH_MOVEMENTS bank movements (default 200,000) in a scratch folder.
 // $KAVRO_BENCH_REPEAT runs each export that many times (default 3) and keeps the fastest.
 
+#include "../BenchRole.h"
 #include "SqliteDemoLoader.h"
 #include "data/SqlDialect.h"
 #include "dbe/Database.h"
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
             options.movements = 200000;
         std::fprintf(stderr, "generating %lld bank movements...\n",
                      static_cast<long long>(options.movements));
-        kavro::demo::loadSqliteDemo(folder, options, QStringLiteral("bench"));
+        kavro::demo::loadSqliteDemo(folder, options, bench::rolePassword());
     }
     bool ok = false;
     int repeat = qEnvironmentVariableIntValue("KAVRO_BENCH_REPEAT", &ok);
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
 
     dbe::HostConnection host(QStringLiteral("SQLITE"), kavro::sqlite_server::connectionParams(
                                                            folder, QStringLiteral("GERENTE")));
+    bench::enableRole(host, QStringLiteral("SQLITE"));
     dbe::Database alias;
     alias.setDatabaseName(data::libraryAlias);
     alias.setDriverName(QStringLiteral("SQLITE"));
