@@ -5,6 +5,7 @@
 #include "forms/PreviewGlyphs.h"
 #include "forms/PreviewWindow.h"
 #include "forms/preview/PreviewTools.h"
+#include "forms/preview/ToolBarParts.h"
 #include "report/Report.h"
 #include "report/Viewer.h"
 
@@ -32,23 +33,10 @@
 
 namespace {
 
-const QColor navy(0x00, 0x00, 0x80);
-
-// "MS Sans Serif" is not on Linux; Liberation Sans has the same metrics as the Arial the
-// reports use and reads well at the small pixel sizes of the original layout.
-QFont sansSerif(int pixelSize, bool bold = false) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-void paintText(QWidget& widget, const QColor& colour) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget.setPalette(palette);
-}
+using preview::kToolBarNavy;
+using preview::paintText;
+using preview::toolBarButton;
+using preview::toolBarFont;
 
 QFrame* panel(QWidget* parent, const QString& name, const QRect& geometry, bool lowered) {
     auto* frame = new QFrame(parent);
@@ -67,29 +55,11 @@ QFrame* panel(QWidget* parent, const QString& name, const QRect& geometry, bool 
 QLabel* groupTitle(QWidget* parent, const QString& name, const QString& text, QPoint at) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setFont(sansSerif(11));
-    paintText(*label, navy);
+    label->setFont(toolBarFont(11));
+    paintText(*label, kToolBarNavy);
     label->move(at);
     label->adjustSize();
     return label;
-}
-
-// A speed button of the tool bar: flat, picture above the caption, bold navy caption.
-QToolButton* toolBarButton(QWidget* parent, const QString& name, const QString& caption,
-                           const QString& hint, const QIcon& glyph, int left) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setIcon(glyph);
-    button->setIconSize(QSize(24, 24));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(sansSerif(11, true));
-    paintText(*button, navy);
-    button->setGeometry(left, 2, 65, 50);
-    return button;
 }
 
 // A page button: flat, picture only.
@@ -138,7 +108,7 @@ TF_Preview::TF_Preview(QWidget* parent)
     setWindowTitle(QStringLiteral("Visualização"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setFont(sansSerif(11));
+    setFont(toolBarFont(11));
     resize(979, 692);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -160,7 +130,7 @@ TF_Preview::TF_Preview(QWidget* parent)
     Panel1->setFixedHeight(15);
     L_Status = new QLabel(QStringLiteral("..."), Panel1);
     L_Status->setObjectName(QStringLiteral("L_Status"));
-    L_Status->setFont(sansSerif(11, true));
+    L_Status->setFont(toolBarFont(11, true));
     paintText(*L_Status, Qt::black);
     L_Status->move(11, 2);
     L_Status->adjustSize();
@@ -211,7 +181,7 @@ void TF_Preview::buildToolBar() {
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
     NumEdit1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     NumEdit1->setDecimals(0);
-    NumEdit1->setFont(sansSerif(13, true));
+    NumEdit1->setFont(toolBarFont(13, true));
     NumEdit1->setShowSeparator(true);
     NumEdit1->setValue(1);
     SpeedButton5 = pageButton(Panel2, QStringLiteral("SpeedButton5"),

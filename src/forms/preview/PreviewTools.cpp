@@ -9,6 +9,7 @@
 #include "forms/U_RelatorioExportar.h"
 #include "forms/preview/FindBar.h"
 #include "forms/preview/SidePanel.h"
+#include "forms/preview/ToolBarParts.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/Viewer.h"
@@ -28,42 +29,9 @@ namespace preview {
 
 namespace {
 
-const QColor navy(0x00, 0x00, 0x80);
 // Right of the view group, over the room the paging panel leaves empty, so that the buttons
 // still show in a window of 800 pixels.
 constexpr int kFirstToolLeft = 138 + 299 + 88 + 3;
-
-QFont captionFont(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-void paintNavy(QWidget& widget) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, navy);
-    palette.setColor(QPalette::ButtonText, navy);
-    widget.setPalette(palette);
-}
-
-// Looks like the tool bar's other speed buttons: flat, picture above a bold navy caption.
-QToolButton* toolBarButton(QWidget* parent, const QString& name, const QString& caption,
-                           const QString& hint, const QIcon& glyph, int left) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setIcon(glyph);
-    button->setIconSize(QSize(24, 24));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(captionFont(11, true));
-    paintNavy(*button);
-    button->setGeometry(left, 2, 65, 50);
-    return button;
-}
 
 QToolButton* smallButton(QWidget* parent, const QString& name, const QString& hint,
                          const QIcon& glyph, int left) {
@@ -103,8 +71,8 @@ void PreviewTools::buildToolBar() {
     Panel5->setFrameShadow(QFrame::Sunken);
     auto* title = new QLabel(QStringLiteral("Exibição"), Panel5);
     title->setObjectName(QStringLiteral("Label5"));
-    title->setFont(captionFont(11, false));
-    paintNavy(*title);
+    title->setFont(toolBarFont(11, false));
+    paintText(*title, kToolBarNavy);
     title->move(22, 2);
     title->adjustSize();
     B_ZoomMenos = smallButton(Panel5, QStringLiteral("B_ZoomMenos"),
@@ -151,7 +119,7 @@ void PreviewTools::buildBody() {
     // Under the tool bar, above the pages.
     findStatus_ = new QLabel(window_.Panel1);
     findStatus_->setObjectName(QStringLiteral("L_Ocorrencias"));
-    findStatus_->setFont(captionFont(11, true));
+    findStatus_->setFont(toolBarFont(11, true));
     auto* strip = new QHBoxLayout(window_.Panel1);
     strip->setContentsMargins(0, 0, 12, 0);
     strip->addStretch(1);
