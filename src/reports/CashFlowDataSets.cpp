@@ -8,6 +8,26 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+void normalizeReportValues(dbe::Query& query) {
+    const dbe::ResultSet& rows = query.rows();
+    for (int c = 0; c < rows.columnCount(); ++c) {
+        const dbe::FieldType type = rows.columns()[size_t(c)].type;
+        if (type != dbe::FieldType::Float && type != dbe::FieldType::DateTime)
+            continue;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QVariant& v = rows.value(r, c);
+            if (v.isNull())
+                continue;
+            if (type == dbe::FieldType::Float && v.typeId() != QMetaType::Double)
+                query.setLocalValue(r, c, v.toDouble());
+            else if (type == dbe::FieldType::DateTime && v.typeId() == QMetaType::QString)
+                query.setLocalValue(r, c, dbe::parseDateTimeText(v.toString()));
+            else if (type == dbe::FieldType::DateTime && v.typeId() == QMetaType::QDate)
+                query.setLocalValue(r, c, v.toDate().startOfDay());
+        }
+    }
+}
+
 namespace {
 
 constexpr int companyList = 1; // selection list of the report's company filter
@@ -40,31 +60,9 @@ QStringList dayColumnsAndTotal() {
     return columns;
 }
 
-// Brings the fetched values in line with the declared types: integers of number columns become
-// doubles, ISO texts of date-time columns become date-times.
-void normalizeValues(dbe::Query& query) {
-    const dbe::ResultSet& rows = query.rows();
-    for (int c = 0; c < rows.columnCount(); ++c) {
-        const dbe::FieldType type = rows.columns()[size_t(c)].type;
-        if (type != dbe::FieldType::Float && type != dbe::FieldType::DateTime)
-            continue;
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            const QVariant& v = rows.value(r, c);
-            if (v.isNull())
-                continue;
-            if (type == dbe::FieldType::Float && v.typeId() != QMetaType::Double)
-                query.setLocalValue(r, c, v.toDouble());
-            else if (type == dbe::FieldType::DateTime && v.typeId() == QMetaType::QString)
-                query.setLocalValue(r, c, dbe::parseDateTimeText(v.toString()));
-            else if (type == dbe::FieldType::DateTime && v.typeId() == QMetaType::QDate)
-                query.setLocalValue(r, c, v.toDate().startOfDay());
-        }
-    }
-}
-
 void openNormalized(dbe::Query& query) {
     query.open();
-    normalizeValues(query);
+    normalizeReportValues(query);
     query.first();
 }
 

@@ -17,6 +17,11 @@ class Query;
 // The data sets of the daily realized cash-flow report, all on the library's alias: the
 // local-company list, the company check, the movements, the bank balances and the closing line,
 // and the company filter that writes selection list 1.
+// Brings a statement's fetched values in line with its declared types: integers of number
+// columns become doubles, ISO texts and dates of date-time columns become date-times (SQLite
+// hands back what was stored). Also after the query ran again in another order.
+void normalizeReportValues(dbe::Query& query);
+
 class CashFlowDataSets : public QObject {
     Q_OBJECT
 public:

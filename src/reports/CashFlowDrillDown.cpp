@@ -58,28 +58,6 @@ void declareTypes(dbe::Query& query) {
     query.setFieldType(QStringLiteral("DATA"), dbe::FieldType::DateTime);
 }
 
-} // namespace
-
-void normalizeDrillDownValues(dbe::Query& query) {
-    const dbe::ResultSet& rows = query.rows();
-    for (int c = 0; c < rows.columnCount(); ++c) {
-        const dbe::FieldType type = rows.columns()[size_t(c)].type;
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            const QVariant& v = rows.value(r, c);
-            if (v.isNull())
-                continue;
-            if (type == dbe::FieldType::Float && v.typeId() != QMetaType::Double)
-                query.setLocalValue(r, c, v.toDouble());
-            else if (type == dbe::FieldType::DateTime && v.typeId() == QMetaType::QString)
-                query.setLocalValue(r, c, dbe::parseDateTimeText(v.toString()));
-            else if (type == dbe::FieldType::DateTime && v.typeId() == QMetaType::QDate)
-                query.setLocalValue(r, c, v.toDate().startOfDay());
-        }
-    }
-}
-
-namespace {
-
 // One line per line of text: a title click rewrites the statement from its marker line on.
 QStringList statementLines(const QString& text) {
     return text.split(QLatin1Char('\n'));
@@ -122,7 +100,7 @@ void openDrillDown(dbe::Query& query, const CashFlowFigure& figure,
     }
     declareTypes(query);
     query.open();
-    normalizeDrillDownValues(query);
+    normalizeReportValues(query);
     query.first();
 }
 

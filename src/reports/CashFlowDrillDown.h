@@ -18,10 +18,6 @@ namespace cashflow {
 void openDrillDown(dbe::Query& query, const CashFlowFigure& figure,
                    const CashFlowDataSets::Parameters& parameters);
 
-// Brings the fetched values in line with the declared types (numbers as doubles, days and
-// date-times as date-times), also after the query ran again in another order.
-void normalizeDrillDownValues(dbe::Query& query);
-
 // The sum of the rows' VALOR_CONTADO, rounded to cents: the figure the rows explain.
 double drillDownTotal(const dbe::Query& query);
 

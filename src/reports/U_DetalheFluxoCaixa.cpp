@@ -143,7 +143,7 @@ void TF_DetalheFluxoCaixa::Exibe(const CashFlowFigure& figure,
 
 void TF_DetalheFluxoCaixa::CliqueTitulo(QTableView* Grid, int Column) {
     TF_Consult_Form5::CliqueTitulo(Grid, Column);
-    cashflow::normalizeDrillDownValues(*Q_Detalhe);
+    normalizeReportValues(*Q_Detalhe);
     model_->refresh();
     fitColumns();
 }
