@@ -1,5 +1,6 @@
 // The optional page with the chart of the closing line at the end of each fortnight of the
 // printed report, on the hand-made finance database.
+#include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
 #include "dbe/Field.h"
 #include "dbe/Query.h"
@@ -17,31 +18,7 @@ using kavro::test::ReportDriver;
 
 const QString kChart = QStringLiteral("ppGraficoSaldoFinal");
 
-class CashFlowClosingChartTest : public ::testing::TestWithParam<ReportDriver> {
-protected:
-    void SetUp() override {
-        const QString problem = kavro::test::driverProblem(GetParam());
-        if (!problem.isEmpty()) {
-            if (kavro::test::driverRequired(GetParam()))
-                FAIL() << problem.toStdString();
-            GTEST_SKIP() << problem.toStdString();
-        }
-        database_ = &CashFlowDatabase::shared(GetParam());
-        database_->bindLibraryAlias();
-        run_ = std::make_unique<CashFlowRun>(
-            nullptr, CashFlowSessionFacts{[] { return std::optional<QImage>(); },
-                                          [] { return QStringLiteral("FINANCEIRO"); }});
-    }
-    void TearDown() override {
-        run_.reset();
-        if (database_)
-            database_->releaseLibraryAlias();
-    }
-    static void TearDownTestSuite() { CashFlowDatabase::dropShared(); }
-
-    CashFlowDatabase* database_ = nullptr;
-    std::unique_ptr<CashFlowRun> run_;
-};
+class CashFlowClosingChartTest : public kavro::test::CashFlowRunTestBase {};
 
 TEST_P(CashFlowClosingChartTest, EndsEachFortnightWithTheClosingLineWhenAskedFor) {
     for (const bool days : {true, false}) {

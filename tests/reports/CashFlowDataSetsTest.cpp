@@ -2,6 +2,7 @@
 // database and on PostgreSQL, with every expected figure worked out by hand below.
 #include "reports/CashFlowDataSets.h"
 
+#include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
 #include "data/DatabaseRoutines.h"
 #include "dbe/Database.h"
@@ -134,25 +135,18 @@ std::string driverName(const ::testing::TestParamInfo<ReportDriver>& param) {
 
 // ---- the fixture ------------------------------------------------------------------------------
 
-class CashFlowDataSetsTest : public ::testing::TestWithParam<ReportDriver> {
+class CashFlowDataSetsTest : public kavro::test::SharedDatabaseTest {
 protected:
     void SetUp() override {
-        const QString problem = kavro::test::driverProblem(GetParam());
-        if (!problem.isEmpty()) {
-            if (kavro::test::driverRequired(GetParam()))
-                FAIL() << problem.toStdString();
-            GTEST_SKIP() << problem.toStdString();
-        }
-        database_ = &CashFlowDatabase::shared(GetParam());
-        database_->bindLibraryAlias();
+        SharedDatabaseTest::SetUp();
+        if (!driverReady())
+            return;
         dataSets_ = std::make_unique<CashFlowDataSets>();
     }
     void TearDown() override {
         dataSets_.reset();
-        if (database_)
-            database_->releaseLibraryAlias();
+        SharedDatabaseTest::TearDown();
     }
-    static void TearDownTestSuite() { CashFlowDatabase::dropShared(); }
 
     // Resolves the memo and opens the movements as a run does.
     Parameters run(Parameters p, const QString& memo = {}) {
@@ -172,7 +166,6 @@ protected:
         return codes;
     }
 
-    CashFlowDatabase* database_ = nullptr;
     std::unique_ptr<CashFlowDataSets> dataSets_;
 };
 
@@ -453,17 +446,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, CashFlowDataSetsTest,
 // Rows without a classification item take the item 1000000 and the sum of the earlier such rows
 // in place of their own value; they reach the report only when the classification table holds
 // an item 1000000.
-class RowsWithoutItemTest : public ::testing::TestWithParam<ReportDriver> {
-protected:
-    void SetUp() override {
-        const QString problem = kavro::test::driverProblem(GetParam());
-        if (!problem.isEmpty()) {
-            if (kavro::test::driverRequired(GetParam()))
-                FAIL() << problem.toStdString();
-            GTEST_SKIP() << problem.toStdString();
-        }
-    }
-};
+class RowsWithoutItemTest : public kavro::test::ReportDriverTest {};
 
 TEST_P(RowsWithoutItemTest, ShowUnderItem1000000WithTheEarlierRowsSum) {
     // Besides the fixture: the item 1000000, and a payment of 60 on 03-16 (fortnight 1) of a

@@ -3,6 +3,7 @@
 // and balances.
 #include "reports/CashFlowDrillDown.h"
 
+#include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
 #include "dbe/Query.h"
 #include "report/PageModel.h"
@@ -85,15 +86,12 @@ CashFlowFigure movement(Kind kind, int quinzena, int coluna, const QString& type
     return f;
 }
 
-class CashFlowDrillDownTest : public ::testing::TestWithParam<ReportDriver> {
+class CashFlowDrillDownTest : public kavro::test::ReportDriverTest {
 protected:
     void SetUp() override {
-        const QString problem = kavro::test::driverProblem(GetParam());
-        if (!problem.isEmpty()) {
-            if (kavro::test::driverRequired(GetParam()))
-                FAIL() << problem.toStdString();
-            GTEST_SKIP() << problem.toStdString();
-        }
+        ReportDriverTest::SetUp();
+        if (!driverReady())
+            return;
         database_ = &CashFlowDatabase::shared(GetParam());
         useDatabase(*database_);
     }
@@ -130,7 +128,6 @@ protected:
         if (database_)
             database_->releaseLibraryAlias();
     }
-    static void TearDownTestSuite() { CashFlowDatabase::dropShared(); }
 
     // Every value the report prints for each run, explained to the cent.
     void checkEveryFigure(const std::vector<RunCase>& runs);

@@ -1,6 +1,7 @@
 // How the cash-flow data sets read the movements, on both drivers: fortnight by fortnight as the
 // whole statement does, dates stored with and without a time of day, and species texts that
 // name no species.
+#include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
 #include "dbe/Query.h"
 #include "reports/CashFlowDataSets.h"
@@ -46,18 +47,7 @@ std::string driverName(const ::testing::TestParamInfo<ReportDriver>& param) {
     return kavro::test::driverLabel(param.param);
 }
 
-class CashFlowReadingTest : public ::testing::TestWithParam<ReportDriver> {
-protected:
-    void SetUp() override {
-        const QString problem = kavro::test::driverProblem(GetParam());
-        if (!problem.isEmpty()) {
-            if (kavro::test::driverRequired(GetParam()))
-                FAIL() << problem.toStdString();
-            GTEST_SKIP() << problem.toStdString();
-        }
-    }
-    static void TearDownTestSuite() { CashFlowDatabase::dropShared(); }
-};
+class CashFlowReadingTest : public kavro::test::ReportDriverTest {};
 
 // ---- fortnight ranges ---------------------------------------------------------------------------
 

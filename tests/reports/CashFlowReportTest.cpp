@@ -1,5 +1,6 @@
 // The cash-flow layout over the report's own data sets on the hand-made finance database: the
 // queries feed the pipelines and the fortnight header reopens the balances through them.
+#include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
 #include "dbe/Query.h"
 #include "report/PageModel.h"
@@ -38,17 +39,12 @@ QString onLineOf(const report::PageSet& pages, const QString& anchorName, const 
     return QStringLiteral("<no %1>").arg(anchor);
 }
 
-class CashFlowReportTest : public ::testing::TestWithParam<ReportDriver> {
+class CashFlowReportTest : public kavro::test::SharedDatabaseTest {
 protected:
     void SetUp() override {
-        const QString problem = kavro::test::driverProblem(GetParam());
-        if (!problem.isEmpty()) {
-            if (kavro::test::driverRequired(GetParam()))
-                FAIL() << problem.toStdString();
-            GTEST_SKIP() << problem.toStdString();
-        }
-        database_ = &CashFlowDatabase::shared(GetParam());
-        database_->bindLibraryAlias();
+        SharedDatabaseTest::SetUp();
+        if (!driverReady())
+            return;
         dataSets_ = std::make_unique<CashFlowDataSets>();
         relatorio_ = std::make_unique<report::QueryPipeline>("Relatorio", *dataSets_->Q_Relatorio);
         saldo_ = std::make_unique<report::QueryPipeline>("ppBDEPipelineSaldo", *dataSets_->Q_Saldo);
@@ -69,12 +65,9 @@ protected:
         saldo_.reset();
         saldoFinal_.reset();
         dataSets_.reset();
-        if (database_)
-            database_->releaseLibraryAlias();
+        SharedDatabaseTest::TearDown();
     }
-    static void TearDownTestSuite() { CashFlowDatabase::dropShared(); }
 
-    CashFlowDatabase* database_ = nullptr;
     std::unique_ptr<CashFlowDataSets> dataSets_;
     std::unique_ptr<report::QueryPipeline> relatorio_;
     std::unique_ptr<report::QueryPipeline> saldo_;

@@ -2,6 +2,7 @@
 // read back with pdftotext, and the outcomes that stop a run.
 #include "reports/CashFlowRun.h"
 
+#include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
 #include "TempDir.h"
 #include "dbe/Field.h"
@@ -43,30 +44,8 @@ CashFlowRunParameters march(CashFlowFormat format, bool days) {
     return p;
 }
 
-class CashFlowRunTest : public ::testing::TestWithParam<ReportDriver> {
+class CashFlowRunTest : public kavro::test::CashFlowRunTestBase {
 protected:
-    void SetUp() override {
-        const QString problem = kavro::test::driverProblem(GetParam());
-        if (!problem.isEmpty()) {
-            if (kavro::test::driverRequired(GetParam()))
-                FAIL() << problem.toStdString();
-            GTEST_SKIP() << problem.toStdString();
-        }
-        database_ = &CashFlowDatabase::shared(GetParam());
-        database_->bindLibraryAlias();
-        run_ = std::make_unique<CashFlowRun>(
-            nullptr, CashFlowSessionFacts{[] { return std::optional<QImage>(); },
-                                          [] { return QStringLiteral("FINANCEIRO"); }});
-    }
-    void TearDown() override {
-        run_.reset();
-        if (database_)
-            database_->releaseLibraryAlias();
-    }
-    static void TearDownTestSuite() { CashFlowDatabase::dropShared(); }
-
-    CashFlowDatabase* database_ = nullptr;
-    std::unique_ptr<CashFlowRun> run_;
     kavro::test::TempDir dir_;
 };
 

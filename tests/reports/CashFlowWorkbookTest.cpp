@@ -3,6 +3,7 @@
 // printed report shows for the same run.
 #include "reports/CashFlowWorkbook.h"
 
+#include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
 #include "TempDir.h"
 #include "dbe/Query.h"
@@ -186,30 +187,8 @@ CashFlowRunParameters march(CashFlowFormat format, bool days) {
     return p;
 }
 
-class CashFlowWorkbookTest : public ::testing::TestWithParam<ReportDriver> {
+class CashFlowWorkbookTest : public kavro::test::CashFlowRunTestBase {
 protected:
-    void SetUp() override {
-        const QString problem = kavro::test::driverProblem(GetParam());
-        if (!problem.isEmpty()) {
-            if (kavro::test::driverRequired(GetParam()))
-                FAIL() << problem.toStdString();
-            GTEST_SKIP() << problem.toStdString();
-        }
-        database_ = &CashFlowDatabase::shared(GetParam());
-        database_->bindLibraryAlias();
-        run_ = std::make_unique<CashFlowRun>(
-            nullptr, CashFlowSessionFacts{[] { return std::optional<QImage>(); },
-                                          [] { return QStringLiteral("FINANCEIRO"); }});
-    }
-    void TearDown() override {
-        run_.reset();
-        if (database_)
-            database_->releaseLibraryAlias();
-    }
-    static void TearDownTestSuite() { CashFlowDatabase::dropShared(); }
-
-    CashFlowDatabase* database_ = nullptr;
-    std::unique_ptr<CashFlowRun> run_;
     kavro::test::TempDir dir_;
 };
 
