@@ -108,15 +108,15 @@ void user(sqlite3_context* ctx, SessionState& s, sqlite3_value**) {
     resultText(ctx, s.user);
 }
 
-void permissaoEmpresa(sqlite3_context* ctx, SessionState&, sqlite3_value** argv) {
+void permissaoEmpresa(sqlite3_context* ctx, SessionState& s, sqlite3_value** argv) {
     const std::optional<sqlite3_int64> code = integerOf(argv[0]);
     if (!code) {
         sqlite3_result_int(ctx, 0);
         return;
     }
-    Statement q(sqlite3_context_db_handle(ctx),
-                "SELECT 1 FROM kavro.empresas_permitidas WHERE codigo_empresa = ?1");
-    sqlite3_result_int(ctx, q.bind(1, *code).step() ? 1 : 0);
+    const auto q =
+        s.statements.acquire(sqlite3_context_db_handle(ctx), CachedQuery::CompanyPermission);
+    sqlite3_result_int(ctx, q->bind(1, *code).step() ? 1 : 0);
 }
 
 void setNlsParameters(sqlite3_context* ctx, SessionState&, sqlite3_value**) {
@@ -172,7 +172,7 @@ void zeraInconsistencia(sqlite3_context* ctx, SessionState&, sqlite3_value**) {
     sqlite3_result_int(ctx, sqlite3_changes(db));
 }
 
-void saldoAnterior(sqlite3_context* ctx, SessionState&, sqlite3_value** argv) {
+void saldoAnterior(sqlite3_context* ctx, SessionState& s, sqlite3_value** argv) {
     const std::optional<sqlite3_int64> account = integerOf(argv[0]);
     if (!account || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
@@ -180,23 +180,21 @@ void saldoAnterior(sqlite3_context* ctx, SessionState&, sqlite3_value** argv) {
     }
     const QByteArray day = dayArgument(argv[1], "kavro_saldo_anterior");
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    Statement last(db, "SELECT saldo FROM kavro_fin.saldo_diario"
-                       " WHERE sequencial_conta_corrente = ?1 AND data <= ?2"
-                       " ORDER BY data DESC LIMIT 1");
-    last.bind(1, *account).bind(2, QString::fromLatin1(day));
-    if (last.step()) {
-        sqlite3_result_double(ctx, roundCents(last.columnDouble(0)));
-        return;
+    {
+        const auto last = s.statements.acquire(db, CachedQuery::LastDailyBalance);
+        if (last->bind(1, *account).bind(2, QString::fromLatin1(day)).step()) {
+            sqlite3_result_double(ctx, roundCents(last->columnDouble(0)));
+            return;
+        }
     }
-    Statement opening(db, "SELECT saldo_inicial FROM kavro_fin.conta_corrente"
-                          " WHERE sequencial_conta_corrente = ?1");
-    if (opening.bind(1, *account).step())
-        sqlite3_result_double(ctx, roundCents(opening.columnDouble(0)));
+    const auto opening = s.statements.acquire(db, CachedQuery::OpeningBalance);
+    if (opening->bind(1, *account).step())
+        sqlite3_result_double(ctx, roundCents(opening->columnDouble(0)));
     else
         sqlite3_result_null(ctx); // no such account
 }
 
-void valorIndice(sqlite3_context* ctx, SessionState&, sqlite3_value** argv) {
+void valorIndice(sqlite3_context* ctx, SessionState& s, sqlite3_value** argv) {
     // An account without index is kept in the national currency.
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_double(ctx, 1.0);
@@ -209,16 +207,9 @@ void valorIndice(sqlite3_context* ctx, SessionState&, sqlite3_value** argv) {
     }
     const QByteArray day = dayArgument(argv[1], "kavro_valor_indice");
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    // The last value known on the day; before the first quotation, the first one.
-    Statement q(db, "SELECT valor FROM (SELECT valor FROM kavro_fin.cotacao_indice"
-                    "                    WHERE codigo_indice = ?1 AND data <= ?2"
-                    "                    ORDER BY data DESC LIMIT 1)"
-                    " UNION ALL "
-                    "SELECT valor FROM (SELECT valor FROM kavro_fin.cotacao_indice"
-                    "                    WHERE codigo_indice = ?1 AND data > ?2"
-                    "                    ORDER BY data LIMIT 1)");
-    if (q.bind(1, *index).bind(2, QString::fromLatin1(day)).step())
-        sqlite3_result_double(ctx, q.columnDouble(0));
+    const auto q = s.statements.acquire(db, CachedQuery::IndexValue);
+    if (q->bind(1, *index).bind(2, QString::fromLatin1(day)).step())
+        sqlite3_result_double(ctx, q->columnDouble(0));
     else
         sqlite3_result_null(ctx); // an index without any value
 }
@@ -266,6 +257,8 @@ void registerServerFunctions(sqlite3* db, std::shared_ptr<SessionState> state) {
         if (rc != SQLITE_OK)
             failWith(db);
     }
+    // Every registration now holds the state, so its cache lives until the connection is gone.
+    state->statements.finalizeOnClose(db);
 }
 
 } // namespace kavro::sqlite_server

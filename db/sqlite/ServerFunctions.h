@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StatementCache.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -13,6 +15,9 @@ struct SessionState {
     QString user;                         // upper case
     std::optional<sqlite3_int64> empresa; // current company; unset reads as null
     QStringList enabledRoles;
+    // Roles are only ever added during a session, so a statement that passed the role check
+    // when it was prepared stays allowed for as long as it is cached.
+    StatementCache statements;
 };
 
 // Registers the server functions on one connection of a Kavro database:

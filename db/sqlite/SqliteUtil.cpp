@@ -61,6 +61,12 @@ void Statement::run() {
     }
 }
 
+void Statement::reset() noexcept {
+    // The error of the last step, if any, was already reported by step().
+    sqlite3_reset(stmt_.get());
+    sqlite3_clear_bindings(stmt_.get());
+}
+
 sqlite3_int64 Statement::columnInt(int column) const {
     return sqlite3_column_int64(stmt_.get(), column);
 }

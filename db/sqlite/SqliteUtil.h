@@ -26,8 +26,9 @@ public:
     Statement& bind(int index, sqlite3_int64 value);
     Statement& bindValue(int index, sqlite3_value* value);
 
-    bool step(); // true while a row is there
-    void run();  // steps to the end
+    bool step();           // true while a row is there
+    void run();            // steps to the end
+    void reset() noexcept; // ready to run again, with no argument bound
 
     sqlite3_int64 columnInt(int column) const;
     double columnDouble(int column) const;

@@ -2,6 +2,8 @@
 
 #include "KavroTestDatabase.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <dbe/DbError.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +11,16 @@ using kavro::test::KavroTestDatabase;
 using kavro::test::scalar;
 
 namespace {
+
+// How many files of the folder this process still holds open.
+int openFilesIn(const QString& folder) {
+    const QString prefix = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System))
+        count += fd.symLinkTarget().startsWith(prefix) ? 1 : 0;
+    return count;
+}
 
 class BalanceFunctionsTest : public ::testing::Test {
 protected:
@@ -117,6 +129,33 @@ TEST_F(BalanceFunctionsTest, IndexValueIsTheLastQuotationKnownOnTheDay) {
             EXPECT_DOUBLE_EQ(value.toDouble(), t.expected.toDouble())
                 << t.index.toString().toStdString() << " " << t.day.toString().toStdString();
     }
+}
+
+TEST_F(BalanceFunctionsTest, ConnectionLetsGoOfItsFilesOnceTheFunctionsHaveRun) {
+    move(1, QStringLiteral("2026-01-05"), 1, 200.00);
+    c.reset();
+    const int before = openFilesIn(database.folder());
+    {
+        const auto session = database.connect();
+        ASSERT_GT(openFilesIn(database.folder()), before);
+        // Twice each, so that the second call runs the statements kept from the first.
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_DOUBLE_EQ(scalar(*session, QStringLiteral("SELECT kavro_saldo_anterior(1, "
+                                                             "'2026-01-05')"))
+                                 .toDouble(),
+                             1200.00);
+            EXPECT_DOUBLE_EQ(scalar(*session, QStringLiteral("SELECT kavro_saldo_anterior(2, "
+                                                             "'2025-01-01')"))
+                                 .toDouble(),
+                             250.00); // no daily balance: the opening one
+            EXPECT_DOUBLE_EQ(scalar(*session, QStringLiteral("SELECT kavro_valor_indice(2, "
+                                                             "'2026-01-03')"))
+                                 .toDouble(),
+                             5.10);
+        }
+    }
+    // A statement left open would keep the connection, and its files, alive after its close.
+    EXPECT_EQ(openFilesIn(database.folder()), before);
 }
 
 } // namespace
