@@ -6,10 +6,10 @@
 #include "MenuKeyRouter.h"
 #include "QueryTableModel.h"
 #include "QueryValues.h"
-#include "WaitCursor.h"
 #include "app/Application.h"
 #include "app/MessageBox.h"
 #include "app/SilentAbort.h"
+#include "app/WaitCursor.h"
 #include "data/SqlDialect.h"
 #include "data/StatementMarkers.h"
 #include "dbe/Query.h"
@@ -364,7 +364,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     }
     MontaConsultaBase();
     {
-        const lookup::WaitCursor wait;
+        const app::WaitCursor wait;
         const QString column =
             ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
         const QString operador =

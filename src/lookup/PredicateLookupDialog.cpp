@@ -6,8 +6,8 @@
 #include "MenuKeyRouter.h"
 #include "QueryTableModel.h"
 #include "QueryValues.h"
-#include "WaitCursor.h"
 #include "app/Application.h"
+#include "app/WaitCursor.h"
 #include "data/SqlDialect.h"
 #include "data/StatementMarkers.h"
 #include "dbe/Query.h"
@@ -179,7 +179,7 @@ void PredicateLookupDialog::DBGrid1DblClick() {
 }
 
 void PredicateLookupDialog::DBGrid1TitleClick(int column) {
-    const WaitCursor wait;
+    const app::WaitCursor wait;
     const int field = DataSource1->fieldOfColumn(column);
     if (!Query->isActive() || field < 0 || field >= Query->fieldCount())
         return;
