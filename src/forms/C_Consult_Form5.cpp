@@ -1,6 +1,7 @@
 #include "forms/C_Consult_Form5.h"
 
 #include "app/Application.h"
+#include "app/WaitCursor.h"
 #include "dbe/Query.h"
 #include "forms/OrderByClause.h"
 #include "forms/QueryTableModel.h"
@@ -9,19 +10,6 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <stdexcept>
-
-namespace {
-
-// The hourglass for as long as it lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-} // namespace
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget* parent)
     : TF_Single_Form5(parent) {
@@ -51,7 +39,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent)
 }
 
 void TF_Consult_Form5::CliqueTitulo(QTableView* Grid, int Column) {
-    WaitCursor hourglass;
+    const app::WaitCursor hourglass;
     auto* model = Grid ? qobject_cast<forms::QueryTableModel*>(Grid->model()) : nullptr;
     if (!model || !model->query())
         throw std::logic_error("CliqueTitulo: the grid does not show a query");

@@ -1,25 +1,21 @@
 #include "forms/OrderByClause.h"
 
-namespace forms {
+#include "data/StatementMarkers.h"
 
-QString quotedIdentifier(const QString& fieldName) {
-    QString quoted = fieldName;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
+namespace forms {
 
 QStringList sqlOrderedBy(QStringList sql, const QString& fieldName) {
     qsizetype marker = 0;
     for (qsizetype i = 0; i < sql.size(); ++i) {
-        if (sql.at(i).contains(orderByMarker))
+        if (sql.at(i).contains(data::orderByMarker))
             marker = i;
     }
     if (marker > 0)
         sql.erase(sql.begin() + marker, sql.end());
     else
-        sql.append(whereMarker);
-    sql.append(orderByMarker);
-    sql.append(QStringLiteral("ORDER BY ") + quotedIdentifier(fieldName));
+        sql.append(data::whereMarker);
+    sql.append(data::orderByMarker);
+    sql.append(QStringLiteral("ORDER BY ") + data::quotedIdentifier(fieldName));
     return sql;
 }
 

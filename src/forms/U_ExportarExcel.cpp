@@ -1,6 +1,7 @@
 #include "forms/U_ExportarExcel.h"
 
 #include "app/DateFormat.h"
+#include "app/WaitCursor.h"
 #include "dbe/OleDate.h"
 #include "dbe/Query.h"
 #include "forms/ExportMessages.h"
@@ -23,15 +24,6 @@ void check(const workbook::Status& status) {
     if (!status)
         throw SpreadsheetError(status);
 }
-
-// The wait cursor for as long as a database-bound export runs.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QDateTime fieldDateTime(const dbe::Field& field) {
     if (field.type() == dbe::FieldType::Date)
@@ -161,7 +153,7 @@ void SpreadsheetExporter::exportar_excel(dbe::Query& Q_Registro, const QString& 
                             : std::min(NumeroTotalColunas, Q_Registro.fieldCount());
     {
         Q_Registro.first();
-        WaitCursor wait;
+        const app::WaitCursor wait;
         for (int record = 1; !Q_Registro.eof(); ++record) {
             for (int c = 0; c < columns; ++c) {
                 const dbe::Field field = Q_Registro.field(c);

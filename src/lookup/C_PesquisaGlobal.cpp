@@ -5,10 +5,10 @@
 #include "MenuKeyRouter.h"
 #include "QueryTableModel.h"
 #include "QueryValues.h"
-#include "WaitCursor.h"
 #include "app/Application.h"
 #include "app/MessageBox.h"
 #include "app/SilentAbort.h"
+#include "app/WaitCursor.h"
 #include "data/SqlDialect.h"
 #include "dbe/Query.h"
 
@@ -232,7 +232,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
 }
 
 void OrdenaGridPorColuna(QTableView& grid, int column) {
-    lookup::WaitCursor wait;
+    app::WaitCursor wait;
     auto* model = qobject_cast<lookup::QueryTableModel*>(grid.model());
     if (!model)
         return;

@@ -4,8 +4,8 @@
 #include "MenuKeyRouter.h"
 #include "QueryTableModel.h"
 #include "QueryValues.h"
-#include "WaitCursor.h"
 #include "app/Application.h"
+#include "app/WaitCursor.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -80,7 +80,7 @@ void TF_PesquisaGlobal2::FormShow() {
 }
 
 void TF_PesquisaGlobal2::B_PesquisaClick() {
-    const lookup::WaitCursor wait;
+    const app::WaitCursor wait;
     search();
 }
 

@@ -4,9 +4,9 @@
 #include "MenuKeyRouter.h"
 #include "QueryTableModel.h"
 #include "QueryValues.h"
-#include "WaitCursor.h"
 #include "app/Application.h"
 #include "app/SilentAbort.h"
+#include "app/WaitCursor.h"
 #include "dbe/Query.h"
 
 #include <QAction>
@@ -99,7 +99,7 @@ void TF_PesquisaGlobal5::FormShow() {
 
 void TF_PesquisaGlobal5::B_LocalizaClick() {
     {
-        const lookup::WaitCursor wait;
+        const app::WaitCursor wait;
         search();
     }
     if (Query->isEmpty())

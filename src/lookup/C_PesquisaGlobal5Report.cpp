@@ -6,11 +6,12 @@
 #include "MenuKeyRouter.h"
 #include "QueryTableModel.h"
 #include "QueryValues.h"
-#include "WaitCursor.h"
 #include "app/Application.h"
 #include "app/MessageBox.h"
 #include "app/SilentAbort.h"
+#include "app/WaitCursor.h"
 #include "data/SqlDialect.h"
+#include "data/StatementMarkers.h"
 #include "dbe/Query.h"
 
 #include <QAction>
@@ -275,8 +276,7 @@ void TF_PesquisaGlobal5Report::MontaConsultaBase() {
     DataSource1->change([this] {
         Query->close();
         Query->setSql(QStringList{QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
-                                  QStringLiteral(") T "), lookup::whereMarker,
-                                  lookup::orderMarker});
+                                  QStringLiteral(") T "), data::whereMarker, data::orderByMarker});
         Query->open();
     });
     applyColumnLayout();
@@ -364,7 +364,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     }
     MontaConsultaBase();
     {
-        const lookup::WaitCursor wait;
+        const app::WaitCursor wait;
         const QString column =
             ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
         const QString operador =
@@ -374,7 +374,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
                                          lookup::caseModeOf(*RadioMaiuscula, *RadioMinuscula),
                                          Word_Search->text());
             if (situationShown()) {
-                const QString flag = lookup::quoteIdentifier(activeField_);
+                const QString flag = data::quotedIdentifier(activeField_);
                 QString situation;
                 if (chkAtivos->isChecked() && !chkInativos->isChecked())
                     situation = QStringLiteral(" AND %1 = 1 ").arg(flag);

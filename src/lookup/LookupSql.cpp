@@ -1,5 +1,7 @@
 #include "LookupSql.h"
 
+#include "data/StatementMarkers.h"
+
 #include <stdexcept>
 
 namespace lookup {
@@ -42,12 +44,6 @@ QString trimBlanks(const QString& text) {
     while (end > begin && text[end - 1].unicode() <= ' ')
         --end;
     return text.mid(begin, end - begin);
-}
-
-QString quoteIdentifier(const QString& name) {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QString escapeLikePattern(const QString& text) {
@@ -93,7 +89,7 @@ QString caseConverted(CaseMode mode, const QString& value) {
 }
 
 QString columnExpression(CaseMode mode, const QString& fieldName, bool asText) {
-    QString column = quoteIdentifier(fieldName);
+    QString column = data::quotedIdentifier(fieldName);
     if (asText)
         column = QStringLiteral("CAST(%1 AS text)").arg(column);
     switch (mode) {
@@ -119,22 +115,22 @@ Condition searchCondition(const QString& fieldName, const QString& operador, Cas
 }
 
 void replaceCondition(QStringList& lines, const QString& conditionLine) {
-    const int wi = lastLineContaining(lines, whereMarker);
-    const int oi = lastLineContaining(lines, orderMarker);
+    const int wi = lastLineContaining(lines, data::whereMarker);
+    const int oi = lastLineContaining(lines, data::orderByMarker);
     if (wi < 0 || oi < 0)
         throw std::logic_error("lookup statement without its marker lines");
     if (oi > wi)
         lines.remove(wi, oi - wi);
-    lines.insert(wi, whereMarker);
+    lines.insert(wi, data::whereMarker);
     lines.insert(wi + 1, conditionLine);
 }
 
 void replaceOrder(QStringList& lines, const QString& orderLine) {
-    const int oi = lastLineContaining(lines, orderMarker);
+    const int oi = lastLineContaining(lines, data::orderByMarker);
     if (oi < 0)
         throw std::logic_error("lookup statement without its marker lines");
     lines.remove(oi, lines.size() - oi);
-    lines.append(orderMarker);
+    lines.append(data::orderByMarker);
     lines.append(orderLine);
 }
 
@@ -166,7 +162,7 @@ QString resortedStatement(const QStringList& lines, const QString& fieldName) {
     if (!trimBlanks(where).isEmpty())
         statement += QStringLiteral(" where ") + trimBlanks(where);
 
-    const QString column = quoteIdentifier(fieldName);
+    const QString column = data::quotedIdentifier(fieldName);
     const bool wasAscending = text.contains(QStringLiteral(" order by ") + column + ascending);
     if (order != column)
         statement +=

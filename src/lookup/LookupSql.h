@@ -4,20 +4,15 @@
 #include <QStringList>
 
 // Statement pieces shared by the lookup dialogs. A caller's statement is wrapped and only the
-// lines from the two marker comments on are rewritten; user input never becomes statement text.
+// lines from the two marker comments (data/StatementMarkers.h) on are rewritten; user input
+// never becomes statement text.
 namespace lookup {
-
-inline const QString whereMarker = QStringLiteral("/* Clausula WHERE */");
-inline const QString orderMarker = QStringLiteral("/* Clausula ORDER BY */");
 
 // The parameter that carries the search value in a condition line.
 inline const QString searchParameter = QStringLiteral("PesquisaValor");
 
 // Drops blanks and control characters (anything up to the space) at both ends.
 QString trimBlanks(const QString& text);
-
-// A column name as a quoted identifier, embedded double quotes doubled.
-QString quoteIdentifier(const QString& name);
 
 // The escape character of every LIKE the lookups write, given explicitly: PostgreSQL's default
 // is a backslash, SQLite has none, so a typed backslash would otherwise mean different things.

@@ -6,9 +6,10 @@
 #include "MenuKeyRouter.h"
 #include "QueryTableModel.h"
 #include "QueryValues.h"
-#include "WaitCursor.h"
 #include "app/Application.h"
+#include "app/WaitCursor.h"
 #include "data/SqlDialect.h"
+#include "data/StatementMarkers.h"
 #include "dbe/Query.h"
 
 #include <QComboBox>
@@ -115,9 +116,11 @@ void PredicateLookupDialog::buildStatement(const QString& sql, const QString& or
     DataSource1->change([&] {
         Query->close();
         QStringList lines{QStringLiteral("SELECT * FROM ("), sql,
-                          derivedTableEnd.in(data::currentDialect()), whereMarker, orderMarker};
+                          derivedTableEnd.in(data::currentDialect()), data::whereMarker,
+                          data::orderByMarker};
         if (!orderField.isEmpty())
-            lines.append(QStringLiteral("ORDER BY ") + quoteIdentifier(trimBlanks(orderField)));
+            lines.append(QStringLiteral("ORDER BY ") +
+                         data::quotedIdentifier(trimBlanks(orderField)));
         Query->setSql(lines);
     });
 }
@@ -176,12 +179,13 @@ void PredicateLookupDialog::DBGrid1DblClick() {
 }
 
 void PredicateLookupDialog::DBGrid1TitleClick(int column) {
-    const WaitCursor wait;
+    const app::WaitCursor wait;
     const int field = DataSource1->fieldOfColumn(column);
     if (!Query->isActive() || field < 0 || field >= Query->fieldCount())
         return;
     QStringList lines = Query->sql();
-    replaceOrder(lines, QStringLiteral("ORDER BY ") + quoteIdentifier(Query->field(field).name()));
+    replaceOrder(lines,
+                 QStringLiteral("ORDER BY ") + data::quotedIdentifier(Query->field(field).name()));
     DataSource1->change([&] { Query->setSql(lines); });
     openQuery();
 }

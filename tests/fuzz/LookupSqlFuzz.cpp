@@ -3,6 +3,7 @@
 // bound, never become statement text.
 
 #include "FuzzInput.h"
+#include "data/StatementMarkers.h"
 #include "lookup/LookupSql.h"
 
 #include <cstdlib>
@@ -13,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString operador = parts.value(1);
     const QString value = parts.value(2);
     QStringList statement{QStringLiteral("SELECT * FROM ("), parts.value(3), QStringLiteral(") T"),
-                          lookup::whereMarker, lookup::orderMarker};
+                          data::whereMarker, data::orderByMarker};
     statement += parts.mid(4);
 
-    lookup::quoteIdentifier(field);
+    data::quotedIdentifier(field);
     lookup::trimBlanks(value);
     for (const lookup::CaseMode mode :
          {lookup::CaseMode::Upper, lookup::CaseMode::Lower, lookup::CaseMode::Exact}) {

@@ -25,7 +25,6 @@ public:
 
     // Creates the QApplication when the process has none yet.
     void ensureQApplication();
-    bool createdQApplication() const { return ownQApplication_ != nullptr; }
 
     void setExceptionHandler(ExceptionHandler handler) { handler_ = std::move(handler); }
     bool hasExceptionHandler() const { return bool(handler_); }

@@ -130,7 +130,7 @@ void Query::close() {
     active_ = false;
     rows_ = ResultSet();
     row_ = -1;
-    eof_ = bof_ = true;
+    eof_ = true;
     if (database_)
         database_->detachDataSet(this);
     database_ = nullptr;
@@ -152,7 +152,6 @@ bool Query::first() {
     requireActive();
     const bool any = rows_.rowCount() > 0;
     row_ = any ? 0 : -1;
-    bof_ = true;
     eof_ = !any;
     return any;
 }
@@ -162,13 +161,11 @@ bool Query::last() {
     const bool any = rows_.rowCount() > 0;
     row_ = any ? rows_.rowCount() - 1 : -1;
     eof_ = true;
-    bof_ = !any;
     return any;
 }
 
 bool Query::next() {
     requireActive();
-    bof_ = false;
     if (row_ + 1 < rows_.rowCount()) {
         ++row_;
         return true;
@@ -184,7 +181,6 @@ bool Query::prior() {
         --row_;
         return true;
     }
-    bof_ = true;
     return false;
 }
 
@@ -195,7 +191,7 @@ void Query::moveTo(int row) {
                                 "El registro %1 está fuera de rango.", "Record %1 is out of range.")
                           .arg(row));
     row_ = row;
-    bof_ = eof_ = false;
+    eof_ = false;
 }
 
 int Query::fieldCount() const {

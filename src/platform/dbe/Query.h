@@ -38,7 +38,6 @@ public:
     void setSql(const QStringList& lines);
     void setSql(const QString& text) { setSql(QStringList{text}); }
     void addLine(const QString& line);
-    void clearSql() { setSql(QStringList{}); }
     QString sqlText() const { return sql_.join(QLatin1Char('\n')); }
 
     const std::vector<Param>& params() const { return params_; }
@@ -61,7 +60,6 @@ public:
     bool last();
     void moveTo(int row); // 0-based
     bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
     int recNo() const { return row_; } // 0-based; -1 when empty
     int recordCount() const;
     bool isEmpty() const { return recordCount() == 0; }
@@ -93,7 +91,6 @@ private:
     int row_ = -1;
     bool active_ = false;
     bool eof_ = true;
-    bool bof_ = true;
     int rowsAffected_ = 0;
 };
 

@@ -14,7 +14,6 @@ public:
 
     const QString& name() const { return name_; }
     const QString& breakField() const { return breakField_; }
-    void setBreakField(const QString& field) { breakField_ = field; }
 
     // Each group after the first starts on a new page.
     bool startsNewPage() const { return newPage_; }

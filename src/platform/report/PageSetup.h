@@ -5,8 +5,6 @@
 namespace report {
 
 // Every length of the report model is in millimetres; line weights and font sizes in points.
-enum class Units { Millimetres };
-
 constexpr double kMmPerInch = 25.4;
 constexpr double kPointsPerInch = 72.0;
 constexpr double pointsToMm(double points) {

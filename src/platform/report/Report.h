@@ -45,7 +45,6 @@ public:
     void setOrientation(Orientation orientation) { setup_.orientation = orientation; }
     Orientation designOrientation() const { return designOrientation_; }
     void setDesignOrientation(Orientation orientation) { designOrientation_ = orientation; }
-    Units units() const { return Units::Millimetres; }
 
     const QString& printJobName() const { return jobName_; }
     void setPrintJobName(const QString& name) { jobName_ = name; }

@@ -94,6 +94,10 @@ Viewer::~Viewer() {
     }
 }
 
+Report* Viewer::report() const {
+    return report_;
+}
+
 void Viewer::setReport(Report* report) {
     if (report_ == report)
         return;

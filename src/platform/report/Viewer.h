@@ -58,7 +58,9 @@ public:
     explicit Viewer(QWidget* parent = nullptr);
     ~Viewer() override;
 
-    Report* report() const { return report_; }
+    // Out of line: reading the guarded pointer needs the complete Report, which this header
+    // only declares.
+    Report* report() const;
     void setReport(Report* report);
 
     // Runs the report and shows its first page; the status follows the progress. Errors of the

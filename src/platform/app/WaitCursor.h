@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCursor>
 
-namespace lookup {
+namespace app {
 
-// The database-wait cursor for a scope; restore() ends it early (before a message box).
+// The wait cursor over the whole application for as long as a database-bound task runs in the
+// scope. restore() ends it early, before a message box, and the destructor then leaves the
+// cursor stack alone.
 class WaitCursor {
 public:
     WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
@@ -23,4 +25,4 @@ private:
     bool active_ = true;
 };
 
-} // namespace lookup
+} // namespace app
