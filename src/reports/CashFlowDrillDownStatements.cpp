@@ -1,5 +1,7 @@
 #include "reports/CashFlowDrillDownStatements.h"
 
+#include "data/StatementMarkers.h"
+
 #include <QStringList>
 #include <functional>
 
@@ -382,8 +384,8 @@ QString balanceRow(Dialect dialect, const QString& entry, const QString& balance
 }
 
 const QString detailOrder =
-    QStringLiteral("/* Clausula ORDER BY */\n"
-                   "ORDER BY \"DIA\", \"LANCAMENTO\" DESC, \"DATA\", \"CONTA\", \"DOCUMENTO\"\n");
+    data::orderByMarker +
+    QStringLiteral("\nORDER BY \"DIA\", \"LANCAMENTO\" DESC, \"DATA\", \"CONTA\", \"DOCUMENTO\"\n");
 
 // What identifies a row first, then the values, then the rest.
 QString wrap(const QString& rows) {

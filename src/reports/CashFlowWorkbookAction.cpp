@@ -1,18 +1,16 @@
 #include "reports/CashFlowWorkbookAction.h"
 
 #include "app/Application.h"
+#include "app/WaitCursor.h"
 #include "forms/U_Preview.h"
 #include "report/Viewer.h"
 #include "reports/CashFlowRun.h"
 #include "reports/CashFlowWorkbook.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QStandardPaths>
 
 void offerCashFlowWorkbook(TF_Preview& preview, CashFlowRun& run) {
@@ -34,8 +32,7 @@ void offerCashFlowWorkbook(TF_Preview& preview, CashFlowRun& run) {
             preview.ppViewer1->pageCount();
             if (!preview.ppViewer1->pages() || !preview.ppViewer1->pages()->isComplete())
                 return; // the user stopped the generation
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            const app::WaitCursor busy;
             run.openMovements(CashFlowRun::MovementReading::WholePeriod);
             exportCashFlowWorkbook(run, path);
         }));
