@@ -585,7 +585,7 @@ void CashFlowWorkbookWriter::addCharts() {
     const QString sheetName = sheet_->name();
     const workbook::SheetRange dates{sheetName, datesRow_, 1, datesRow_, kDays};
     if (closingRow_) {
-        workbook::ChartSpec balance;
+        workbook::ChartDescription balance;
         balance.kind = workbook::ChartKind::Line;
         balance.title = QStringLiteral("Saldo Final ") + fortnightName_;
         balance.categories = dates;
@@ -597,7 +597,7 @@ void CashFlowWorkbookWriter::addCharts() {
         book_.addChartSheet(QStringLiteral("Gráfico ") + fortnightName_, balance, showDays_);
     }
     if (!typeRows_.empty()) {
-        workbook::ChartSpec movements;
+        workbook::ChartDescription movements;
         movements.kind = workbook::ChartKind::Column;
         movements.title = QStringLiteral("Movimentos por tipo ") + fortnightName_;
         movements.categories = dates;

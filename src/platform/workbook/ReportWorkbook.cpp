@@ -103,13 +103,14 @@ ReportSheet& ReportWorkbook::addWorksheet(const QString& name) {
     return *sheets_.back();
 }
 
-void ReportWorkbook::addChartSheet(const QString& name, const ChartSpec& spec, bool landscape) {
+void ReportWorkbook::addChartSheet(const QString& name, const ChartDescription& chartDescription,
+                                   bool landscape) {
     checkSheetName(name);
     const QByteArray utf8 = name.toUtf8();
     lxw_chartsheet* sheet = workbook_add_chartsheet(book_.get(), utf8.constData());
     if (!sheet)
         fail(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
-    check(chartsheet_set_chart(sheet, chart(spec)));
+    check(chartsheet_set_chart(sheet, chart(chartDescription)));
     chartsheet_set_paper(sheet, kPaperA4);
     if (landscape)
         chartsheet_set_landscape(sheet);
@@ -149,24 +150,25 @@ lxw_format* ReportWorkbook::format(const CellStyle& style) {
     return f;
 }
 
-lxw_chart* ReportWorkbook::chart(const ChartSpec& spec) {
-    lxw_chart* c = workbook_add_chart(book_.get(), spec.kind == ChartKind::Line ? LXW_CHART_LINE
-                                                                                : LXW_CHART_COLUMN);
+lxw_chart* ReportWorkbook::chart(const ChartDescription& chartDescription) {
+    lxw_chart* c = workbook_add_chart(
+        book_.get(), chartDescription.kind == ChartKind::Line ? LXW_CHART_LINE : LXW_CHART_COLUMN);
     if (!c)
         fail(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
-    const QByteArray title = spec.title.toUtf8();
+    const QByteArray title = chartDescription.title.toUtf8();
     chart_title_set_name(c, title.constData());
     // The day columns may be hidden on the sheet; the chart still shows their figures.
     chart_show_hidden_data(c);
     chart_legend_set_position(c, LXW_CHART_LEGEND_BOTTOM);
-    for (const ChartSeries& s : spec.series) {
+    for (const ChartSeries& s : chartDescription.series) {
         lxw_chart_series* series = chart_add_series(c, nullptr, nullptr);
         if (!series)
             fail(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
-        const QByteArray categorySheet = spec.categories.sheet.toUtf8();
-        chart_series_set_categories(series, categorySheet.constData(), spec.categories.firstRow,
-                                    lxw_col_t(spec.categories.firstColumn), spec.categories.lastRow,
-                                    lxw_col_t(spec.categories.lastColumn));
+        const QByteArray categorySheet = chartDescription.categories.sheet.toUtf8();
+        chart_series_set_categories(
+            series, categorySheet.constData(), chartDescription.categories.firstRow,
+            lxw_col_t(chartDescription.categories.firstColumn), chartDescription.categories.lastRow,
+            lxw_col_t(chartDescription.categories.lastColumn));
         const QByteArray valueSheet = s.values.sheet.toUtf8();
         chart_series_set_values(series, valueSheet.constData(), s.values.firstRow,
                                 lxw_col_t(s.values.firstColumn), s.values.lastRow,
@@ -176,21 +178,21 @@ lxw_chart* ReportWorkbook::chart(const ChartSpec& spec) {
         if (s.colour) {
             lxw_chart_line line{};
             line.color = lxw_color_t(*s.colour);
-            line.width = spec.kind == ChartKind::Line ? 2.25f : 0.75f;
+            line.width = chartDescription.kind == ChartKind::Line ? 2.25f : 0.75f;
             chart_series_set_line(series, &line);
-            if (spec.kind == ChartKind::Column) {
+            if (chartDescription.kind == ChartKind::Column) {
                 lxw_chart_fill fill{};
                 fill.color = lxw_color_t(*s.colour);
                 chart_series_set_fill(series, &fill);
             }
         }
     }
-    if (!spec.valueFormat.isEmpty()) {
-        const QByteArray numbers = spec.valueFormat.toUtf8();
+    if (!chartDescription.valueFormat.isEmpty()) {
+        const QByteArray numbers = chartDescription.valueFormat.toUtf8();
         chart_axis_set_num_format(c->y_axis, numbers.constData());
     }
-    if (!spec.categoryFormat.isEmpty()) {
-        const QByteArray dates = spec.categoryFormat.toUtf8();
+    if (!chartDescription.categoryFormat.isEmpty()) {
+        const QByteArray dates = chartDescription.categoryFormat.toUtf8();
         chart_axis_set_num_format(c->x_axis, dates.constData());
     }
     return c;
@@ -314,7 +316,8 @@ void ReportSheet::breakPageBefore(int row) {
         pageBreaks_.push_back(unsigned(row));
 }
 
-void ReportSheet::insertChart(int row, int column, const ChartSpec& chart, int width, int height) {
+void ReportSheet::insertChart(int row, int column, const ChartDescription& chart, int width,
+                              int height) {
     lxw_chart* c = book_.chart(chart);
     lxw_chart_options options{};
     options.x_scale = width / 480.0; // the library's default chart is 480 × 288 pixels

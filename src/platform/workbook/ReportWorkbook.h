@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CellStyle.h"
-#include "ChartSpec.h"
+#include "ChartDescription.h"
 
 #include <QDate>
 #include <QString>
@@ -65,7 +65,7 @@ public:
     // A new printed page starts at this row.
     void breakPageBefore(int row);
     // A chart floating over the sheet with its top left corner in a cell; size in pixels.
-    void insertChart(int row, int column, const ChartSpec& chart, int width, int height);
+    void insertChart(int row, int column, const ChartDescription& chart, int width, int height);
 
 private:
     friend class ReportWorkbook;
@@ -97,7 +97,7 @@ public:
     // it can no longer be written.
     ReportSheet& addWorksheet(const QString& name);
     // A sheet holding one chart over the whole page.
-    void addChartSheet(const QString& name, const ChartSpec& chart, bool landscape = true);
+    void addChartSheet(const QString& name, const ChartDescription& chart, bool landscape = true);
 
     // Writes the file and moves it over the target.
     void commit();
@@ -105,7 +105,7 @@ public:
 private:
     friend class ReportSheet;
     lxw_format* format(const CellStyle& style);
-    lxw_chart* chart(const ChartSpec& spec);
+    lxw_chart* chart(const ChartDescription& chartDescription);
     void checkSheetName(const QString& name) const;
     [[noreturn]] void fail(const QString& detail) const;
     void check(int lxwError) const;

@@ -26,7 +26,7 @@ struct ChartSeries {
 
 // A chart over cells of the workbook; spreadsheet applications draw it from the cells, so it
 // follows them when they change.
-struct ChartSpec {
+struct ChartDescription {
     ChartKind kind = ChartKind::Line;
     QString title;
     SheetRange categories;
