@@ -3,6 +3,7 @@
 #include "CashFlowFixture.h"
 #include "reports/CashFlowRun.h"
 
+#include <QDate>
 #include <QImage>
 #include <QString>
 #include <gtest/gtest.h>
@@ -45,6 +46,20 @@ protected:
 
     CashFlowDatabase* database_ = nullptr;
 };
+
+// The fixture's two fortnights of March 2026 (base date the 31st), all companies and species.
+inline CashFlowRunParameters march(CashFlowFormat format, bool days) {
+    CashFlowRunParameters p;
+    p.dataInicial = QDate(2026, 3, 1);
+    p.dataFinal = QDate(2026, 3, 16);
+    p.dataBase = QDate(2026, 3, 31);
+    p.empresaLocalText = QStringLiteral("<Todas>");
+    p.especie = QStringLiteral("0");
+    p.especieCaption = QStringLiteral("< Todas >");
+    p.format = format;
+    p.showDayColumns = days;
+    return p;
+}
 
 // The same, with a cash-flow run on that database as the report window makes one.
 class CashFlowRunTestBase : public SharedDatabaseTest {

@@ -31,18 +31,7 @@ QString pdfText(const QString& path) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-CashFlowRunParameters march(CashFlowFormat format, bool days) {
-    CashFlowRunParameters p;
-    p.dataInicial = QDate(2026, 3, 1);
-    p.dataFinal = QDate(2026, 3, 16);
-    p.dataBase = QDate(2026, 3, 31);
-    p.empresaLocalText = QStringLiteral("<Todas>");
-    p.especie = QStringLiteral("0");
-    p.especieCaption = QStringLiteral("< Todas >");
-    p.format = format;
-    p.showDayColumns = days;
-    return p;
-}
+using kavro::test::march;
 
 class CashFlowRunTest : public kavro::test::CashFlowRunTestBase {
 protected:

@@ -174,18 +174,7 @@ std::string describe(const std::vector<Texts>& lines) {
     return out;
 }
 
-CashFlowRunParameters march(CashFlowFormat format, bool days) {
-    CashFlowRunParameters p;
-    p.dataInicial = QDate(2026, 3, 1);
-    p.dataFinal = QDate(2026, 3, 16);
-    p.dataBase = QDate(2026, 3, 31);
-    p.empresaLocalText = QStringLiteral("<Todas>");
-    p.especie = QStringLiteral("0");
-    p.especieCaption = QStringLiteral("< Todas >");
-    p.format = format;
-    p.showDayColumns = days;
-    return p;
-}
+using kavro::test::march;
 
 class CashFlowWorkbookTest : public kavro::test::CashFlowRunTestBase {
 protected:
