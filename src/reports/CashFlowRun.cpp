@@ -75,10 +75,11 @@ CashFlowRun::CashFlowRun(QObject* parent, CashFlowSessionFacts facts)
           QStringLiteral("ppBDEPipelineSaldoFinal"), *dataSets_->Q_SaldoFinal))
     , ppBDEPipelineSaldo_(
           std::make_unique<CashFlowBalancePipeline>(*saldoQuery_, [this] { openWantedBalances(); }))
-    , ppBDEPipeline_(std::make_unique<CashFlowBalancePipeline>(*saldoFinalQuery_,
-                                                               [this] { openWantedBalances(); })) {
+    , ppBDEPipelineSaldoFinal_(std::make_unique<CashFlowBalancePipeline>(
+          *saldoFinalQuery_, [this] { openWantedBalances(); })) {
     layout_ = std::make_unique<CashFlowLayout>(
-        CashFlowSources{ppRelatorio_.get(), ppBDEPipelineSaldo_.get(), ppBDEPipeline_.get(),
+        CashFlowSources{ppRelatorio_.get(), ppBDEPipelineSaldo_.get(),
+                        ppBDEPipelineSaldoFinal_.get(),
                         [this](int quinzena) { reopenBalances(quinzena); }},
         std::move(facts));
     // Stopping the preview's generation also stops a statement still running for it.

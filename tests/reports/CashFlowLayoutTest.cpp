@@ -1,6 +1,8 @@
 #include "reports/CashFlowLayout.h"
 
 #include "CashFlowSample.h"
+#include "report/Band.h"
+#include "report/Element.h"
 #include "report/PageModel.h"
 #include "report/TextMeasurer.h"
 
@@ -435,6 +437,50 @@ TEST(CashFlowLayoutLogo, AFailingLogoLeavesTheImageEmptyAndIsNotTriedAgain) {
         EXPECT_EQ(textsOf(*pages, QStringLiteral("lbData2")), QStringList{"02/03/2026"});
     }
     EXPECT_EQ(reads, 1);
+}
+
+// The format options reach every element that the day columns alone print, and only those: each
+// of the report's elements, the balance blocks' included, is checked against the rule's names.
+TEST(CashFlowLayoutFormatOptions, DaySwitchReachesExactlyTheDayColumnElements) {
+    CashFlowSample sample(QDate(2026, 3, 1), QDate(2026, 3, 20));
+    CashFlowLayout layout(sample.sources(), {[] { return std::optional<QImage>(); },
+                                             [] { return QStringLiteral("KAVRO"); }});
+    const QRegularExpression dayOnly(
+        QStringLiteral("^((DATA|GrupoData|OrigemData|SaldoData|DetailData|SaldoFinalData|"
+                       "lbData|BancoData)([1-9]|1[0-5])|Shape([1-9]|[12][0-9]|30))$"),
+        QRegularExpression::CaseInsensitiveOption);
+    struct Case {
+        bool showDays;
+        CashFlowFormat format;
+    };
+    for (const Case& c :
+         {Case{false, CashFlowFormat::Sintetico}, Case{true, CashFlowFormat::Sintetico},
+          Case{true, CashFlowFormat::Analitico}}) {
+        SCOPED_TRACE(testing::Message() << "days " << c.showDays << " format " << int(c.format));
+        // From the opposite choice, so that every element has to change.
+        layout.applyFormatOptions(!c.showDays, c.format == CashFlowFormat::Sintetico
+                                                   ? CashFlowFormat::Analitico
+                                                   : CashFlowFormat::Sintetico);
+        layout.applyFormatOptions(c.showDays, c.format);
+        int dayElements = 0;
+        for (const report::Band* band : layout.ppReport().bands()) {
+            band->forEachElement([&](const report::Element& element) {
+                const QString name = element.name();
+                bool expected = true;
+                if (dayOnly.match(name).hasMatch()) {
+                    ++dayElements;
+                    expected = c.showDays;
+                } else if (name == QStringLiteral("ppDBText27")) {
+                    expected = c.format == CashFlowFormat::Sintetico;
+                } else if (name == QStringLiteral("ppGraficoSaldoFinal")) {
+                    expected = false;
+                }
+                EXPECT_EQ(element.isVisible(), expected) << name.toStdString();
+            });
+        }
+        // 30 shapes, and 15 of each of the eight day-column rows.
+        EXPECT_EQ(dayElements, 30 + 8 * 15);
+    }
 }
 
 // The nearest item of an element below a given one on the same page.
