@@ -111,7 +111,7 @@ void CashFlowRun::openWantedBalances() {
         dataSets_->Q_SaldoFinal->isActive())
         return;
     balancesFortnight_.reset();
-    dataSets_->openSaldos(bound_, quinzena);
+    dataSets_->openBalances(bound_, quinzena);
     balancesFortnight_ = quinzena;
 }
 
@@ -179,7 +179,7 @@ CashFlowRun::Preparation CashFlowRun::prepare(const CashFlowRunParameters& param
 
 bool CashFlowRun::openMovements(MovementReading reading) {
     if (reading == MovementReading::WholePeriod) {
-        if (!dataSets_->openRelatorio(bound_))
+        if (!dataSets_->openMovements(bound_))
             return false;
         ppRelatorio_->reset();
         return true;
@@ -189,12 +189,12 @@ bool CashFlowRun::openMovements(MovementReading reading) {
     // that has any; the layout asks for each later one when it gets there.
     const int fortnights = CashFlowDataSets::fortnightCount(bound_);
     for (int quinzena = 0; quinzena < fortnights; ++quinzena) {
-        if (!dataSets_->openRelatorio(bound_, quinzena, quinzena))
+        if (!dataSets_->openMovements(bound_, quinzena, quinzena))
             continue;
         ppRelatorio_->reset([this, fortnights, next = quinzena + 1]() mutable {
             if (next >= fortnights)
                 return false;
-            dataSets_->openRelatorio(bound_, next, next);
+            dataSets_->openMovements(bound_, next, next);
             ++next;
             return true;
         });

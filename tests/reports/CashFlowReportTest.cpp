@@ -54,7 +54,7 @@ protected:
             CashFlowSources{relatorio_.get(), saldo_.get(), saldoFinal_.get(),
                             [this](int quinzena) {
                                 reopened_.push_back(quinzena);
-                                dataSets_->openSaldos(parameters_, quinzena);
+                                dataSets_->openBalances(parameters_, quinzena);
                             }},
             CashFlowSessionFacts{[] { return std::optional<QImage>(); },
                                  [] { return QStringLiteral("FINANCEIRO"); }});
@@ -85,7 +85,7 @@ TEST_P(CashFlowReportTest, PrintsEachFortnightWithItsOwnBalances) {
     parameters_.dataBase = QDate(2026, 3, 31);
     parameters_.especie = QStringLiteral("0");
     parameters_.codigoEmpresa = filter.Empresa;
-    ASSERT_TRUE(dataSets_->openRelatorio(parameters_));
+    ASSERT_TRUE(dataSets_->openMovements(parameters_));
 
     layout_->setCompaniesText(filter.EmpresasCabecalho);
     layout_->setRunTexts({QStringLiteral("Analítico"), QStringLiteral("<Todas>"),
