@@ -67,6 +67,21 @@ QStringList dayRowTexts(const PageSet& pages, const Placed& anchor, const QStrin
     return out;
 }
 
+// The names of the elements that print only with the day columns.
+const QRegularExpression kDayColumnElement(
+    QStringLiteral("^((DATA|GrupoData|OrigemData|SaldoData|DetailData|SaldoFinalData|"
+                   "lbData|BancoData)\\d+|Shape\\d+)$"),
+    QRegularExpression::CaseInsensitiveOption);
+
+// The three choices of the window: "Sintético" without and with the day columns, "Analítico".
+struct FormatChoice {
+    bool days;
+    CashFlowFormat format;
+};
+constexpr FormatChoice kFormatChoices[] = {{false, CashFlowFormat::Sintetico},
+                                           {true, CashFlowFormat::Sintetico},
+                                           {true, CashFlowFormat::Analitico}};
+
 QImage smallLogo() {
     QImage image(30, 10, QImage::Format_RGB32);
     image.fill(Qt::darkBlue);
@@ -103,13 +118,10 @@ TEST_F(CashFlowLayoutTest, SinteticoWithoutDayColumnsPrintsInPortraitWithTotalsA
     for (const report::Page& page : pages->pages())
         EXPECT_EQ(page.size, QSizeF(210, 297));
 
-    const QRegularExpression dayOnly(
-        QStringLiteral("^((DATA|GrupoData|OrigemData|SaldoData|DetailData|SaldoFinalData|"
-                       "lbData|BancoData)\\d+|Shape\\d+)$"),
-        QRegularExpression::CaseInsensitiveOption);
     for (const report::Page& page : pages->pages()) {
         for (const report::PageItem& item : page.items)
-            EXPECT_FALSE(dayOnly.match(item.element).hasMatch()) << item.element.toStdString();
+            EXPECT_FALSE(kDayColumnElement.match(item.element).hasMatch())
+                << item.element.toStdString();
     }
 
     // One line per classification group, its name at the left and its total at the right.
@@ -445,31 +457,21 @@ TEST(CashFlowLayoutFormatOptions, DaySwitchReachesExactlyTheDayColumnElements) {
     CashFlowSample sample(QDate(2026, 3, 1), QDate(2026, 3, 20));
     CashFlowLayout layout(sample.sources(), {[] { return std::optional<QImage>(); },
                                              [] { return QStringLiteral("KAVRO"); }});
-    const QRegularExpression dayOnly(
-        QStringLiteral("^((DATA|GrupoData|OrigemData|SaldoData|DetailData|SaldoFinalData|"
-                       "lbData|BancoData)([1-9]|1[0-5])|Shape([1-9]|[12][0-9]|30))$"),
-        QRegularExpression::CaseInsensitiveOption);
-    struct Case {
-        bool showDays;
-        CashFlowFormat format;
-    };
-    for (const Case& c :
-         {Case{false, CashFlowFormat::Sintetico}, Case{true, CashFlowFormat::Sintetico},
-          Case{true, CashFlowFormat::Analitico}}) {
-        SCOPED_TRACE(testing::Message() << "days " << c.showDays << " format " << int(c.format));
+    for (const FormatChoice& c : kFormatChoices) {
+        SCOPED_TRACE(testing::Message() << "days " << c.days << " format " << int(c.format));
         // From the opposite choice, so that every element has to change.
-        layout.applyFormatOptions(!c.showDays, c.format == CashFlowFormat::Sintetico
-                                                   ? CashFlowFormat::Analitico
-                                                   : CashFlowFormat::Sintetico);
-        layout.applyFormatOptions(c.showDays, c.format);
+        layout.applyFormatOptions(!c.days, c.format == CashFlowFormat::Sintetico
+                                               ? CashFlowFormat::Analitico
+                                               : CashFlowFormat::Sintetico);
+        layout.applyFormatOptions(c.days, c.format);
         int dayElements = 0;
         for (const report::Band* band : layout.ppReport().bands()) {
             band->forEachElement([&](const report::Element& element) {
                 const QString name = element.name();
                 bool expected = true;
-                if (dayOnly.match(name).hasMatch()) {
+                if (kDayColumnElement.match(name).hasMatch()) {
                     ++dayElements;
-                    expected = c.showDays;
+                    expected = c.days;
                 } else if (name == QStringLiteral("ppDBText27")) {
                     expected = c.format == CashFlowFormat::Sintetico;
                 } else if (name == QStringLiteral("ppGraficoSaldoFinal")) {
@@ -591,13 +593,7 @@ TEST_F(CashFlowLayoutTest, EveryTextFitsItsBoxInEveryFormat) {
     sample.addAccount(0, QStringLiteral("9-9"), QStringLiteral("BANCO DO BRASIL - CONTA EM DÓLAR"),
                       {{15, -12345678.9}});
     const report::TextMeasurer measurer;
-    struct Format {
-        bool days;
-        CashFlowFormat format;
-    };
-    for (const Format& f :
-         {Format{false, CashFlowFormat::Sintetico}, Format{true, CashFlowFormat::Sintetico},
-          Format{true, CashFlowFormat::Analitico}}) {
+    for (const FormatChoice& f : kFormatChoices) {
         SCOPED_TRACE(int(f.format) * 2 + int(f.days));
         const auto pages = run(f.days, f.format);
         for (const report::Page& page : pages->pages()) {
