@@ -1,8 +1,8 @@
 #include "C_PesquisaGlobal2.h"
 
+#include "LookupGridModel.h"
 #include "LookupWidgets.h"
 #include "MenuKeyRouter.h"
-#include "QueryTableModel.h"
 #include "QueryValues.h"
 #include "app/Application.h"
 #include "app/WaitCursor.h"

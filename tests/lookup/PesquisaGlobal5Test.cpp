@@ -3,7 +3,7 @@
 #include "dbe/Query.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
-#include "lookup/QueryTableModel.h"
+#include "lookup/LookupGridModel.h"
 
 #include <QAction>
 #include <QApplication>
