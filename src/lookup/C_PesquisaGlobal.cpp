@@ -94,12 +94,9 @@ void TF_PesquisaGlobal::routeKeys() {
 }
 
 void TF_PesquisaGlobal::connectSearchHandlers() {
-    const auto on = [this](void (TF_PesquisaGlobal::*handler)()) {
-        return app::guarded(this, [this, handler] { (this->*handler)(); });
-    };
-    connect(B_Pesquisa, &QToolButton::clicked, this, on(&TF_PesquisaGlobal::B_PesquisaClick));
-    connect(Pesquisar1, &QAction::triggered, this, on(&TF_PesquisaGlobal::Pesquisar1Click));
-    connect(Pesquisar2, &QAction::triggered, this, on(&TF_PesquisaGlobal::Pesquisar2Click));
+    onSignal(B_Pesquisa, &QToolButton::clicked, &TF_PesquisaGlobal::B_PesquisaClick);
+    onSignal(Pesquisar1, &QAction::triggered, &TF_PesquisaGlobal::Pesquisar1Click);
+    onSignal(Pesquisar2, &QAction::triggered, &TF_PesquisaGlobal::Pesquisar2Click);
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;

@@ -94,15 +94,14 @@ void TF_PesquisaGlobal5Report::buildMultipleSelectionPanel() {
 }
 
 void TF_PesquisaGlobal5Report::connectHandlers() {
-    const auto on = [this](void (TF_PesquisaGlobal5Report::*method)()) {
-        return app::guarded(this, [this, method] { (this->*method)(); });
-    };
-    using Self = TF_PesquisaGlobal5Report;
-    connect(chkAtivos, &QCheckBox::clicked, this, on(&Self::chkAtivosClick));
-    connect(chkInativos, &QCheckBox::clicked, this, on(&Self::chkInativosClick));
-    connect(b_SelecionarTodos, &QToolButton::clicked, this, on(&Self::b_SelecionarTodosClick));
-    connect(b_DesmarcarTodos, &QToolButton::clicked, this, on(&Self::b_DesmarcarTodosClick));
-    connect(b_InverterSelecao, &QToolButton::clicked, this, on(&Self::b_InverterSelecaoClick));
+    onSignal(chkAtivos, &QCheckBox::clicked, &TF_PesquisaGlobal5Report::chkAtivosClick);
+    onSignal(chkInativos, &QCheckBox::clicked, &TF_PesquisaGlobal5Report::chkInativosClick);
+    onSignal(b_SelecionarTodos, &QToolButton::clicked,
+             &TF_PesquisaGlobal5Report::b_SelecionarTodosClick);
+    onSignal(b_DesmarcarTodos, &QToolButton::clicked,
+             &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick);
+    onSignal(b_InverterSelecao, &QToolButton::clicked,
+             &TF_PesquisaGlobal5Report::b_InverterSelecaoClick);
 }
 
 void TF_PesquisaGlobal5Report::LimpaParametros() {

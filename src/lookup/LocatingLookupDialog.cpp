@@ -1,5 +1,6 @@
 #include "LocatingLookupDialog.h"
 
+#include "LookupSql.h"
 #include "LookupWidgets.h"
 #include "MenuKeyRouter.h"
 #include "app/Application.h"
@@ -16,11 +17,7 @@
 namespace lookup {
 
 LocatingLookupDialog::LocatingLookupDialog(QWidget* parent)
-    : PredicateLookupDialog({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                             QStringLiteral("Contendo"), QStringLiteral("="), QStringLiteral("<"),
-                             QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
-                             QStringLiteral("<>")},
-                            QStringLiteral("&Localizar"), parent) {
+    : PredicateLookupDialog(operatorItems(), QStringLiteral("&Localizar"), parent) {
     B_Localiza = makeToolbarButton(QStringLiteral("&Localizar"));
     B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
@@ -28,14 +25,10 @@ LocatingLookupDialog::LocatingLookupDialog(QWidget* parent)
     keys()->addMenu(this, PopupMenu1);
     keys()->addMenu(Word_Search, PopupMenu2);
 
-    const auto on = [this](void (LocatingLookupDialog::*handler)()) {
-        return app::guarded(this, [this, handler] { (this->*handler)(); });
-    };
-    connect(B_Localiza, &QToolButton::clicked, this, on(&LocatingLookupDialog::B_LocalizaClick));
-    connect(Word_Search, &QLineEdit::textChanged, this,
-            on(&LocatingLookupDialog::Word_SearchChange));
-    connect(Localizar1, &QAction::triggered, this, on(&LocatingLookupDialog::Localizar1Click));
-    connect(Pesquisar1, &QAction::triggered, this, on(&LocatingLookupDialog::Pesquisar1Click));
+    onSignal(B_Localiza, &QToolButton::clicked, &LocatingLookupDialog::B_LocalizaClick);
+    onSignal(Word_Search, &QLineEdit::textChanged, &LocatingLookupDialog::Word_SearchChange);
+    onSignal(Localizar1, &QAction::triggered, &LocatingLookupDialog::Localizar1Click);
+    onSignal(Pesquisar1, &QAction::triggered, &LocatingLookupDialog::Pesquisar1Click);
 }
 
 void LocatingLookupDialog::FormShow() {

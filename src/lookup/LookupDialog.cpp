@@ -67,14 +67,11 @@ void LookupDialog::buildMenus(const QString& searchCaption) {
 }
 
 void LookupDialog::connectHandlers() {
-    const auto on = [this](void (LookupDialog::*handler)()) {
-        return app::guarded(this, [this, handler] { (this->*handler)(); });
-    };
-    connect(B_OK, &QToolButton::clicked, this, on(&LookupDialog::B_OKClick));
-    connect(B_Cancela, &QToolButton::clicked, this, on(&LookupDialog::B_CancelaClick));
-    connect(OK1, &QAction::triggered, this, on(&LookupDialog::OK1Click));
-    connect(Cancela1, &QAction::triggered, this, on(&LookupDialog::Cancela1Click));
-    connect(DBGrid1, &QTableView::doubleClicked, this, on(&LookupDialog::DBGrid1DblClick));
+    onSignal(B_OK, &QToolButton::clicked, &LookupDialog::B_OKClick);
+    onSignal(B_Cancela, &QToolButton::clicked, &LookupDialog::B_CancelaClick);
+    onSignal(OK1, &QAction::triggered, &LookupDialog::OK1Click);
+    onSignal(Cancela1, &QAction::triggered, &LookupDialog::Cancela1Click);
+    onSignal(DBGrid1, &QTableView::doubleClicked, &LookupDialog::DBGrid1DblClick);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             app::guarded(this, [this](int column) { DBGrid1TitleClick(column); }));
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/Application.h"
+
 #include <QDialog>
+#include <functional>
 
 class QAction;
 class QHBoxLayout;
@@ -52,6 +55,12 @@ protected:
 
     // A speed button appended to the toolbar, after the ones already there.
     QToolButton* makeToolbarButton(const QString& text);
+    // Runs `handler` of this dialog inside the application's guard when `signal` fires.
+    template <typename Sender, typename Signal, typename Dialog>
+    void onSignal(Sender* sender, Signal signal, void (Dialog::*handler)()) {
+        connect(sender, signal, this,
+                app::guarded(this, std::bind_front(handler, static_cast<Dialog*>(this))));
+    }
     QVBoxLayout* windowLayout() const { return windowLayout_; }
     MenuKeyRouter* keys() const { return keys_; }
 
