@@ -27,7 +27,7 @@ public:
 protected:
     explicit LocatingLookupDialog(QWidget* parent);
 
-    // Runs the search of the controls; false when it ran not (and said why).
+    // Runs the search the controls describe; false when it did not run (the user was told why).
     virtual bool searchRows();
 };
 
