@@ -60,11 +60,13 @@ public:
     void chkInativosClick();
     // Accepts the row at once; while the show handler runs, once the modal loop does.
     void B_OKClick() override;
+    // Ticks the row in multi-selection, then accepts.
     void cxGrid1DBTableView1DblClick();
     void b_SelecionarTodosClick();
     void b_DesmarcarTodosClick();
     void b_InverterSelecaoClick();
 
+    // The grid's double click, handled as cxGrid1DBTableView1DblClick.
     void DBGrid1DblClick() override;
     // The situation line follows the order marker, so this dialog's titles do not sort.
     void DBGrid1TitleClick(int column) override;
