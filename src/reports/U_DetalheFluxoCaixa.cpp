@@ -4,7 +4,6 @@
 #include "data/SqlDialect.h"
 #include "dbe/Query.h"
 #include "forms/FormLifecycle.h"
-#include "forms/QueryTableModel.h"
 #include "forms/U_ExportarExcel.h"
 #include "report/NumberFormat.h"
 #include "report/Pipeline.h"
@@ -12,6 +11,7 @@
 #include "report/TextElements.h"
 #include "report/Viewer.h"
 #include "reports/CashFlowDrillDown.h"
+#include "ui/QueryTableModel.h"
 
 #include <QBoxLayout>
 #include <QFileDialog>
@@ -97,7 +97,7 @@ TF_DetalheFluxoCaixa::TF_DetalheFluxoCaixa(QWidget* parent)
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->verticalHeader()->hide();
-    model_ = new forms::QueryTableModel(Q_Detalhe, this);
+    model_ = new ui::QueryTableModel(Q_Detalhe, this);
     model_->attachTo(DBGrid1);
     attachTitleClick(DBGrid1);
     column->addWidget(DBGrid1, 1);

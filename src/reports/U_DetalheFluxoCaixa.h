@@ -16,7 +16,7 @@ class SpreadsheetExporter;
 namespace dbe {
 class Query;
 }
-namespace forms {
+namespace ui {
 class QueryTableModel;
 }
 namespace report {
@@ -73,7 +73,7 @@ private:
     void selectRow(int row);
     void fitColumns();
 
-    forms::QueryTableModel* model_ = nullptr;
+    ui::QueryTableModel* model_ = nullptr;
     std::unique_ptr<SpreadsheetExporter> exporter_;
     QString caption_;
     QString printedText_;
