@@ -1,10 +1,10 @@
 #include "reports/CashFlowRun.h"
 
 #include "data/DatabaseRoutines.h"
+#include "data/QueryPipeline.h"
 #include "dbe/Database.h"
 #include "dbe/Engine.h"
 #include "dbe/Query.h"
-#include "report/Pipeline.h"
 #include "report/Report.h"
 
 #include <QScopeGuard>

@@ -1,12 +1,12 @@
 #include "reports/U_DetalheFluxoCaixa.h"
 
 #include "app/Application.h"
+#include "data/QueryPipeline.h"
 #include "data/SqlDialect.h"
 #include "dbe/Query.h"
 #include "forms/FormLifecycle.h"
 #include "forms/U_ExportarExcel.h"
 #include "report/NumberFormat.h"
-#include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/TextElements.h"
 #include "report/Viewer.h"

@@ -5,10 +5,10 @@
 
 #include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
+#include "data/QueryPipeline.h"
 #include "dbe/Query.h"
 #include "report/PageModel.h"
 #include "report/PageRenderer.h"
-#include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/Viewer.h"
 #include "reports/CashFlowDataSets.h"

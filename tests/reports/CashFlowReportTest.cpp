@@ -2,9 +2,9 @@
 // queries feed the pipelines and the fortnight header reopens the balances through them.
 #include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
+#include "data/QueryPipeline.h"
 #include "dbe/Query.h"
 #include "report/PageModel.h"
-#include "report/Pipeline.h"
 #include "reports/CashFlowDataSets.h"
 #include "reports/CashFlowLayout.h"
 
