@@ -1,6 +1,7 @@
 #include "PageRenderer.h"
 
 #include "PageSetup.h"
+#include "TextMeasurer.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -23,6 +24,15 @@ PageRenderer::PageRenderer(const PageSet& pages, QPainter& painter, double dotsP
     // Point sizes refer to the device's logical resolution; scale them to the one drawn at.
     const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 72;
     fontScale_ = dotsPerMm * kMmPerInch / std::max(1, deviceDpi);
+    measuresLikeLayout_ =
+        deviceDpi == TextMeasurer::kReferenceDpi &&
+        qFuzzyCompare(dotsPerMm * kMmPerInch, double(TextMeasurer::kReferenceDpi));
+}
+
+double PageRenderer::textWidth(const PageItem& item, const QString& text) const {
+    if (measuresLikeLayout_ && item.textWidth >= 0)
+        return item.textWidth * dotsPerMm_;
+    return QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(text);
 }
 
 const QFont& PageRenderer::font(int index) {
@@ -59,8 +69,7 @@ void PageRenderer::draw(int pageIndex, const QPointF& origin) {
                 int(item.alignment | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine;
             // Layout fitted the text with its own metrics; a device whose glyphs come out a
             // little wider still keeps it inside its box, off the neighbouring column.
-            if (QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(text) >
-                box.width() + kOverhangDots) {
+            if (textWidth(item, text) > box.width() + kOverhangDots) {
                 painter_.save();
                 painter_.setClipRect(
                     QRectF(box.left(), box.top() - box.height(), box.width(), 3 * box.height()),

@@ -21,11 +21,15 @@ public:
 
 private:
     const QFont& font(int index);
+    // The text's width on the device, in device dots.
+    double textWidth(const PageItem& item, const QString& text) const;
 
     const PageSet& pages_;
     QPainter& painter_;
     double dotsPerMm_;
     double fontScale_;
+    // Whether the device takes the metrics layout took: then the widths layout measured hold.
+    bool measuresLikeLayout_ = false;
     std::vector<QFont> fonts_;
     std::vector<char> fontReady_;
 };
