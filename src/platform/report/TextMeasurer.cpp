@@ -3,6 +3,8 @@
 #include "PageSetup.h"
 
 #include <QTextLayout>
+#include <array>
+#include <iterator>
 
 namespace report {
 
@@ -10,14 +12,60 @@ namespace {
 // Beyond this many texts of one font the remembered widths are dropped and gathered afresh,
 // so that memory stays bounded on reports of any length.
 constexpr qsizetype kMaxRememberedWidths = 50000;
+
+// The characters amounts, dates and times are written with.
+constexpr char16_t kFigureCharacters[] = u"0123456789.,()-/:";
+constexpr size_t kFigureCount = std::size(kFigureCharacters) - 1;
+
+int figureIndex(QChar c) {
+    for (size_t i = 0; i < kFigureCount; ++i) {
+        if (c.unicode() == kFigureCharacters[i])
+            return int(i);
+    }
+    return -1;
+}
+
 } // namespace
 
+// One font at the reference resolution. Most texts of a report are amounts, all different, so
+// remembering them does not help; but a shaped text's width is the sum of its glyphs' advances
+// (whole 64ths of a dot, so the sum is exact), and where the font neither kerns nor joins any
+// two of the figure characters, the width of a text made only of them is the sum of theirs.
 struct TextMeasurer::FontMetrics {
     FontMetrics(const QFont& deviceFont, const QImage& reference)
         : font(deviceFont)
-        , metrics(deviceFont, &reference) {}
+        , metrics(deviceFont, &reference) {
+        for (size_t i = 0; i < kFigureCount; ++i)
+            figureAdvances[i] = metrics.horizontalAdvance(QString(QChar(kFigureCharacters[i])));
+        figuresAdd = true;
+        for (size_t a = 0; a < kFigureCount && figuresAdd; ++a) {
+            for (size_t b = 0; b < kFigureCount && figuresAdd; ++b) {
+                const QString pair =
+                    QString(QChar(kFigureCharacters[a])) + QChar(kFigureCharacters[b]);
+                figuresAdd =
+                    metrics.horizontalAdvance(pair) == figureAdvances[a] + figureAdvances[b];
+            }
+        }
+    }
+
+    // The width of a text of figure characters only, without shaping it; negative otherwise.
+    double figuresWidth(const QString& text) const {
+        if (!figuresAdd)
+            return -1.0;
+        double width = 0.0;
+        for (const QChar c : text) {
+            const int index = figureIndex(c);
+            if (index < 0)
+                return -1.0;
+            width += figureAdvances[size_t(index)];
+        }
+        return width;
+    }
+
     QFont font;
     QFontMetricsF metrics;
+    std::array<double, kFigureCount> figureAdvances{}; // in device dots
+    bool figuresAdd = false;
     QHash<QString, double> widths; // in device dots
 };
 
@@ -52,6 +100,9 @@ double TextMeasurer::lineHeight(const FontStyle& fontStyle) const {
 
 double TextMeasurer::textWidth(const FontStyle& fontStyle, const QString& text) const {
     FontMetrics& font = metrics(fontStyle);
+    const double figures = font.figuresWidth(text);
+    if (figures >= 0)
+        return figures / dotsPerMm_;
     auto it = font.widths.constFind(text);
     if (it == font.widths.constEnd()) {
         if (font.widths.size() >= kMaxRememberedWidths)
