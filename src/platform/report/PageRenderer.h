@@ -21,6 +21,9 @@ public:
 
 private:
     const QFont& font(int index);
+    // Draws a plain line of text, measured by layout, from its baseline point: what drawing it
+    // into its box gives, without laying it out a second time.
+    void drawPlainLine(const PageItem& item, int fontIndex, const QRectF& box, const QString& text);
     // The text's width on the device, in device dots.
     double textWidth(const PageItem& item, const QString& text) const;
 
@@ -32,6 +35,7 @@ private:
     bool measuresLikeLayout_ = false;
     std::vector<QFont> fonts_;
     std::vector<char> fontReady_;
+    std::vector<int> ascent64_; // per font, in 64ths of a device dot
 };
 
 // Renders one page to an image of the given resolution.
