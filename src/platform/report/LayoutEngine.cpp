@@ -370,6 +370,10 @@ void LayoutEngine::renderComplexBand(const Band& band, double xOrigin, RenderedB
     out.height = bottom;
     renderFlowBlocks(rendering, xOrigin, out);
     // Items in the order of the band's elements, whatever order they were rendered in.
+    size_t count = out.items.size();
+    for (const std::vector<PageItem>& items : rendering.items)
+        count += items.size();
+    out.items.reserve(count);
     for (std::vector<PageItem>& items : rendering.items) {
         for (PageItem& item : items)
             out.items.push_back(std::move(item));
@@ -601,6 +605,9 @@ void LayoutEngine::noteSection(const Group& group, int pagesBefore, double topBe
 void LayoutEngine::startPage() {
     const PageSetup& setup = report_.pageSetup();
     page_ = Page();
+    // Pages of a report hold much the same number of items: room for them at once rather
+    // than moving every item each time the page's list grows.
+    page_.items.reserve(pages_->pages_.empty() ? 0 : pages_->pages_.back().items.size());
     page_.number = ++pageCount_;
     page_.size = setup.pageSize();
     report_.notifyPage(pageCount_);
