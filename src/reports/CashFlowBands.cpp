@@ -178,11 +178,12 @@ FigureElements dayRow(Band& band, const QString& prefix, const QString& totalNam
 }
 
 // Tells each value of the row which figure it prints, so the preview can explain it.
+// Every row prints, so the keys are built once and only the column differs between values.
 void describeFigures(const FigureElements& elements, CashFlowFigure figure) {
-    for (size_t i = 0; i < elements.size(); ++i) {
-        figure.coluna = i < 15 ? int(i + 1) : 0;
-        elements[i]->setSource(figure.toSource());
-    }
+    figure.coluna = 0;
+    const report::ItemSource total = figure.toSource();
+    for (size_t i = 0; i < elements.size(); ++i)
+        elements[i]->setSource(i < 15 ? CashFlowFigure::inColumn(total, int(i + 1)) : total);
 }
 
 // The keys of the movement row the band prints (a footer prints with its group's last row).

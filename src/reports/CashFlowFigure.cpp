@@ -57,6 +57,11 @@ report::ItemSource CashFlowFigure::toSource() const {
     return source;
 }
 
+report::ItemSource CashFlowFigure::inColumn(report::ItemSource source, int coluna) {
+    source.insert(kColumn, coluna);
+    return source;
+}
+
 std::optional<CashFlowFigure> CashFlowFigure::fromSource(const report::ItemSource& source) {
     if (source.value(kReport).toString() != kThisReport)
         return std::nullopt;

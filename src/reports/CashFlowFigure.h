@@ -31,6 +31,8 @@ struct CashFlowFigure {
     QString numeroConta; // as the bank block prints it
 
     report::ItemSource toSource() const;
+    // The same figure in another day column of its row (rows print many; keeps the rest shared).
+    static report::ItemSource inColumn(report::ItemSource source, int coluna);
     // None when the source describes no figure of this report.
     static std::optional<CashFlowFigure> fromSource(const report::ItemSource& source);
 
