@@ -2,6 +2,7 @@
 
 #include "PageRenderer.h"
 #include "PageSetup.h"
+#include "PagesPdf.h"
 #include "PrintSetupDialog.h"
 #include "Report.h"
 #include "ReportArchive.h"
@@ -11,23 +12,13 @@
 #include "io/WriteTarget.h"
 
 #include <QFileDialog>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QProgressDialog>
 
 namespace report {
 
 namespace {
-
-QPageLayout pageLayoutFor(const QSizeF& pageMm) {
-    const bool landscape = pageMm.width() > pageMm.height();
-    const QSizeF upright = landscape ? pageMm.transposed() : pageMm;
-    const QPageSize size(upright, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
 
 // Pages to draw, 0-based, from a 1-based range where 0 means "from the start/to the end".
 std::pair<int, int> pageRange(const PageSet& pages, int from, int to) {
@@ -81,29 +72,7 @@ bool PdfFileDevice::output(const PageSet& pages) {
 }
 
 void PdfFileDevice::render(const PageSet& pages, QIODevice& out) const {
-    QPdfWriter writer(&out);
-    writer.setResolution(1200);
-    writer.setTitle(pages.jobName());
-    writer.setCreator(QStringLiteral("Kavro"));
-    QSizeF currentSize = pages.page(0).size;
-    writer.setPageLayout(pageLayoutFor(currentSize));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName_));
-    }
-    PageRenderer renderer(pages, painter, writer.resolution() / kMmPerInch);
-    for (int i = 0; i < pages.pageCount(); ++i) {
-        if (i > 0) {
-            if (pages.page(i).size != currentSize) {
-                currentSize = pages.page(i).size;
-                writer.setPageLayout(pageLayoutFor(currentSize));
-            }
-            writer.newPage();
-        }
-        renderer.draw(i);
-    }
-    if (!painter.end())
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName_));
+    renderPagesPdf(pages, out, fileName_);
 }
 
 PrinterDevice::PrinterDevice(QPrinter& printer, bool showPrintDialog, bool showCancelDialog,
