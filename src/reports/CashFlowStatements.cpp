@@ -90,10 +90,13 @@ QString localCompanyFilter(const QString& alias) {
         .arg(alias);
 }
 
-// The closing line counts only movements whose own classification item is a cash-flow item.
-QString cashItemFilter(const QString& column) {
-    return QStringLiteral("   AND %1 IN (SELECT codigo_empenho FROM kavro_ger.empenho\n"
-                          "              WHERE fluxo_caixa = 1)\n")
+// The closing line counts only movements whose own classification item is a cash-flow item
+// (for bank movements the history's, for payments the title's); every movement row says whether
+// it is one, so the report and the closing line come from one reading of the movements.
+QString cashItemFlag(const QString& column) {
+    return QStringLiteral("CASE WHEN %1 IN (SELECT codigo_empenho FROM kavro_ger.empenho\n"
+                          "                       WHERE fluxo_caixa = 1)\n"
+                          "            THEN 1 ELSE 0 END caixa")
         .arg(column);
 }
 
@@ -104,11 +107,6 @@ QString cashItemFilter(const QString& column) {
 // classification table has a cash-flow item 1000000 (or -8000000, shifted by 9000000). Each
 // part has one pair of bounds, so the date index reads no other days.
 enum class Range { Period, Fortnights, EarlierWithoutItem };
-
-struct Scope {
-    Range range = Range::Period;
-    bool cashItemsOnly = false; // the closing line's movements
-};
 
 const QString item1000000Listed =
     QStringLiteral("EXISTS (SELECT 1 FROM kavro_ger.empenho\n"
@@ -154,30 +152,22 @@ QString rangeFilter(Dialect dialect, Range range) {
     return {};
 }
 
-// A branch's classification item, and the item that the closing line requires to be a cash-flow
-// item (for bank movements the history's, for payments the title's).
-struct BranchItems {
-    QString reported;
-    QString cashFlow;
-};
-
-QString scopeFilter(Dialect dialect, Scope scope, const BranchItems& items) {
+// `reportedItem` is the branch's classification item.
+QString scopeFilter(Dialect dialect, Range range, const QString& reportedItem) {
     // The movements keyed when the run read the period's keys: every branch reads the same
     // movements, so one written meanwhile is left out of the run rather than taken for a bank
     // statement row whose settlement lies outside the key range.
-    QString filter = rangeFilter(dialect, scope.range) +
+    QString filter = rangeFilter(dialect, range) +
                      QStringLiteral("   AND m.sequencial_movimento_bancario BETWEEN"
                                     " :movimento_inicial AND :movimento_final\n");
-    if (scope.range == Range::EarlierWithoutItem)
-        filter += QStringLiteral("   AND ") + items.reported + QStringLiteral(" IS NULL\n");
-    if (scope.cashItemsOnly)
-        filter += cashItemFilter(items.cashFlow);
+    if (range == Range::EarlierWithoutItem)
+        filter += QStringLiteral("   AND ") + reportedItem + QStringLiteral(" IS NULL\n");
     return filter;
 }
 
-QString commonFilters(Dialect dialect, Scope scope, const QString& companyColumn,
-                      const BranchItems& items) {
-    return scopeFilter(dialect, scope, items) + speciesFilter.in(dialect) +
+QString commonFilters(Dialect dialect, Range range, const QString& companyColumn,
+                      const QString& reportedItem) {
+    return scopeFilter(dialect, range, reportedItem) + speciesFilter.in(dialect) +
            companyFilter(companyColumn);
 }
 
@@ -205,7 +195,7 @@ QString settlementRange(const QString& alias) {
 // rows proper (no transfer flag, no counterpart) and the transfers (a flag or a counterpart).
 // Both give the same columns under the same origin, so one pass over the movements reads them;
 // a row that is neither (an unset flag) is left out, as each of the two would leave it out.
-QString bankStatementBranch(Dialect dialect, Scope scope) {
+QString bankStatementBranch(Dialect dialect, Range range) {
     const QString kind =
         QStringLiteral("   AND ((h.transferencia = 0 AND h.transferencia_automatica = 0\n"
                        "         AND h.gera_movimento_contrapartida = 0\n"
@@ -214,16 +204,19 @@ QString bankStatementBranch(Dialect dialect, Scope scope) {
                        "        OR h.gera_movimento_contrapartida = 1\n"
                        "        OR m.id_movimento_contrapartida IS NOT NULL)\n");
     return QStringLiteral(
-               "SELECT 'Extrato Bancário' origem, e.tipo, m.data, m.codigo_empenho, m.valor\n"
-               "  FROM kavro_fin.movimento_bancario m\n"
-               "  JOIN kavro_fin.historico_bancario h\n"
-               "    ON h.codigo_historico_bancario = m.codigo_historico\n"
-               "  JOIN kavro_fin.especie_movimento e\n"
-               "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-               " WHERE NOT EXISTS (SELECT 1 FROM kavro_fin.recebimento_titulo r\n"
-               "                    WHERE r.sequencial_movimento_bancario =\n"
-               "                          m.sequencial_movimento_bancario\n"
-               "                      AND ") +
+               "SELECT 'Extrato Bancário' origem, e.tipo, m.data, m.codigo_empenho, m.valor,\n"
+               "       ") +
+           cashItemFlag(QStringLiteral("h.codigo_empenho")) +
+           QStringLiteral("\n"
+                          "  FROM kavro_fin.movimento_bancario m\n"
+                          "  JOIN kavro_fin.historico_bancario h\n"
+                          "    ON h.codigo_historico_bancario = m.codigo_historico\n"
+                          "  JOIN kavro_fin.especie_movimento e\n"
+                          "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
+                          " WHERE NOT EXISTS (SELECT 1 FROM kavro_fin.recebimento_titulo r\n"
+                          "                    WHERE r.sequencial_movimento_bancario =\n"
+                          "                          m.sequencial_movimento_bancario\n"
+                          "                      AND ") +
            settlementRange(QStringLiteral("r")) +
            QStringLiteral(")\n"
                           "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.pagamento_titulo p\n"
@@ -237,20 +230,23 @@ QString bankStatementBranch(Dialect dialect, Scope scope) {
                           "                          m.sequencial_movimento_bancario\n"
                           "                      AND ") +
            settlementRange(QStringLiteral("r")) + QStringLiteral(")\n") + kind +
-           commonFilters(
-               dialect, scope, QStringLiteral("m.codigo_empresa"),
-               BranchItems{QStringLiteral("m.codigo_empenho"), QStringLiteral("h.codigo_empenho")});
+           commonFilters(dialect, range, QStringLiteral("m.codigo_empresa"),
+                         QStringLiteral("m.codigo_empenho"));
 }
 
 // The net payment apportioned to each cost line by the line's share of the title value; a title
 // without cost lines keeps the whole payment, without a classification item.
-QString paymentsBranch(Dialect dialect, Scope scope) {
+QString paymentsBranch(Dialect dialect, Range range) {
     return QStringLiteral("SELECT ") + titleOrigin.arg(QStringLiteral("Pagamentos")) +
            QStringLiteral(
                " origem,\n"
                "       e.tipo, m.data, c.codigo_empenho,\n"
                "       round(p.valor_liquido * CASE WHEN c.valor IS NULL THEN 1\n"
-               "                  ELSE ((c.valor * 100.0) / t.valor) / 100 END, 2) valor\n"
+               "                  ELSE ((c.valor * 100.0) / t.valor) / 100 END, 2) valor,\n"
+               "       ") +
+           cashItemFlag(QStringLiteral("t.codigo_empenho")) +
+           QStringLiteral(
+               "\n"
                "  FROM kavro_fin.movimento_bancario m\n"
                "  JOIN kavro_fin.pagamento_titulo p\n"
                "    ON p.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
@@ -262,17 +258,19 @@ QString paymentsBranch(Dialect dialect, Scope scope) {
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE ") +
            settlementRange(QStringLiteral("p")) + QStringLiteral("\n") +
-           commonFilters(dialect, scope, QStringLiteral("t.codigo_empresa"),
-                         BranchItems{QStringLiteral("c.codigo_empenho"),
-                                     QStringLiteral("t.codigo_empenho")}) +
+           commonFilters(dialect, range, QStringLiteral("t.codigo_empresa"),
+                         QStringLiteral("c.codigo_empenho")) +
            localCompanyFilter(QStringLiteral("t"));
 }
 
-QString receiptsBranch(Dialect dialect, Scope scope) {
+QString receiptsBranch(Dialect dialect, Range range) {
     return QStringLiteral("SELECT ") + titleOrigin.arg(QStringLiteral("Recebimentos")) +
+           QStringLiteral(" origem,\n"
+                          "       e.tipo, m.data, t.codigo_empenho, r.valor_liquido valor,\n"
+                          "       ") +
+           cashItemFlag(QStringLiteral("t.codigo_empenho")) +
            QStringLiteral(
-               " origem,\n"
-               "       e.tipo, m.data, t.codigo_empenho, r.valor_liquido valor\n"
+               "\n"
                "  FROM kavro_fin.movimento_bancario m\n"
                "  JOIN kavro_fin.recebimento_titulo r\n"
                "    ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
@@ -282,16 +280,18 @@ QString receiptsBranch(Dialect dialect, Scope scope) {
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE ") +
            settlementRange(QStringLiteral("r")) + QStringLiteral("\n") +
-           commonFilters(dialect, scope, QStringLiteral("t.codigo_empresa"),
-                         BranchItems{QStringLiteral("t.codigo_empenho"),
-                                     QStringLiteral("t.codigo_empenho")}) +
+           commonFilters(dialect, range, QStringLiteral("t.codigo_empresa"),
+                         QStringLiteral("t.codigo_empenho")) +
            localCompanyFilter(QStringLiteral("t"));
 }
 
-QString chequeBranch(Dialect dialect, Scope scope) {
-    return QStringLiteral(
-               "SELECT 'Recebimentos' origem, e.tipo, m.data, c.codigo_empenho,\n"
-               "       r.valor_liquido valor\n"
+QString chequeBranch(Dialect dialect, Range range) {
+    return QStringLiteral("SELECT 'Recebimentos' origem, e.tipo, m.data, c.codigo_empenho,\n"
+                          "       r.valor_liquido valor,\n"
+                          "       ") +
+           cashItemFlag(QStringLiteral("c.codigo_empenho")) +
+           QStringLiteral(
+               "\n"
                "  FROM kavro_fin.movimento_bancario m\n"
                "  JOIN kavro_fin.movimento_cheque_pre r\n"
                "    ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
@@ -301,13 +301,71 @@ QString chequeBranch(Dialect dialect, Scope scope) {
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE ") +
            settlementRange(QStringLiteral("r")) + QStringLiteral("\n") +
-           commonFilters(dialect, scope, QStringLiteral("c.codigo_empresa"),
-                         BranchItems{QStringLiteral("c.codigo_empenho"),
-                                     QStringLiteral("c.codigo_empenho")}) +
+           commonFilters(dialect, range, QStringLiteral("c.codigo_empresa"),
+                         QStringLiteral("c.codigo_empenho")) +
            localCompanyFilter(QStringLiteral("c"));
 }
 
 // ---- layers 2 and 3 -------------------------------------------------------------------------
+
+QString movementBranches(Dialect dialect, Range range) {
+    return bankStatementBranch(dialect, range) + QStringLiteral("UNION ALL\n") +
+           paymentsBranch(dialect, range) + QStringLiteral("UNION ALL\n") +
+           receiptsBranch(dialect, range) + QStringLiteral("UNION ALL\n") +
+           chequeBranch(dialect, range);
+}
+
+// What one statement reads of the movements.
+enum class Reading {
+    Period,    // every fortnight of the period
+    Fortnights // the fortnights :quinzena_inicial to :quinzena_final
+};
+
+QString layer1(Dialect dialect, Reading reading) {
+    if (reading == Reading::Period)
+        return movementBranches(dialect, Range::Period);
+    return movementBranches(dialect, Range::Fortnights) + QStringLiteral("UNION ALL\n") +
+           movementBranches(dialect, Range::EarlierWithoutItem);
+}
+
+// The session's own table of the movements a run reads, grouped by origin, item and day (layer
+// 2): the report and the closing line both read it, so the movement tables are read once per
+// run (or once per range of fortnights). `valor` sums every movement, `valor_caixa` only those
+// of cash-flow items, and `caixa` tells whether the group has any of these. On SQLite it lives
+// in the connection's private in-memory schema; on PostgreSQL it is a temporary table, made
+// anew for each reading (CREATE TABLE AS may use a parallel plan, INSERT may not).
+const DialectSql periodTable{QStringLiteral("kavro.movimento_periodo"),
+                             QStringLiteral("pg_temp.kavro_movimento_periodo")};
+
+const QString signedValue = QStringLiteral("CASE WHEN tipo = 'C' THEN valor ELSE -valor END");
+
+QString fillPeriodTable(Dialect dialect, Reading reading) {
+    const QString target =
+        dialect == Dialect::Sqlite
+            ? QStringLiteral("INSERT INTO kavro.movimento_periodo\n"
+                             "       (origem, codigo_empenho, data, valor, valor_caixa, caixa)\n")
+            : QStringLiteral("CREATE TEMPORARY TABLE kavro_movimento_periodo AS\n");
+    return target +
+           QStringLiteral("SELECT origem, codigo_empenho, data,\n"
+                          "       sum(") +
+           signedValue +
+           QStringLiteral(") valor,\n"
+                          "       sum(CASE WHEN caixa = 1 THEN ") +
+           signedValue +
+           QStringLiteral(" END) valor_caixa,\n"
+                          "       max(caixa) caixa\n"
+                          "  FROM (\n") +
+           layer1(dialect, reading) +
+           QStringLiteral(") movimento\n"
+                          " WHERE valor > 0\n"
+                          " GROUP BY origem, codigo_empenho, data\n");
+}
+
+// Whose figures a statement reads from the period's table.
+enum class Figures {
+    Report, // every movement
+    Closing // the closing line's: movements of cash-flow items only
+};
 
 // Rows without a classification item take the item 1000000 and, in place of their own value,
 // the sum of the values of the earlier rows without item (by date); the item list has no 1000000
@@ -327,48 +385,13 @@ const DialectSql fortnightAndColumn{
 const DialectSql earlierRowsOrder{QStringLiteral("ORDER BY data, origem"),
                                   QStringLiteral("ORDER BY data, origem COLLATE \"C\"")};
 
-QString movementBranches(Dialect dialect, Scope scope) {
-    return bankStatementBranch(dialect, scope) + QStringLiteral("UNION ALL\n") +
-           paymentsBranch(dialect, scope) + QStringLiteral("UNION ALL\n") +
-           receiptsBranch(dialect, scope) + QStringLiteral("UNION ALL\n") +
-           chequeBranch(dialect, scope);
-}
-
-// What one statement reads of the movements.
-enum class Reading {
-    Period,           // the report: every fortnight of the period
-    Fortnights,       // the report: the fortnights :quinzena_inicial to :quinzena_final
-    ClosingMovement,  // the closing line's movements: every fortnight, cash-flow items only
-    ClosingFortnights // the same for the fortnights :quinzena_inicial to :quinzena_final
-};
-
-QString layer1(Dialect dialect, Reading reading) {
-    switch (reading) {
-    case Reading::Period:
-        return movementBranches(dialect, Scope{Range::Period, false});
-    case Reading::Fortnights:
-        return movementBranches(dialect, Scope{Range::Fortnights, false}) +
-               QStringLiteral("UNION ALL\n") +
-               movementBranches(dialect, Scope{Range::EarlierWithoutItem, false});
-    case Reading::ClosingMovement:
-        return movementBranches(dialect, Scope{Range::Period, true});
-    case Reading::ClosingFortnights:
-        return movementBranches(dialect, Scope{Range::Fortnights, true}) +
-               QStringLiteral("UNION ALL\n") +
-               movementBranches(dialect, Scope{Range::EarlierWithoutItem, true});
-    }
-    return {};
-}
-
-QString classifiedMovements(Dialect dialect, Reading reading) {
-    const QString layer2 =
-        QStringLiteral("SELECT origem, codigo_empenho, data,\n"
-                       "       sum(CASE WHEN tipo = 'C' THEN valor ELSE -valor END) valor\n"
-                       "  FROM (\n") +
-        layer1(dialect, reading) +
-        QStringLiteral(") movimento\n"
-                       " WHERE valor > 0\n"
-                       " GROUP BY origem, codigo_empenho, data\n");
+QString classifiedMovements(Dialect dialect, Figures figures) {
+    const QString grouped =
+        figures == Figures::Report
+            ? QStringLiteral("SELECT origem, codigo_empenho, data, valor FROM ") +
+                  periodTable.in(dialect) + QStringLiteral("\n")
+            : QStringLiteral("SELECT origem, codigo_empenho, data, valor_caixa valor FROM ") +
+                  periodTable.in(dialect) + QStringLiteral("\n WHERE caixa = 1\n");
     return QStringLiteral("SELECT origem, coalesce(codigo_empenho, 1000000) codigo_empenho, data,\n"
                           "       CASE WHEN codigo_empenho IS NULL\n"
                           "            THEN coalesce(sum(valor) OVER (PARTITION BY codigo_empenho\n"
@@ -378,7 +401,7 @@ QString classifiedMovements(Dialect dialect, Reading reading) {
                           "                     ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING),"
                           " 0)\n"
                           "            ELSE valor END valor,\n") +
-           fortnightAndColumn.in(dialect) + QStringLiteral("  FROM (\n") + layer2 +
+           fortnightAndColumn.in(dialect) + QStringLiteral("  FROM (\n") + grouped +
            QStringLiteral(") agrupado\n");
 }
 
@@ -414,8 +437,8 @@ QString pivotColumns() {
     });
 }
 
-QString classifiedJoin(Dialect dialect, Reading reading) {
-    return QStringLiteral("  FROM (\n") + classifiedMovements(dialect, reading) +
+QString classifiedJoin(Dialect dialect, Figures figures) {
+    return QStringLiteral("  FROM (\n") + classifiedMovements(dialect, figures) +
            QStringLiteral(") x\n"
                           "  JOIN (\n") +
            itemList +
@@ -428,19 +451,22 @@ QString classifiedJoin(Dialect dialect, Reading reading) {
 
 const DialectSql textOrder{QString(), QStringLiteral(" COLLATE \"C\"")};
 
+// The earlier rows without item that a range of fortnights reads for its running sums are not
+// its own rows.
+QString ownFortnights(Reading reading) {
+    return reading == Reading::Fortnights
+               ? QStringLiteral(" WHERE x.quinzena BETWEEN :quinzena_inicial AND :quinzena_final\n")
+               : QString();
+}
+
 QString relatorio(Dialect dialect, Reading reading) {
-    // The earlier rows without item that a range of fortnights reads for its running sums are
-    // not its own rows.
-    const QString ownFortnights =
-        reading == Reading::Fortnights
-            ? QStringLiteral(" WHERE x.quinzena BETWEEN :quinzena_inicial AND :quinzena_final\n")
-            : QString();
     const QString layer4 =
         QStringLiteral("SELECT '1 - Relatório' quebra, g.ordem, g.descricao_tipo, x.origem,\n"
                        "       g.codigo_grupo_empenho, g.descricao descricao_grupo,\n"
                        "       e.codigo_empenho, e.descricao, x.quinzena,\n"
                        "       ") +
-        pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, reading) + ownFortnights +
+        pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, Figures::Report) +
+        ownFortnights(reading) +
         QStringLiteral(" GROUP BY x.quinzena, g.descricao_tipo, g.ordem, x.origem,\n"
                        "          g.codigo_grupo_empenho, g.descricao, e.codigo_empenho,\n"
                        "          e.descricao\n");
@@ -520,10 +546,6 @@ QString saldo(Dialect dialect) {
 // per fortnight that has any. PostgreSQL gives the exact decimal texts, which the closing line
 // binds back, so its arithmetic stays in numeric.
 QString movimentoQuinzenas(Dialect dialect, Reading reading) {
-    const QString ownFortnights =
-        reading == Reading::ClosingFortnights
-            ? QStringLiteral(" WHERE x.quinzena BETWEEN :quinzena_inicial AND :quinzena_final\n")
-            : QString();
     const QString asText = dialect == Dialect::Postgres ? QStringLiteral("::text") : QString();
     return QStringLiteral("SELECT v.quinzena \"QUINZENA\",\n       ") + dayColumns([&](int k) {
                return QStringLiteral("v.data_%1%2 \"DATA_%1\"").arg(k).arg(asText);
@@ -533,8 +555,8 @@ QString movimentoQuinzenas(Dialect dialect, Reading reading) {
            QStringLiteral(" \"TOTAL\"\n"
                           "  FROM (SELECT x.quinzena,\n"
                           "       ") +
-           pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, reading) +
-           ownFortnights +
+           pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, Figures::Closing) +
+           ownFortnights(reading) +
            QStringLiteral(" GROUP BY x.quinzena) v\n"
                           " ORDER BY v.quinzena\n");
 }
@@ -651,15 +673,34 @@ const data::DialectSql& sqlIntervaloMovimentos() {
     return sql;
 }
 
+const data::DialectSql& sqlLimpaMovimentoPeriodo() {
+    static const DialectSql sql{
+        QStringLiteral("DELETE FROM kavro.movimento_periodo\n"),
+        QStringLiteral("DROP TABLE IF EXISTS pg_temp.kavro_movimento_periodo\n")};
+    return sql;
+}
+
+const data::DialectSql& sqlMovimentoPeriodo() {
+    static const DialectSql sql =
+        both([](Dialect dialect) { return fillPeriodTable(dialect, Reading::Period); });
+    return sql;
+}
+
+const data::DialectSql& sqlMovimentoPeriodoQuinzenas() {
+    static const DialectSql sql =
+        both([](Dialect dialect) { return fillPeriodTable(dialect, Reading::Fortnights); });
+    return sql;
+}
+
 const data::DialectSql& sqlMovimentoQuinzenas() {
     static const DialectSql sql =
-        both([](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::ClosingMovement); });
+        both([](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::Period); });
     return sql;
 }
 
 const data::DialectSql& sqlMovimentoQuinzenasIntervalo() {
-    static const DialectSql sql = both(
-        [](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::ClosingFortnights); });
+    static const DialectSql sql =
+        both([](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::Fortnights); });
     return sql;
 }
 
