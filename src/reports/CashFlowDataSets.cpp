@@ -67,6 +67,40 @@ void openNormalized(dbe::Query& query) {
     query.first();
 }
 
+// Raises the server's work memory for the statements that read the movements, for as long as
+// the object lives (see cashflow::sqlMemoriaTrabalho).
+class ReportWorkMemory {
+public:
+    ReportWorkMemory() {
+        if (cashflow::sqlMemoriaTrabalho().in(data::currentDialect()).isEmpty())
+            return;
+        query_.emplace(data::libraryAlias);
+        query_->setSql(cashflow::sqlMemoriaTrabalho().in(data::currentDialect()));
+        query_->open();
+        previous_ = query_->field(0).value();
+        query_->close();
+    }
+    // A setting that cannot be put back is left to the transaction's end: a failed statement
+    // inside the host's transaction aborts it, and its rollback undoes the change too.
+    ~ReportWorkMemory() {
+        if (!query_)
+            return;
+        try {
+            query_->setSql(cashflow::sqlRestauraMemoriaTrabalho().in(data::currentDialect()));
+            query_->paramByName(QStringLiteral("anterior")).setValue(previous_);
+            query_->open();
+            query_->close();
+        } catch (const std::exception&) {
+        }
+    }
+    ReportWorkMemory(const ReportWorkMemory&) = delete;
+    ReportWorkMemory& operator=(const ReportWorkMemory&) = delete;
+
+private:
+    std::optional<dbe::Query> query_;
+    QVariant previous_;
+};
+
 dbe::Query* makeQuery(const QString& name, QObject* parent) {
     auto* query = new dbe::Query(data::libraryAlias, parent);
     query->setObjectName(name);
@@ -209,6 +243,7 @@ bool CashFlowDataSets::openRelatorio(const Parameters& parameters, int firstQuin
 bool CashFlowDataSets::openMovements(const Parameters& parameters,
                                      std::optional<std::pair<int, int>> range) {
     Q_Relatorio->close();
+    const ReportWorkMemory memory;
     readMovements(parameters, range);
     useStatement(*Q_Relatorio,
                  range ? cashflow::sqlRelatorioQuinzenas() : cashflow::sqlRelatorio());
@@ -281,8 +316,10 @@ void CashFlowDataSets::readClosingMovements(const Parameters& parameters,
 
 const CashFlowDataSets::ClosingMovements&
 CashFlowDataSets::closingMovements(const Parameters& parameters, int quinzena) {
-    if (!closingMovements_ || !closingMovements_->covers(parameters, quinzena))
+    if (!closingMovements_ || !closingMovements_->covers(parameters, quinzena)) {
+        const ReportWorkMemory memory;
         readMovements(parameters, std::nullopt);
+    }
     return *closingMovements_;
 }
 

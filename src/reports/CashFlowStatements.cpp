@@ -692,6 +692,26 @@ const data::DialectSql& sqlMovimentoPeriodoQuinzenas() {
     return sql;
 }
 
+// Sorting and grouping a year of movements takes a few tens of megabytes; PostgreSQL's default
+// work memory (4 MB) sends them to disk. The report raises it for its own statements only, when
+// the session's is lower, and puts the session's back afterwards (sqlRestauraMemoriaTrabalho).
+// SQLite has no such setting.
+const data::DialectSql& sqlMemoriaTrabalho() {
+    static const DialectSql sql{
+        QString(),
+        QStringLiteral("SELECT current_setting('work_mem') \"ANTERIOR\",\n"
+                       "       CASE WHEN pg_size_bytes(current_setting('work_mem'))\n"
+                       "                 < pg_size_bytes('32MB')\n"
+                       "            THEN set_config('work_mem', '32MB', false) END \"ATUAL\"\n")};
+    return sql;
+}
+
+const data::DialectSql& sqlRestauraMemoriaTrabalho() {
+    static const DialectSql sql{
+        QString(), QStringLiteral("SELECT set_config('work_mem', :anterior, false) \"ATUAL\"\n")};
+    return sql;
+}
+
 const data::DialectSql& sqlMovimentoQuinzenas() {
     static const DialectSql sql =
         both([](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::Period); });

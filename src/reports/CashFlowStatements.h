@@ -26,6 +26,8 @@
 //                          DATA_1..15, TOTAL) of every fortnight of the table that has any
 //   closing movements by range   the same and quinzena_inicial, quinzena_final: the sums of
 //                          those fortnights only, as the whole statement gives them
+//   work memory            none: ANTERIOR, the session's setting before the report raised it;
+//                          restored by binding it to anterior (PostgreSQL only, empty on SQLite)
 //   Q_Saldo                data_inicial, data_final, codigo_empresa, quinzena
 //   Q_SaldoFinal           data_inicial, data_final, codigo_empresa, quinzena, and the
 //                          fortnight's closing movements as read above: movimento_existe (1 when
@@ -43,6 +45,8 @@ const data::DialectSql& sqlLimpaMovimentoPeriodo();
 const data::DialectSql& sqlMovimentoPeriodo();
 const data::DialectSql& sqlMovimentoPeriodoQuinzenas();
 const data::DialectSql& sqlMovimentoQuinzenas();
+const data::DialectSql& sqlMemoriaTrabalho();
+const data::DialectSql& sqlRestauraMemoriaTrabalho();
 const data::DialectSql& sqlMovimentoQuinzenasIntervalo();
 const data::DialectSql& sqlSaldo();
 const data::DialectSql& sqlSaldoFinal();

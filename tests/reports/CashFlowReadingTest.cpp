@@ -299,6 +299,48 @@ TEST_P(CashFlowReadingTest, ClosingLineEqualsTheOneOfAStatementOverTheMovementTa
     }
 }
 
+// ---- the server's work memory -------------------------------------------------------------------
+
+QString workMemory() {
+    dbe::Query show(data::libraryAlias);
+    show.setSql(QStringLiteral("SELECT current_setting('work_mem')"));
+    show.open();
+    return show.field(0).asString();
+}
+
+void setWorkMemory(const QString& value) {
+    dbe::Query set(data::libraryAlias);
+    set.setSql(QStringLiteral("SELECT set_config('work_mem', :valor, false)"));
+    set.paramByName(QStringLiteral("valor")).setText(value);
+    set.open();
+}
+
+// PostgreSQL reads the movements with more work memory than its default; the session's own
+// setting is back once the movements are read, lower or higher than the report's.
+TEST_P(CashFlowReadingTest, TheSessionsWorkMemoryIsBackAfterTheMovementsAreRead) {
+    if (GetParam() != ReportDriver::Postgres)
+        GTEST_SKIP() << "a setting of PostgreSQL";
+    CashFlowDatabase& database = CashFlowDatabase::shared(GetParam());
+    database.bindLibraryAlias();
+    {
+        CashFlowDataSets dataSets;
+        const Parameters p = period(QDate(2026, 3, 1), QDate(2026, 3, 16), QDate(2026, 3, 31));
+        for (const char* setting : {"4MB", "1GB"}) {
+            SCOPED_TRACE(setting);
+            setWorkMemory(QString::fromUtf8(setting));
+            dataSets.resolveCompanyFilter(QString());
+            ASSERT_TRUE(dataSets.openRelatorio(p));
+            EXPECT_EQ(workMemory(), QString::fromUtf8(setting));
+            dataSets.resolveCompanyFilter(QString()); // the closing movements read alone
+            dataSets.openSaldos(p, 0);
+            EXPECT_EQ(dataSets.Q_SaldoFinal->recordCount(), 1);
+            EXPECT_EQ(workMemory(), QString::fromUtf8(setting));
+        }
+        setWorkMemory(QStringLiteral("4MB"));
+    }
+    database.releaseLibraryAlias();
+}
+
 // ---- movements at midnight and later the same day ------------------------------------------
 
 // Account 1 (company 5) gets credits of history 1 (item 101, in the cash flow) at midnight,
