@@ -1,5 +1,7 @@
 #include "reports/CashFlowStatements.h"
 
+#include "reports/CashFlowStatementParts.h"
+
 #include <QStringList>
 #include <functional>
 
@@ -60,35 +62,6 @@ QString fortnightEnd(Dialect dialect, const QString& fortnight) {
 
 const QString firstFortnight = QStringLiteral(":quinzena_inicial");
 const QString lastFortnight = QStringLiteral(":quinzena_final");
-
-// An empty species or "0" takes every species; any other text must be the movement species code.
-// The text reaches the statement only after the data sets checked it (see
-// CashFlowDataSets::speciesProblem), so the cast on PostgreSQL cannot fail.
-const DialectSql speciesFilter{
-    QStringLiteral("   AND e.codigo_especie_movimento =\n"
-                   "       CASE WHEN coalesce(nullif(:especie, ''), '0') = '0'\n"
-                   "            THEN e.codigo_especie_movimento ELSE :especie END\n"),
-    QStringLiteral("   AND e.codigo_especie_movimento =\n"
-                   "       CASE WHEN coalesce(nullif(:especie::text, ''), '0') = '0'\n"
-                   "            THEN e.codigo_especie_movimento\n"
-                   "            ELSE CAST(:especie::text AS integer) END\n")};
-
-// Selection list 1 when codigo_empresa is 1, every company when 0; always only the session
-// user's companies. %1 is the branch's company column.
-QString companyFilter(const QString& column) {
-    return QStringLiteral(
-               "   AND ((:codigo_empresa = 1\n"
-               "         AND %1 IN (SELECT numero FROM kavro.clausula_in WHERE chave = 1))\n"
-               "        OR :codigo_empresa = 0)\n"
-               "   AND %1 IN (SELECT codigo_empresa FROM kavro.empresas_permitidas)\n")
-        .arg(column);
-}
-
-QString localCompanyFilter(const QString& alias) {
-    return QStringLiteral(
-               "   AND (:empresa_local = 0 OR %1.codigo_empresa_local = :empresa_local)\n")
-        .arg(alias);
-}
 
 // The closing line counts only movements whose own classification item is a cash-flow item
 // (for bank movements the history's, for payments the title's); every movement row says whether
@@ -167,16 +140,9 @@ QString scopeFilter(Dialect dialect, Range range, const QString& reportedItem) {
 
 QString commonFilters(Dialect dialect, Range range, const QString& companyColumn,
                       const QString& reportedItem) {
-    return scopeFilter(dialect, range, reportedItem) + speciesFilter.in(dialect) +
-           companyFilter(companyColumn);
+    return scopeFilter(dialect, range, reportedItem) + parts::speciesFilter().in(dialect) +
+           parts::companyFilter(companyColumn);
 }
-
-const QString titleOrigin = QStringLiteral("CASE t.origem WHEN 'B' THEN 'Manual'\n"
-                                           "                     WHEN 'P' THEN 'Pagamentos'\n"
-                                           "                     WHEN 'R' THEN 'Recebimentos'\n"
-                                           "                     WHEN 'O' THEN 'Contrapartida'\n"
-                                           "                     WHEN 'C' THEN 'Extrato Bancário'\n"
-                                           "                     ELSE '%1' END");
 
 // The bank movements of the period lie between :movimento_inicial and :movimento_final, the
 // least and the greatest key of them (bound by the data sets, see sqlIntervaloMovimentos). Said
@@ -196,13 +162,6 @@ QString settlementRange(const QString& alias) {
 // Both give the same columns under the same origin, so one pass over the movements reads them;
 // a row that is neither (an unset flag) is left out, as each of the two would leave it out.
 QString bankStatementBranch(Dialect dialect, Range range) {
-    const QString kind =
-        QStringLiteral("   AND ((h.transferencia = 0 AND h.transferencia_automatica = 0\n"
-                       "         AND h.gera_movimento_contrapartida = 0\n"
-                       "         AND m.id_movimento_contrapartida IS NULL)\n"
-                       "        OR h.transferencia = 1 OR h.transferencia_automatica = 1\n"
-                       "        OR h.gera_movimento_contrapartida = 1\n"
-                       "        OR m.id_movimento_contrapartida IS NOT NULL)\n");
     return QStringLiteral(
                "SELECT 'Extrato Bancário' origem, e.tipo, m.data, m.codigo_empenho, m.valor,\n"
                "       ") +
@@ -229,7 +188,8 @@ QString bankStatementBranch(Dialect dialect, Range range) {
                           "                    WHERE r.sequencial_movimento_bancario =\n"
                           "                          m.sequencial_movimento_bancario\n"
                           "                      AND ") +
-           settlementRange(QStringLiteral("r")) + QStringLiteral(")\n") + kind +
+           settlementRange(QStringLiteral("r")) + QStringLiteral(")\n") +
+           parts::bankStatementOrTransfer() +
            commonFilters(dialect, range, QStringLiteral("m.codigo_empresa"),
                          QStringLiteral("m.codigo_empenho"));
 }
@@ -237,7 +197,7 @@ QString bankStatementBranch(Dialect dialect, Range range) {
 // The net payment apportioned to each cost line by the line's share of the title value; a title
 // without cost lines keeps the whole payment, without a classification item.
 QString paymentsBranch(Dialect dialect, Range range) {
-    return QStringLiteral("SELECT ") + titleOrigin.arg(QStringLiteral("Pagamentos")) +
+    return QStringLiteral("SELECT ") + parts::titleOrigin(QStringLiteral("Pagamentos")) +
            QStringLiteral(
                " origem,\n"
                "       e.tipo, m.data, c.codigo_empenho,\n"
@@ -260,11 +220,11 @@ QString paymentsBranch(Dialect dialect, Range range) {
            settlementRange(QStringLiteral("p")) + QStringLiteral("\n") +
            commonFilters(dialect, range, QStringLiteral("t.codigo_empresa"),
                          QStringLiteral("c.codigo_empenho")) +
-           localCompanyFilter(QStringLiteral("t"));
+           parts::localCompanyFilter(QStringLiteral("t"));
 }
 
 QString receiptsBranch(Dialect dialect, Range range) {
-    return QStringLiteral("SELECT ") + titleOrigin.arg(QStringLiteral("Recebimentos")) +
+    return QStringLiteral("SELECT ") + parts::titleOrigin(QStringLiteral("Recebimentos")) +
            QStringLiteral(" origem,\n"
                           "       e.tipo, m.data, t.codigo_empenho, r.valor_liquido valor,\n"
                           "       ") +
@@ -282,7 +242,7 @@ QString receiptsBranch(Dialect dialect, Range range) {
            settlementRange(QStringLiteral("r")) + QStringLiteral("\n") +
            commonFilters(dialect, range, QStringLiteral("t.codigo_empresa"),
                          QStringLiteral("t.codigo_empenho")) +
-           localCompanyFilter(QStringLiteral("t"));
+           parts::localCompanyFilter(QStringLiteral("t"));
 }
 
 QString chequeBranch(Dialect dialect, Range range) {
@@ -303,7 +263,7 @@ QString chequeBranch(Dialect dialect, Range range) {
            settlementRange(QStringLiteral("r")) + QStringLiteral("\n") +
            commonFilters(dialect, range, QStringLiteral("c.codigo_empresa"),
                          QStringLiteral("c.codigo_empenho")) +
-           localCompanyFilter(QStringLiteral("c"));
+           parts::localCompanyFilter(QStringLiteral("c"));
 }
 
 // ---- layers 2 and 3 -------------------------------------------------------------------------
@@ -371,17 +331,6 @@ enum class Figures {
 // the sum of the values of the earlier rows without item (by date); the item list has no 1000000
 // of its own, so they are only reported when the classification table holds one.
 // `coluna` is the day column (1..15) of a whole date, null for a date-time after midnight.
-const DialectSql fortnightAndColumn{
-    QStringLiteral(
-        "       CAST(julianday(date(data)) - julianday(:data_inicial) AS INTEGER) / 15 quinzena,\n"
-        "       CASE WHEN time(data) = '00:00:00'\n"
-        "            THEN CAST(julianday(data) - julianday(:data_inicial) AS INTEGER) % 15 + 1\n"
-        "       END coluna\n"),
-    QStringLiteral("       (data::date - :data_inicial) / 15 quinzena,\n"
-                   "       CASE WHEN data = data::date\n"
-                   "            THEN (data::date - :data_inicial) % 15 + 1\n"
-                   "       END coluna\n")};
-
 const DialectSql earlierRowsOrder{QStringLiteral("ORDER BY data, origem"),
                                   QStringLiteral("ORDER BY data, origem COLLATE \"C\"")};
 
@@ -401,35 +350,11 @@ QString classifiedMovements(Dialect dialect, Figures figures) {
                           "                     ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING),"
                           " 0)\n"
                           "            ELSE valor END valor,\n") +
-           fortnightAndColumn.in(dialect) + QStringLiteral("  FROM (\n") + grouped +
+           parts::fortnightAndColumn().in(dialect) + QStringLiteral("  FROM (\n") + grouped +
            QStringLiteral(") agrupado\n");
 }
 
 // ---- layer 4: classification items and groups -----------------------------------------------
-
-const QString itemList =
-    QStringLiteral("SELECT codigo_grupo_empenho, codigo_empenho, descricao, tipo_financeiro\n"
-                   "  FROM kavro_ger.empenho WHERE fluxo_caixa = 1\n"
-                   "UNION ALL SELECT 1000001, 1000001, 'EMPENHO NÃO INFORMADO!', 1\n"
-                   "UNION ALL SELECT 5000000, 5000000, 'CHEQUES PRE-DATADOS A PAGAR', 1\n"
-                   "UNION ALL SELECT 6000000, 6000000, 'CHEQUES PRE-DATADOS A RECEBER', 1\n"
-                   "UNION ALL\n"
-                   "SELECT codigo_grupo_empenho + 9000000, codigo_empenho + 9000000, descricao,\n"
-                   "       tipo_financeiro\n"
-                   "  FROM kavro_ger.empenho WHERE fluxo_caixa = 1\n");
-
-const QString groupList =
-    QStringLiteral("SELECT codigo_grupo_empenho, descricao,\n"
-                   "       CASE tipo WHEN 'R' THEN 1 WHEN 'D' THEN 2 WHEN 'I' THEN 3 END ordem,\n"
-                   "       CASE tipo WHEN 'R' THEN 'Entradas' WHEN 'D' THEN 'Saídas'\n"
-                   "                 WHEN 'I' THEN 'Não Operacionais' END descricao_tipo\n"
-                   "  FROM kavro_ger.grupo_empenho\n"
-                   "UNION ALL SELECT 1000001, 'EMPENHO NÃO INFORMADO!', 2, 'Saídas'\n"
-                   "UNION ALL SELECT 5000000, 'CHEQUES PRE-DATADOS PAGOS', 2, 'Saídas'\n"
-                   "UNION ALL SELECT 6000000, 'CHEQUES PRE-DATADOS PAGOS', 1, 'Entradas'\n"
-                   "UNION ALL\n"
-                   "SELECT codigo_grupo_empenho + 9000000, descricao, 4, 'Previsões'\n"
-                   "  FROM kavro_ger.grupo_empenho\n");
 
 QString pivotColumns() {
     return dayColumns([](int k) {
@@ -441,10 +366,11 @@ QString classifiedJoin(Dialect dialect, Figures figures) {
     return QStringLiteral("  FROM (\n") + classifiedMovements(dialect, figures) +
            QStringLiteral(") x\n"
                           "  JOIN (\n") +
-           itemList +
+           parts::itemList() +
            QStringLiteral(") e ON e.codigo_empenho = x.codigo_empenho\n"
                           "  JOIN (\n") +
-           groupList + QStringLiteral(") g ON g.codigo_grupo_empenho = e.codigo_grupo_empenho\n");
+           parts::groupList() +
+           QStringLiteral(") g ON g.codigo_grupo_empenho = e.codigo_grupo_empenho\n");
 }
 
 // ---- the statements -------------------------------------------------------------------------
@@ -493,13 +419,6 @@ const DialectSql fortnightDays{
     QStringLiteral("date(:data_inicial, printf('%+d days', :quinzena * 15 + %1)) dia_%2"),
     QStringLiteral("(:data_inicial + (:quinzena::int * 15 + %1)) dia_%2")};
 
-// The fortnight :quinzena exists when it holds a day of the period.
-const DialectSql fortnightInPeriod{
-    QStringLiteral(
-        "   AND :quinzena BETWEEN 0\n"
-        "       AND CAST(julianday(:data_final) - julianday(:data_inicial) AS INTEGER) / 15\n"),
-    QStringLiteral("   AND :quinzena BETWEEN 0 AND (:data_final - :data_inicial) / 15\n")};
-
 const DialectSql balanceTimesIndex{
     QStringLiteral("kavro_saldo_anterior(c.sequencial_conta_corrente, d.dia_%1)\n"
                    "       * kavro_valor_indice(c.codigo_indice, d.dia_%1) data_%1"),
@@ -525,7 +444,8 @@ QString accountBalances(Dialect dialect) {
            QStringLiteral(") d\n"
                           " WHERE c.incide_fluxo = 1\n"
                           "   AND c.ativa = 'S'\n") +
-           companyFilter(QStringLiteral("c.codigo_empresa")) + fortnightInPeriod.in(dialect);
+           parts::companyFilter(QStringLiteral("c.codigo_empresa")) +
+           parts::fortnightInPeriod().in(dialect);
 }
 
 QString saldo(Dialect dialect) {
@@ -609,14 +529,10 @@ const QString companyDisplay = QStringLiteral(
     "'( ' || CASE WHEN codigo_empresa BETWEEN 0 AND 9 THEN '0' ELSE '' END || codigo_empresa\n"
     "       || ') ' || razao_social");
 
-DialectSql both(const std::function<QString(Dialect)>& make) {
-    return DialectSql{make(Dialect::Sqlite), make(Dialect::Postgres)};
-}
-
 } // namespace
 
 const data::DialectSql& sqlEmpresaLocal() {
-    static const DialectSql sql = both([](Dialect dialect) {
+    static const DialectSql sql = parts::bothDialects([](Dialect dialect) {
         return QStringLiteral(
                    "SELECT l.codigo_empresa \"CODIGO_EMPRESA\", l.razao_social \"RAZAO_SOCIAL\"\n"
                    "  FROM (SELECT codigo_empresa,\n"
@@ -652,18 +568,18 @@ const data::DialectSql& sqlEmpresa() {
 
 const data::DialectSql& sqlRelatorio() {
     static const DialectSql sql =
-        both([](Dialect dialect) { return relatorio(dialect, Reading::Period); });
+        parts::bothDialects([](Dialect dialect) { return relatorio(dialect, Reading::Period); });
     return sql;
 }
 
 const data::DialectSql& sqlRelatorioQuinzenas() {
-    static const DialectSql sql =
-        both([](Dialect dialect) { return relatorio(dialect, Reading::Fortnights); });
+    static const DialectSql sql = parts::bothDialects(
+        [](Dialect dialect) { return relatorio(dialect, Reading::Fortnights); });
     return sql;
 }
 
 const data::DialectSql& sqlIntervaloMovimentos() {
-    static const DialectSql sql = both([](Dialect dialect) {
+    static const DialectSql sql = parts::bothDialects([](Dialect dialect) {
         return QStringLiteral("SELECT min(m.sequencial_movimento_bancario) \"MOVIMENTO_INICIAL\",\n"
                               "       max(m.sequencial_movimento_bancario) \"MOVIMENTO_FINAL\"\n"
                               "  FROM kavro_fin.movimento_bancario m\n"
@@ -681,14 +597,14 @@ const data::DialectSql& sqlLimpaMovimentoPeriodo() {
 }
 
 const data::DialectSql& sqlMovimentoPeriodo() {
-    static const DialectSql sql =
-        both([](Dialect dialect) { return fillPeriodTable(dialect, Reading::Period); });
+    static const DialectSql sql = parts::bothDialects(
+        [](Dialect dialect) { return fillPeriodTable(dialect, Reading::Period); });
     return sql;
 }
 
 const data::DialectSql& sqlMovimentoPeriodoQuinzenas() {
-    static const DialectSql sql =
-        both([](Dialect dialect) { return fillPeriodTable(dialect, Reading::Fortnights); });
+    static const DialectSql sql = parts::bothDialects(
+        [](Dialect dialect) { return fillPeriodTable(dialect, Reading::Fortnights); });
     return sql;
 }
 
@@ -713,24 +629,24 @@ const data::DialectSql& sqlRestauraMemoriaTrabalho() {
 }
 
 const data::DialectSql& sqlMovimentoQuinzenas() {
-    static const DialectSql sql =
-        both([](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::Period); });
+    static const DialectSql sql = parts::bothDialects(
+        [](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::Period); });
     return sql;
 }
 
 const data::DialectSql& sqlMovimentoQuinzenasIntervalo() {
-    static const DialectSql sql =
-        both([](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::Fortnights); });
+    static const DialectSql sql = parts::bothDialects(
+        [](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::Fortnights); });
     return sql;
 }
 
 const data::DialectSql& sqlSaldo() {
-    static const DialectSql sql = both(saldo);
+    static const DialectSql sql = parts::bothDialects(saldo);
     return sql;
 }
 
 const data::DialectSql& sqlSaldoFinal() {
-    static const DialectSql sql = both(saldoFinal);
+    static const DialectSql sql = parts::bothDialects(saldoFinal);
     return sql;
 }
 
