@@ -223,8 +223,13 @@ void printPlan(Session& session, const QString& title, const data::DialectSql& s
     }
     std::printf("---- plan of %s\n", qPrintable(title));
     if (postgres) {
+        // With the work memory the data sets give the statements.
+        const QVariant previous =
+            session.host.execute(cashflow::sqlMemoriaTrabalho().postgres).value(0, 0);
         const dbe::ResultSet plan = session.host.execute(
             QStringLiteral("EXPLAIN (ANALYZE, COSTS OFF, TIMING OFF) ") + text, used);
+        session.host.execute(cashflow::sqlRestauraMemoriaTrabalho().postgres,
+                             {{QStringLiteral("anterior"), previous}});
         for (int r = 0; r < plan.rowCount(); ++r)
             std::printf("%s\n", qPrintable(plan.value(r, 0).toString()));
     } else {
