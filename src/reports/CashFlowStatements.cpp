@@ -579,12 +579,19 @@ const data::DialectSql& sqlRelatorioQuinzenas() {
 }
 
 const data::DialectSql& sqlIntervaloMovimentos() {
+    // PostgreSQL would answer min() and max() of the key by walking the key index from each end
+    // until a movement of the period turns up: for a recent month of a large database, most of
+    // the table. The fence (OFFSET 0) makes it read the period through the date index instead,
+    // as SQLite does anyway.
     static const DialectSql sql = parts::bothDialects([](Dialect dialect) {
-        return QStringLiteral("SELECT min(m.sequencial_movimento_bancario) \"MOVIMENTO_INICIAL\",\n"
-                              "       max(m.sequencial_movimento_bancario) \"MOVIMENTO_FINAL\"\n"
-                              "  FROM kavro_fin.movimento_bancario m\n"
-                              " WHERE 1 = 1\n") +
-               rangeFilter(dialect, Range::Period);
+        return QStringLiteral("SELECT min(k.sequencial_movimento_bancario) \"MOVIMENTO_INICIAL\",\n"
+                              "       max(k.sequencial_movimento_bancario) \"MOVIMENTO_FINAL\"\n"
+                              "  FROM (SELECT m.sequencial_movimento_bancario\n"
+                              "          FROM kavro_fin.movimento_bancario m\n"
+                              "         WHERE 1 = 1\n") +
+               rangeFilter(dialect, Range::Period) +
+               (dialect == Dialect::Postgres ? QStringLiteral("        OFFSET 0") : QString()) +
+               QStringLiteral(") k\n");
     });
     return sql;
 }
