@@ -291,22 +291,18 @@ QString layer1(Dialect dialect, Reading reading) {
 // The session's own table of the movements a run reads, grouped by origin, item and day (layer
 // 2): the report and the closing line both read it, so the movement tables are read once per
 // run (or once per range of fortnights). `valor` sums every movement, `valor_caixa` only those
-// of cash-flow items, and `caixa` tells whether the group has any of these. On SQLite it lives
-// in the connection's private in-memory schema; on PostgreSQL it is a temporary table, made
-// anew for each reading (CREATE TABLE AS may use a parallel plan, INSERT may not).
-const DialectSql periodTable{QStringLiteral("kavro.movimento_periodo"),
+// of cash-flow items, and `caixa` tells whether the group has any of these. It is a temporary
+// table of the connection, made anew for each reading: PostgreSQL may read for CREATE TABLE AS
+// with a parallel plan (not for INSERT), and SQLite keeps the values as read (the columns take
+// no affinity that would change them: dates stay texts, sums stay what sum() gave).
+const DialectSql periodTable{QStringLiteral("temp.kavro_movimento_periodo"),
                              QStringLiteral("pg_temp.kavro_movimento_periodo")};
 
 const QString signedValue = QStringLiteral("CASE WHEN tipo = 'C' THEN valor ELSE -valor END");
 
 QString fillPeriodTable(Dialect dialect, Reading reading) {
-    const QString target =
-        dialect == Dialect::Sqlite
-            ? QStringLiteral("INSERT INTO kavro.movimento_periodo\n"
-                             "       (origem, codigo_empenho, data, valor, valor_caixa, caixa)\n")
-            : QStringLiteral("CREATE TEMPORARY TABLE kavro_movimento_periodo AS\n");
-    return target +
-           QStringLiteral("SELECT origem, codigo_empenho, data,\n"
+    return QStringLiteral("CREATE TEMPORARY TABLE kavro_movimento_periodo AS\n"
+                          "SELECT origem, codigo_empenho, data,\n"
                           "       sum(") +
            signedValue +
            QStringLiteral(") valor,\n"
@@ -597,9 +593,10 @@ const data::DialectSql& sqlIntervaloMovimentos() {
 }
 
 const data::DialectSql& sqlLimpaMovimentoPeriodo() {
-    static const DialectSql sql{
-        QStringLiteral("DELETE FROM kavro.movimento_periodo\n"),
-        QStringLiteral("DROP TABLE IF EXISTS pg_temp.kavro_movimento_periodo\n")};
+    static const DialectSql sql = parts::bothDialects([](Dialect dialect) {
+        return QStringLiteral("DROP TABLE IF EXISTS ") + periodTable.in(dialect) +
+               QStringLiteral("\n");
+    });
     return sql;
 }
 

@@ -47,16 +47,3 @@ END;
 CREATE TABLE kavro.empresas_permitidas (
     codigo_empresa INTEGER NOT NULL PRIMARY KEY
 );
-
--- The bank movements one cash-flow report run reads, grouped by origin, classification item and
--- day: the report's rows and its closing line are both worked out from it, so the movement
--- tables are read once per run. The report's statements fill and empty it. Columns without a
--- declared type keep the values exactly as the finance tables gave them (dates as texts).
-CREATE TABLE kavro.movimento_periodo (
-    origem,
-    codigo_empenho,
-    data,
-    valor,       -- every movement of the group, credits positive
-    valor_caixa, -- only the movements of cash-flow items; null when there are none
-    caixa        -- 1 when the group has a movement of a cash-flow item, else 0
-);
