@@ -223,8 +223,13 @@ void printPlan(Session& session, const QString& title, const data::DialectSql& s
     }
     std::printf("---- plan of %s\n", qPrintable(title));
     if (postgres) {
+        // With the work memory the data sets give the statements.
+        const QVariant previous =
+            session.host.execute(cashflow::sqlMemoriaTrabalho().postgres).value(0, 0);
         const dbe::ResultSet plan = session.host.execute(
             QStringLiteral("EXPLAIN (ANALYZE, COSTS OFF, TIMING OFF) ") + text, used);
+        session.host.execute(cashflow::sqlRestauraMemoriaTrabalho().postgres,
+                             {{QStringLiteral("anterior"), previous}});
         for (int r = 0; r < plan.rowCount(); ++r)
             std::printf("%s\n", qPrintable(plan.value(r, 0).toString()));
     } else {
@@ -384,10 +389,19 @@ int main(int argc, char** argv) {
         for (int days : {31, 365}) {
             const auto p = parameters(days);
             const QString on = QStringLiteral(" on %1, %2 days").arg(backend.label).arg(days);
+            // The report's rows and the closing movements read the session's table of the
+            // period's movements, which the data sets fill; its filling is the reading of the
+            // movement tables (PostgreSQL's EXPLAIN ANALYZE fills it again).
+            CashFlowDataSets dataSets;
+            dataSets.openMovements(p);
             printPlan(session, QStringLiteral("Q_Relatorio") + on, cashflow::sqlRelatorio(),
                       bound(p, 0));
             printPlan(session, QStringLiteral("closing movements") + on,
                       cashflow::sqlMovimentoQuinzenas(), bound(p, 0));
+            session.host.execute(cashflow::sqlLimpaMovimentoPeriodo().in(data::currentDialect()));
+            printPlan(session, QStringLiteral("period's movements") + on,
+                      cashflow::sqlMovimentoPeriodo(), bound(p, 0));
+            dataSets.Q_Relatorio->close();
             printPlan(session, QStringLiteral("floor") + on,
                       data::DialectSql{floorStatement, floorStatement},
                       {{QStringLiteral("data_inicial"), p.dataInicial},

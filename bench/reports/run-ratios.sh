@@ -64,15 +64,27 @@ bench() {
         --benchmark_format=json --benchmark_out="$out/$name.json" >"$out/$name.plans.txt" 2>&1
 }
 
-# real time of one benchmark in a JSON result, in milliseconds
+# time of one benchmark in a JSON result, in milliseconds: real time, or with a third argument
+# "cpu" the process's CPU time (the whole cost on SQLite, which runs in the process; on a shared
+# machine wall time also counts the waits for a core)
 time_of() {
     /usr/bin/python3 -c '
 import json, sys
+field = "cpu_time" if len(sys.argv) > 3 else "real_time"
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b["name"] == sys.argv[2] or b["name"].startswith(sys.argv[2] + "/"):
-        print(b["real_time"]); break
+        print(b[field]); break
 else:
-    sys.exit("no benchmark " + sys.argv[2])' "$1" "$2"
+    sys.exit("no benchmark " + sys.argv[2])' "$@"
+}
+# " (CPU a / b ms = r)" for SQLite, nothing for PostgreSQL, whose work is the server's
+cpu_note() {
+    local backend=$1 file_a=$2 name_a=$3 file_b=$4 name_b=$5
+    [ "$backend" = SQLite ] || return 0
+    local a b
+    a=$(time_of "$file_a" "$name_a" cpu)
+    b=$(time_of "$file_b" "$name_b" cpu)
+    printf ' (CPU %.0f / %.0f ms = %sx)' "$a" "$b" "$(ratio "$a" "$b")"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
@@ -86,8 +98,10 @@ for n in $sizes; do
         for days in 31 365; do
             floor=$(time_of "$out/$name.json" "Floor/$backend/${days}days")
             pdf=$(time_of "$out/$name.json" "Report_WholePdf/$backend/${days}days")
-            printf '%-10s %8s movements %3s days: whole PDF %9.0f ms / floor %9.0f ms = %sx\n' \
-                "$backend" "$n" "$days" "$pdf" "$floor" "$(ratio "$pdf" "$floor")" | tee -a "$report"
+            printf '%-10s %8s movements %3s days: whole PDF %9.0f ms / floor %9.0f ms = %sx%s\n' \
+                "$backend" "$n" "$days" "$pdf" "$floor" "$(ratio "$pdf" "$floor")" \
+                "$(cpu_note "$backend" "$out/$name.json" "Report_WholePdf/$backend/${days}days" \
+                    "$out/$name.json" "Floor/$backend/${days}days")" | tee -a "$report"
         done
     done
 
@@ -98,8 +112,10 @@ for n in $sizes; do
     for backend in SQLite PostgreSQL; do
         big=$(time_of "$out/$name.json" "Report_WholePdf/$backend/31days")
         one=$(time_of "$out/$small.json" "Report_WholePdf/$backend/31days")
-        printf '%-10s 31 days on 12 months (%s movements) / on 1 month (%s): %9.0f / %9.0f ms = %sx\n' \
-            "$backend" "$n" $((n / 12)) "$big" "$one" "$(ratio "$big" "$one")" | tee -a "$report"
+        printf '%-10s 31 days on 12 months (%s movements) / on 1 month (%s): %9.0f / %9.0f ms = %sx%s\n' \
+            "$backend" "$n" $((n / 12)) "$big" "$one" "$(ratio "$big" "$one")" \
+            "$(cpu_note "$backend" "$out/$name.json" "Report_WholePdf/$backend/31days" \
+                "$out/$small.json" "Report_WholePdf/$backend/31days")" | tee -a "$report"
     done
     psql_admin -c "DROP DATABASE IF EXISTS $small" -c "DROP DATABASE IF EXISTS $name"
 done

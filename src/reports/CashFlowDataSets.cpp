@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 void normalizeReportValues(dbe::Query& query) {
     const dbe::ResultSet& rows = query.rows();
@@ -66,6 +67,40 @@ void openNormalized(dbe::Query& query) {
     query.first();
 }
 
+// Raises the server's work memory for the statements that read the movements, for as long as
+// the object lives (see cashflow::sqlMemoriaTrabalho).
+class ReportWorkMemory {
+public:
+    ReportWorkMemory() {
+        if (cashflow::sqlMemoriaTrabalho().in(data::currentDialect()).isEmpty())
+            return;
+        query_.emplace(data::libraryAlias);
+        query_->setSql(cashflow::sqlMemoriaTrabalho().in(data::currentDialect()));
+        query_->open();
+        previous_ = query_->field(0).value();
+        query_->close();
+    }
+    // A setting that cannot be put back is left to the transaction's end: a failed statement
+    // inside the host's transaction aborts it, and its rollback undoes the change too.
+    ~ReportWorkMemory() {
+        if (!query_)
+            return;
+        try {
+            query_->setSql(cashflow::sqlRestauraMemoriaTrabalho().in(data::currentDialect()));
+            query_->paramByName(QStringLiteral("anterior")).setValue(previous_);
+            query_->open();
+            query_->close();
+        } catch (const std::exception&) {
+        }
+    }
+    ReportWorkMemory(const ReportWorkMemory&) = delete;
+    ReportWorkMemory& operator=(const ReportWorkMemory&) = delete;
+
+private:
+    std::optional<dbe::Query> query_;
+    QVariant previous_;
+};
+
 dbe::Query* makeQuery(const QString& name, QObject* parent) {
     auto* query = new dbe::Query(data::libraryAlias, parent);
     query->setObjectName(name);
@@ -81,6 +116,8 @@ CashFlowDataSets::CashFlowDataSets(QObject* parent)
     , Q_Relatorio(makeQuery(QStringLiteral("Q_Relatorio"), this))
     , Q_Saldo(makeQuery(QStringLiteral("Q_Saldo"), this))
     , Q_SaldoFinal(makeQuery(QStringLiteral("Q_SaldoFinal"), this))
+    , clearMovementsQuery_(std::make_unique<dbe::Query>(data::libraryAlias))
+    , fillMovementsQuery_(std::make_unique<dbe::Query>(data::libraryAlias))
     , closingMovementsQuery_(std::make_unique<dbe::Query>(data::libraryAlias))
     , movementKeysQuery_(std::make_unique<dbe::Query>(data::libraryAlias)) {
     const QStringList days = dayColumnsAndTotal();
@@ -206,14 +243,12 @@ bool CashFlowDataSets::openMovements(const Parameters& parameters, int firstQuin
 bool CashFlowDataSets::openMovements(const Parameters& parameters,
                                      std::optional<std::pair<int, int>> range) {
     Q_Relatorio->close();
-    if (!validSpecies(parameters.especie))
-        throw InvalidSpecies();
-    movementsRange_ = range;
+    const ReportWorkMemory memory;
+    readMovements(parameters, range);
     useStatement(*Q_Relatorio,
                  range ? cashflow::sqlRelatorioQuinzenas() : cashflow::sqlRelatorio());
-    bindMovementFilters(*Q_Relatorio, parameters);
-    bindPeriod(*Q_Relatorio, parameters);
-    bindMovementKeys(*Q_Relatorio, parameters);
+    Q_Relatorio->paramByName(QStringLiteral("data_inicial")).setDate(parameters.dataInicial);
+    Q_Relatorio->paramByName(QStringLiteral("data_final")).setDate(parameters.dataFinal);
     if (range) {
         Q_Relatorio->paramByName(QStringLiteral("quinzena_inicial")).setInteger(range->first);
         Q_Relatorio->paramByName(QStringLiteral("quinzena_final")).setInteger(range->second);
@@ -222,42 +257,69 @@ bool CashFlowDataSets::openMovements(const Parameters& parameters,
     return !Q_Relatorio->isEmpty();
 }
 
-const CashFlowDataSets::ClosingMovements&
-CashFlowDataSets::closingMovements(const Parameters& parameters, int quinzena) {
-    const auto covers = [&](const ClosingMovements& m) {
-        return m.parameters == parameters && (!m.fortnights || (m.fortnights->first <= quinzena &&
-                                                                quinzena <= m.fortnights->second));
-    };
-    if (closingMovements_ && covers(*closingMovements_))
-        return *closingMovements_;
-    closingMovements_.reset();
-    // A report read range by range gets its closing lines range by range too, so a range's
-    // closing lines cost no more than its rows; otherwise the whole period at once.
-    std::optional<std::pair<int, int>> range;
-    if (movementsRange_ && movementsRange_->first <= quinzena &&
-        quinzena <= movementsRange_->second)
-        range = movementsRange_;
+void CashFlowDataSets::readMovements(const Parameters& parameters,
+                                     std::optional<std::pair<int, int>> range) {
+    if (!validSpecies(parameters.especie))
+        throw InvalidSpecies();
+    useStatement(*clearMovementsQuery_, cashflow::sqlLimpaMovimentoPeriodo());
+    clearMovementsQuery_->execSql();
+
+    dbe::Query& fill = *fillMovementsQuery_;
+    useStatement(fill, range ? cashflow::sqlMovimentoPeriodoQuinzenas()
+                             : cashflow::sqlMovimentoPeriodo());
+    bindMovementFilters(fill, parameters);
+    bindPeriod(fill, parameters);
+    bindMovementKeys(fill, parameters);
+    if (range) {
+        fill.paramByName(QStringLiteral("quinzena_inicial")).setInteger(range->first);
+        fill.paramByName(QStringLiteral("quinzena_final")).setInteger(range->second);
+    }
+    fill.execSql();
+    readClosingMovements(parameters, range);
+}
+
+bool CashFlowDataSets::ClosingMovements::covers(const Parameters& p, int quinzena) const {
+    if (!(parameters == p))
+        return false;
+    return std::any_of(fortnights.begin(), fortnights.end(), [&](const auto& range) {
+        return range.first <= quinzena && quinzena <= range.second;
+    });
+}
+
+// The closing movements of the fortnights just read into the period's table join those the run
+// read before.
+void CashFlowDataSets::readClosingMovements(const Parameters& parameters,
+                                            std::optional<std::pair<int, int>> range) {
+    if (!closingMovements_ || !(closingMovements_->parameters == parameters))
+        closingMovements_ = ClosingMovements{parameters, {}, {}};
     dbe::Query& query = *closingMovementsQuery_;
     query.close();
     useStatement(query, range ? cashflow::sqlMovimentoQuinzenasIntervalo()
                               : cashflow::sqlMovimentoQuinzenas());
-    bindMovementFilters(query, parameters);
-    bindPeriod(query, parameters);
-    bindMovementKeys(query, parameters);
+    query.paramByName(QStringLiteral("data_inicial")).setDate(parameters.dataInicial);
     if (range) {
         query.paramByName(QStringLiteral("quinzena_inicial")).setInteger(range->first);
         query.paramByName(QStringLiteral("quinzena_final")).setInteger(range->second);
     }
     query.open();
-    ClosingMovements read{parameters, range, {}};
     for (query.first(); !query.eof(); query.next()) {
         ClosingMovement values;
         for (int k = 0; k < int(values.size()); ++k)
             values[size_t(k)] = query.field(k + 1).value(); // DATA_1..DATA_15, TOTAL
-        read.sums.emplace(int(query.field(0).asInteger()), std::move(values));
+        closingMovements_->sums.insert_or_assign(int(query.field(0).asInteger()),
+                                                 std::move(values));
     }
     query.close();
-    closingMovements_ = std::move(read);
+    closingMovements_->fortnights.push_back(
+        range.value_or(std::pair{0, fortnightCount(parameters) - 1}));
+}
+
+const CashFlowDataSets::ClosingMovements&
+CashFlowDataSets::closingMovements(const Parameters& parameters, int quinzena) {
+    if (!closingMovements_ || !closingMovements_->covers(parameters, quinzena)) {
+        const ReportWorkMemory memory;
+        readMovements(parameters, std::nullopt);
+    }
     return *closingMovements_;
 }
 

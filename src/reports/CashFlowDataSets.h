@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace dbe {
 class Query;
@@ -99,11 +100,12 @@ public:
     bool openMovements(const Parameters& parameters, int firstQuinzena, int lastQuinzena);
 
     // Reopens the bank balances and the closing line for one fortnight. The closing line's
-    // movements are read by one statement for many fortnights and kept for the others: for
-    // every fortnight of the period the first time a run needs them (after
-    // resolveCompanyFilter, after openMovements(parameters) or when the parameters change),
-    // or, when the movements were last opened for a range of fortnights that holds this one,
-    // for that range only. The balances are read each time. Throws InvalidSpecies.
+    // movements come from the same reading of the movement tables as the report's rows: each
+    // opening of the movements (for the period or for a range of fortnights) also gives the
+    // closing movements of its fortnights, kept for the run. A fortnight that no opening of the
+    // run covered (after resolveCompanyFilter, or when the parameters change) reads the
+    // movements of the whole period once. The balances are read each time. Throws
+    // InvalidSpecies.
     void openBalances(const Parameters& parameters, int quinzena); // Q_Saldo, Q_SaldoFinal
 
     dbe::Query* Q_EmpresaLocal;
@@ -118,11 +120,19 @@ private:
     using ClosingMovement = std::array<QVariant, 16>;
     struct ClosingMovements {
         Parameters parameters;
-        std::optional<std::pair<int, int>> fortnights; // the fortnights read; none: all
-        std::map<int, ClosingMovement> sums;           // of those that have movements
+        std::vector<std::pair<int, int>> fortnights; // the ranges of fortnights read
+        std::map<int, ClosingMovement> sums;         // of those that have movements
+
+        bool covers(const Parameters& p, int quinzena) const;
     };
 
     const ClosingMovements& closingMovements(const Parameters& parameters, int quinzena);
+    // Fills the session's table of the period's movements (grouped by origin, item and day) for
+    // the period or a range of its fortnights, and keeps the closing movements of those
+    // fortnights.
+    void readMovements(const Parameters& parameters, std::optional<std::pair<int, int>> range);
+    void readClosingMovements(const Parameters& parameters,
+                              std::optional<std::pair<int, int>> range);
     // Binds movimento_inicial and movimento_final: the least and greatest key of the period's
     // bank movements, read once per run.
     void bindMovementKeys(dbe::Query& query, const Parameters& parameters);
@@ -131,10 +141,11 @@ private:
     void bindMovementFilters(dbe::Query& query, const Parameters& parameters) const;
     void prepare(); // statements of the alias's current driver
 
+    std::unique_ptr<dbe::Query> clearMovementsQuery_;
+    std::unique_ptr<dbe::Query> fillMovementsQuery_;
     std::unique_ptr<dbe::Query> closingMovementsQuery_;
     std::unique_ptr<dbe::Query> movementKeysQuery_;
-    std::optional<ClosingMovements> closingMovements_;  // of the run in progress
-    std::optional<std::pair<int, int>> movementsRange_; // of the last movements read; none: all
+    std::optional<ClosingMovements> closingMovements_; // of the run in progress
     struct MovementKeys {
         Parameters parameters;
         QVariant first;

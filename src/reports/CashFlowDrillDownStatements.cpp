@@ -1,12 +1,13 @@
 #include "reports/CashFlowDrillDownStatements.h"
 
 #include "data/StatementMarkers.h"
+#include "reports/CashFlowStatementParts.h"
 
 #include <QStringList>
 #include <functional>
 
-// The filters, signs and day arithmetic below repeat the report's own statements word for word
-// where they decide which movement counts where; the tests hold both to the same figures.
+// The filters, origins, day arithmetic and classification lists are the report's own
+// (CashFlowStatementParts); the tests hold both to the same figures.
 
 namespace cashflow {
 namespace {
@@ -25,40 +26,9 @@ QString textParam(Dialect dialect, const QString& name) {
 const QString periodFilter = QStringLiteral("   AND m.data BETWEEN :data_inicial AND :data_final\n"
                                             "   AND m.data <= :data_base\n");
 
-const DialectSql speciesFilter{
-    QStringLiteral("   AND e.codigo_especie_movimento =\n"
-                   "       CASE WHEN coalesce(nullif(:especie, ''), '0') = '0'\n"
-                   "            THEN e.codigo_especie_movimento ELSE :especie END\n"),
-    QStringLiteral("   AND e.codigo_especie_movimento =\n"
-                   "       CASE WHEN coalesce(nullif(:especie::text, ''), '0') = '0'\n"
-                   "            THEN e.codigo_especie_movimento\n"
-                   "            ELSE CAST(:especie::text AS integer) END\n")};
-
-QString companyFilter(const QString& column) {
-    return QStringLiteral(
-               "   AND ((:codigo_empresa = 1\n"
-               "         AND %1 IN (SELECT numero FROM kavro.clausula_in WHERE chave = 1))\n"
-               "        OR :codigo_empresa = 0)\n"
-               "   AND %1 IN (SELECT codigo_empresa FROM kavro.empresas_permitidas)\n")
-        .arg(column);
-}
-
-QString localCompanyFilter(const QString& alias) {
-    return QStringLiteral(
-               "   AND (:empresa_local = 0 OR %1.codigo_empresa_local = :empresa_local)\n")
-        .arg(alias);
-}
-
 QString commonFilters(Dialect dialect, const QString& companyColumn) {
-    return periodFilter + speciesFilter.in(dialect) + companyFilter(companyColumn);
+    return periodFilter + parts::speciesFilter().in(dialect) + parts::companyFilter(companyColumn);
 }
-
-const QString titleOrigin = QStringLiteral("CASE t.origem WHEN 'B' THEN 'Manual'\n"
-                                           "                     WHEN 'P' THEN 'Pagamentos'\n"
-                                           "                     WHEN 'R' THEN 'Recebimentos'\n"
-                                           "                     WHEN 'O' THEN 'Contrapartida'\n"
-                                           "                     WHEN 'C' THEN 'Extrato Bancário'\n"
-                                           "                     ELSE '%1' END");
 
 // ---- one row per contribution of the four movement sources ----------------------------------
 // Columns: origem, tipo, especie, data, codigo_empenho (the item the report files it under),
@@ -85,21 +55,14 @@ QString bankStatementBranch(Dialect dialect) {
                           "                          m.sequencial_movimento_bancario)\n"
                           "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.movimento_cheque_pre r\n"
                           "                    WHERE r.sequencial_movimento_bancario =\n"
-                          "                          m.sequencial_movimento_bancario)\n"
-                          // The bank statement rows proper and the transfers; a row that is neither
-                          // (an unset flag) is left out by both.
-                          "   AND ((h.transferencia = 0 AND h.transferencia_automatica = 0\n"
-                          "         AND h.gera_movimento_contrapartida = 0\n"
-                          "         AND m.id_movimento_contrapartida IS NULL)\n"
-                          "        OR h.transferencia = 1 OR h.transferencia_automatica = 1\n"
-                          "        OR h.gera_movimento_contrapartida = 1\n"
-                          "        OR m.id_movimento_contrapartida IS NOT NULL)\n") +
+                          "                          m.sequencial_movimento_bancario)\n") +
+           parts::bankStatementOrTransfer() +
            commonFilters(dialect, QStringLiteral("m.codigo_empresa"));
 }
 
 // The net payment apportioned to each cost line by the line's share of the title value.
 QString paymentsBranch(Dialect dialect) {
-    return QStringLiteral("SELECT ") + titleOrigin.arg(QStringLiteral("Pagamentos")) +
+    return QStringLiteral("SELECT ") + parts::titleOrigin(QStringLiteral("Pagamentos")) +
            QStringLiteral(
                " origem,\n"
                "       e.tipo, e.descricao especie, m.data, c.codigo_empenho,\n"
@@ -123,11 +86,11 @@ QString paymentsBranch(Dialect dialect) {
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE 1 = 1\n") +
            commonFilters(dialect, QStringLiteral("t.codigo_empresa")) +
-           localCompanyFilter(QStringLiteral("t"));
+           parts::localCompanyFilter(QStringLiteral("t"));
 }
 
 QString receiptsBranch(Dialect dialect) {
-    return QStringLiteral("SELECT ") + titleOrigin.arg(QStringLiteral("Recebimentos")) +
+    return QStringLiteral("SELECT ") + parts::titleOrigin(QStringLiteral("Recebimentos")) +
            QStringLiteral(
                " origem,\n"
                "       e.tipo, e.descricao especie, m.data, t.codigo_empenho,\n"
@@ -145,7 +108,7 @@ QString receiptsBranch(Dialect dialect) {
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE 1 = 1\n") +
            commonFilters(dialect, QStringLiteral("t.codigo_empresa")) +
-           localCompanyFilter(QStringLiteral("t"));
+           parts::localCompanyFilter(QStringLiteral("t"));
 }
 
 QString chequeBranch(Dialect dialect) {
@@ -163,26 +126,15 @@ QString chequeBranch(Dialect dialect) {
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE 1 = 1\n") +
            commonFilters(dialect, QStringLiteral("c.codigo_empresa")) +
-           localCompanyFilter(QStringLiteral("c"));
+           parts::localCompanyFilter(QStringLiteral("c"));
 }
 
 // Only values above zero count, each with the sign of its species type; the fortnight and day
 // column are the report's (no column for a date-time after midnight).
-const DialectSql fortnightAndColumn{
-    QStringLiteral(
-        "       CAST(julianday(date(data)) - julianday(:data_inicial) AS INTEGER) / 15 quinzena,\n"
-        "       CASE WHEN time(data) = '00:00:00'\n"
-        "            THEN CAST(julianday(data) - julianday(:data_inicial) AS INTEGER) % 15 + 1\n"
-        "       END coluna\n"),
-    QStringLiteral("       (data::date - :data_inicial) / 15 quinzena,\n"
-                   "       CASE WHEN data = data::date\n"
-                   "            THEN (data::date - :data_inicial) % 15 + 1\n"
-                   "       END coluna\n")};
-
 QString countedMovements(Dialect dialect) {
     return QStringLiteral("SELECT movimento.*,\n"
                           "       CASE WHEN tipo = 'C' THEN valor ELSE -valor END valor_sinal,\n") +
-           fortnightAndColumn.in(dialect) + QStringLiteral("  FROM (\n") +
+           parts::fortnightAndColumn().in(dialect) + QStringLiteral("  FROM (\n") +
            bankStatementBranch(dialect) + QStringLiteral("UNION ALL\n") + paymentsBranch(dialect) +
            QStringLiteral("UNION ALL\n") + receiptsBranch(dialect) + QStringLiteral("UNION ALL\n") +
            chequeBranch(dialect) +
@@ -191,30 +143,6 @@ QString countedMovements(Dialect dialect) {
 }
 
 // ---- classification items and groups, as the report lists them -----------------------------
-
-const QString itemList =
-    QStringLiteral("SELECT codigo_grupo_empenho, codigo_empenho, descricao, tipo_financeiro\n"
-                   "  FROM kavro_ger.empenho WHERE fluxo_caixa = 1\n"
-                   "UNION ALL SELECT 1000001, 1000001, 'EMPENHO NÃO INFORMADO!', 1\n"
-                   "UNION ALL SELECT 5000000, 5000000, 'CHEQUES PRE-DATADOS A PAGAR', 1\n"
-                   "UNION ALL SELECT 6000000, 6000000, 'CHEQUES PRE-DATADOS A RECEBER', 1\n"
-                   "UNION ALL\n"
-                   "SELECT codigo_grupo_empenho + 9000000, codigo_empenho + 9000000, descricao,\n"
-                   "       tipo_financeiro\n"
-                   "  FROM kavro_ger.empenho WHERE fluxo_caixa = 1\n");
-
-const QString groupList =
-    QStringLiteral("SELECT codigo_grupo_empenho, descricao,\n"
-                   "       CASE tipo WHEN 'R' THEN 1 WHEN 'D' THEN 2 WHEN 'I' THEN 3 END ordem,\n"
-                   "       CASE tipo WHEN 'R' THEN 'Entradas' WHEN 'D' THEN 'Saídas'\n"
-                   "                 WHEN 'I' THEN 'Não Operacionais' END descricao_tipo\n"
-                   "  FROM kavro_ger.grupo_empenho\n"
-                   "UNION ALL SELECT 1000001, 'EMPENHO NÃO INFORMADO!', 2, 'Saídas'\n"
-                   "UNION ALL SELECT 5000000, 'CHEQUES PRE-DATADOS PAGOS', 2, 'Saídas'\n"
-                   "UNION ALL SELECT 6000000, 'CHEQUES PRE-DATADOS PAGOS', 1, 'Entradas'\n"
-                   "UNION ALL\n"
-                   "SELECT codigo_grupo_empenho + 9000000, descricao, 4, 'Previsões'\n"
-                   "  FROM kavro_ger.grupo_empenho\n");
 
 const DialectSql movementDay{QStringLiteral("date(x.data)"), QStringLiteral("x.data::date")};
 
@@ -247,10 +175,10 @@ QString movementRows(Dialect dialect, const QString& entry, const QString& count
            countedMovements(dialect) +
            QStringLiteral(") x\n"
                           "  JOIN (\n") +
-           itemList +
+           parts::itemList() +
            QStringLiteral(") e ON e.codigo_empenho = x.codigo_empenho\n"
                           "  JOIN (\n") +
-           groupList +
+           parts::groupList() +
            QStringLiteral(") g ON g.codigo_grupo_empenho = e.codigo_grupo_empenho\n"
                           "  LEFT JOIN kavro_fin.conta_corrente cc\n"
                           "    ON cc.sequencial_conta_corrente = x.sequencial_conta_corrente\n"
@@ -304,10 +232,10 @@ QString carriedRows(Dialect dialect, const QString& entry, const QString& counte
                           "   AND (mv.data < x.data OR (mv.data = x.data AND ") +
            earlierOrigin.in(dialect) + QStringLiteral("))\n") +
            (cashOnly ? cash.arg(QStringLiteral("mv")) : QString()) + QStringLiteral("  JOIN (\n") +
-           itemList +
+           parts::itemList() +
            QStringLiteral(") e ON e.codigo_empenho = 1000000\n"
                           "  JOIN (\n") +
-           groupList +
+           parts::groupList() +
            QStringLiteral(") g ON g.codigo_grupo_empenho = e.codigo_grupo_empenho\n"
                           "  LEFT JOIN kavro_fin.conta_corrente cc\n"
                           "    ON cc.sequencial_conta_corrente = mv.sequencial_conta_corrente\n"
@@ -322,12 +250,6 @@ QString carriedRows(Dialect dialect, const QString& entry, const QString& counte
 const DialectSql dayOfFortnight{
     QStringLiteral("date(:data_inicial, printf('%+d days', :quinzena * 15 + %1))"),
     QStringLiteral("(:data_inicial + (:quinzena::int * 15 + %1))")};
-
-const DialectSql fortnightInPeriod{
-    QStringLiteral(
-        "   AND :quinzena BETWEEN 0\n"
-        "       AND CAST(julianday(:data_final) - julianday(:data_inicial) AS INTEGER) / 15\n"),
-    QStringLiteral("   AND :quinzena BETWEEN 0 AND (:data_final - :data_inicial) / 15\n")};
 
 const DialectSql balanceOf{QStringLiteral("kavro_saldo_anterior(%1, %2)"),
                            QStringLiteral("kavro_fin.saldo_anterior(%1, %2)")};
@@ -352,8 +274,8 @@ QString accountsAndDays(Dialect dialect, const QString& accountFilter) {
                "            ON ag.sequencial_agencia = c.sequencial_agencia\n"
                "         WHERE c.incide_fluxo = 1\n"
                "           AND c.ativa = 'S'\n") +
-           companyFilter(QStringLiteral("c.codigo_empresa")) + fortnightInPeriod.in(dialect) +
-           accountFilter +
+           parts::companyFilter(QStringLiteral("c.codigo_empresa")) +
+           parts::fortnightInPeriod().in(dialect) + accountFilter +
            QStringLiteral(") a\n"
                           " CROSS JOIN (SELECT n.k, ") +
            dayOfFortnight.in(dialect).arg(QStringLiteral("n.k - 1")) +
@@ -484,24 +406,20 @@ QString detalheSaldoFinal(Dialect dialect) {
                             QStringLiteral("-mv.valor_sinal"), true, QString()));
 }
 
-DialectSql both(const std::function<QString(Dialect)>& make) {
-    return DialectSql{make(Dialect::Sqlite), make(Dialect::Postgres)};
-}
-
 } // namespace
 
 const data::DialectSql& sqlDetalheMovimentos() {
-    static const DialectSql sql = both(detalheMovimentos);
+    static const DialectSql sql = parts::bothDialects(detalheMovimentos);
     return sql;
 }
 
 const data::DialectSql& sqlDetalheSaldoBanco() {
-    static const DialectSql sql = both(detalheSaldoBanco);
+    static const DialectSql sql = parts::bothDialects(detalheSaldoBanco);
     return sql;
 }
 
 const data::DialectSql& sqlDetalheSaldoFinal() {
-    static const DialectSql sql = both(detalheSaldoFinal);
+    static const DialectSql sql = parts::bothDialects(detalheSaldoFinal);
     return sql;
 }
 

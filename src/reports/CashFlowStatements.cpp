@@ -1,5 +1,7 @@
 #include "reports/CashFlowStatements.h"
 
+#include "reports/CashFlowStatementParts.h"
+
 #include <QStringList>
 #include <functional>
 
@@ -61,39 +63,13 @@ QString fortnightEnd(Dialect dialect, const QString& fortnight) {
 const QString firstFortnight = QStringLiteral(":quinzena_inicial");
 const QString lastFortnight = QStringLiteral(":quinzena_final");
 
-// An empty species or "0" takes every species; any other text must be the movement species code.
-// The text reaches the statement only after the data sets checked it (see
-// CashFlowDataSets::speciesProblem), so the cast on PostgreSQL cannot fail.
-const DialectSql speciesFilter{
-    QStringLiteral("   AND e.codigo_especie_movimento =\n"
-                   "       CASE WHEN coalesce(nullif(:especie, ''), '0') = '0'\n"
-                   "            THEN e.codigo_especie_movimento ELSE :especie END\n"),
-    QStringLiteral("   AND e.codigo_especie_movimento =\n"
-                   "       CASE WHEN coalesce(nullif(:especie::text, ''), '0') = '0'\n"
-                   "            THEN e.codigo_especie_movimento\n"
-                   "            ELSE CAST(:especie::text AS integer) END\n")};
-
-// Selection list 1 when codigo_empresa is 1, every company when 0; always only the session
-// user's companies. %1 is the branch's company column.
-QString companyFilter(const QString& column) {
-    return QStringLiteral(
-               "   AND ((:codigo_empresa = 1\n"
-               "         AND %1 IN (SELECT numero FROM kavro.clausula_in WHERE chave = 1))\n"
-               "        OR :codigo_empresa = 0)\n"
-               "   AND %1 IN (SELECT codigo_empresa FROM kavro.empresas_permitidas)\n")
-        .arg(column);
-}
-
-QString localCompanyFilter(const QString& alias) {
-    return QStringLiteral(
-               "   AND (:empresa_local = 0 OR %1.codigo_empresa_local = :empresa_local)\n")
-        .arg(alias);
-}
-
-// The closing line counts only movements whose own classification item is a cash-flow item.
-QString cashItemFilter(const QString& column) {
-    return QStringLiteral("   AND %1 IN (SELECT codigo_empenho FROM kavro_ger.empenho\n"
-                          "              WHERE fluxo_caixa = 1)\n")
+// The closing line counts only movements whose own classification item is a cash-flow item
+// (for bank movements the history's, for payments the title's); every movement row says whether
+// it is one, so the report and the closing line come from one reading of the movements.
+QString cashItemFlag(const QString& column) {
+    return QStringLiteral("CASE WHEN %1 IN (SELECT codigo_empenho FROM kavro_ger.empenho\n"
+                          "                       WHERE fluxo_caixa = 1)\n"
+                          "            THEN 1 ELSE 0 END caixa")
         .arg(column);
 }
 
@@ -104,11 +80,6 @@ QString cashItemFilter(const QString& column) {
 // classification table has a cash-flow item 1000000 (or -8000000, shifted by 9000000). Each
 // part has one pair of bounds, so the date index reads no other days.
 enum class Range { Period, Fortnights, EarlierWithoutItem };
-
-struct Scope {
-    Range range = Range::Period;
-    bool cashItemsOnly = false; // the closing line's movements
-};
 
 const QString item1000000Listed =
     QStringLiteral("EXISTS (SELECT 1 FROM kavro_ger.empenho\n"
@@ -154,39 +125,24 @@ QString rangeFilter(Dialect dialect, Range range) {
     return {};
 }
 
-// A branch's classification item, and the item that the closing line requires to be a cash-flow
-// item (for bank movements the history's, for payments the title's).
-struct BranchItems {
-    QString reported;
-    QString cashFlow;
-};
-
-QString scopeFilter(Dialect dialect, Scope scope, const BranchItems& items) {
+// `reportedItem` is the branch's classification item.
+QString scopeFilter(Dialect dialect, Range range, const QString& reportedItem) {
     // The movements keyed when the run read the period's keys: every branch reads the same
     // movements, so one written meanwhile is left out of the run rather than taken for a bank
     // statement row whose settlement lies outside the key range.
-    QString filter = rangeFilter(dialect, scope.range) +
+    QString filter = rangeFilter(dialect, range) +
                      QStringLiteral("   AND m.sequencial_movimento_bancario BETWEEN"
                                     " :movimento_inicial AND :movimento_final\n");
-    if (scope.range == Range::EarlierWithoutItem)
-        filter += QStringLiteral("   AND ") + items.reported + QStringLiteral(" IS NULL\n");
-    if (scope.cashItemsOnly)
-        filter += cashItemFilter(items.cashFlow);
+    if (range == Range::EarlierWithoutItem)
+        filter += QStringLiteral("   AND ") + reportedItem + QStringLiteral(" IS NULL\n");
     return filter;
 }
 
-QString commonFilters(Dialect dialect, Scope scope, const QString& companyColumn,
-                      const BranchItems& items) {
-    return scopeFilter(dialect, scope, items) + speciesFilter.in(dialect) +
-           companyFilter(companyColumn);
+QString commonFilters(Dialect dialect, Range range, const QString& companyColumn,
+                      const QString& reportedItem) {
+    return scopeFilter(dialect, range, reportedItem) + parts::speciesFilter().in(dialect) +
+           parts::companyFilter(companyColumn);
 }
-
-const QString titleOrigin = QStringLiteral("CASE t.origem WHEN 'B' THEN 'Manual'\n"
-                                           "                     WHEN 'P' THEN 'Pagamentos'\n"
-                                           "                     WHEN 'R' THEN 'Recebimentos'\n"
-                                           "                     WHEN 'O' THEN 'Contrapartida'\n"
-                                           "                     WHEN 'C' THEN 'Extrato Bancário'\n"
-                                           "                     ELSE '%1' END");
 
 // The bank movements of the period lie between :movimento_inicial and :movimento_final, the
 // least and the greatest key of them (bound by the data sets, see sqlIntervaloMovimentos). Said
@@ -205,25 +161,21 @@ QString settlementRange(const QString& alias) {
 // rows proper (no transfer flag, no counterpart) and the transfers (a flag or a counterpart).
 // Both give the same columns under the same origin, so one pass over the movements reads them;
 // a row that is neither (an unset flag) is left out, as each of the two would leave it out.
-QString bankStatementBranch(Dialect dialect, Scope scope) {
-    const QString kind =
-        QStringLiteral("   AND ((h.transferencia = 0 AND h.transferencia_automatica = 0\n"
-                       "         AND h.gera_movimento_contrapartida = 0\n"
-                       "         AND m.id_movimento_contrapartida IS NULL)\n"
-                       "        OR h.transferencia = 1 OR h.transferencia_automatica = 1\n"
-                       "        OR h.gera_movimento_contrapartida = 1\n"
-                       "        OR m.id_movimento_contrapartida IS NOT NULL)\n");
+QString bankStatementBranch(Dialect dialect, Range range) {
     return QStringLiteral(
-               "SELECT 'Extrato Bancário' origem, e.tipo, m.data, m.codigo_empenho, m.valor\n"
-               "  FROM kavro_fin.movimento_bancario m\n"
-               "  JOIN kavro_fin.historico_bancario h\n"
-               "    ON h.codigo_historico_bancario = m.codigo_historico\n"
-               "  JOIN kavro_fin.especie_movimento e\n"
-               "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-               " WHERE NOT EXISTS (SELECT 1 FROM kavro_fin.recebimento_titulo r\n"
-               "                    WHERE r.sequencial_movimento_bancario =\n"
-               "                          m.sequencial_movimento_bancario\n"
-               "                      AND ") +
+               "SELECT 'Extrato Bancário' origem, e.tipo, m.data, m.codigo_empenho, m.valor,\n"
+               "       ") +
+           cashItemFlag(QStringLiteral("h.codigo_empenho")) +
+           QStringLiteral("\n"
+                          "  FROM kavro_fin.movimento_bancario m\n"
+                          "  JOIN kavro_fin.historico_bancario h\n"
+                          "    ON h.codigo_historico_bancario = m.codigo_historico\n"
+                          "  JOIN kavro_fin.especie_movimento e\n"
+                          "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
+                          " WHERE NOT EXISTS (SELECT 1 FROM kavro_fin.recebimento_titulo r\n"
+                          "                    WHERE r.sequencial_movimento_bancario =\n"
+                          "                          m.sequencial_movimento_bancario\n"
+                          "                      AND ") +
            settlementRange(QStringLiteral("r")) +
            QStringLiteral(")\n"
                           "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.pagamento_titulo p\n"
@@ -236,21 +188,25 @@ QString bankStatementBranch(Dialect dialect, Scope scope) {
                           "                    WHERE r.sequencial_movimento_bancario =\n"
                           "                          m.sequencial_movimento_bancario\n"
                           "                      AND ") +
-           settlementRange(QStringLiteral("r")) + QStringLiteral(")\n") + kind +
-           commonFilters(
-               dialect, scope, QStringLiteral("m.codigo_empresa"),
-               BranchItems{QStringLiteral("m.codigo_empenho"), QStringLiteral("h.codigo_empenho")});
+           settlementRange(QStringLiteral("r")) + QStringLiteral(")\n") +
+           parts::bankStatementOrTransfer() +
+           commonFilters(dialect, range, QStringLiteral("m.codigo_empresa"),
+                         QStringLiteral("m.codigo_empenho"));
 }
 
 // The net payment apportioned to each cost line by the line's share of the title value; a title
 // without cost lines keeps the whole payment, without a classification item.
-QString paymentsBranch(Dialect dialect, Scope scope) {
-    return QStringLiteral("SELECT ") + titleOrigin.arg(QStringLiteral("Pagamentos")) +
+QString paymentsBranch(Dialect dialect, Range range) {
+    return QStringLiteral("SELECT ") + parts::titleOrigin(QStringLiteral("Pagamentos")) +
            QStringLiteral(
                " origem,\n"
                "       e.tipo, m.data, c.codigo_empenho,\n"
                "       round(p.valor_liquido * CASE WHEN c.valor IS NULL THEN 1\n"
-               "                  ELSE ((c.valor * 100.0) / t.valor) / 100 END, 2) valor\n"
+               "                  ELSE ((c.valor * 100.0) / t.valor) / 100 END, 2) valor,\n"
+               "       ") +
+           cashItemFlag(QStringLiteral("t.codigo_empenho")) +
+           QStringLiteral(
+               "\n"
                "  FROM kavro_fin.movimento_bancario m\n"
                "  JOIN kavro_fin.pagamento_titulo p\n"
                "    ON p.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
@@ -262,17 +218,19 @@ QString paymentsBranch(Dialect dialect, Scope scope) {
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE ") +
            settlementRange(QStringLiteral("p")) + QStringLiteral("\n") +
-           commonFilters(dialect, scope, QStringLiteral("t.codigo_empresa"),
-                         BranchItems{QStringLiteral("c.codigo_empenho"),
-                                     QStringLiteral("t.codigo_empenho")}) +
-           localCompanyFilter(QStringLiteral("t"));
+           commonFilters(dialect, range, QStringLiteral("t.codigo_empresa"),
+                         QStringLiteral("c.codigo_empenho")) +
+           parts::localCompanyFilter(QStringLiteral("t"));
 }
 
-QString receiptsBranch(Dialect dialect, Scope scope) {
-    return QStringLiteral("SELECT ") + titleOrigin.arg(QStringLiteral("Recebimentos")) +
+QString receiptsBranch(Dialect dialect, Range range) {
+    return QStringLiteral("SELECT ") + parts::titleOrigin(QStringLiteral("Recebimentos")) +
+           QStringLiteral(" origem,\n"
+                          "       e.tipo, m.data, t.codigo_empenho, r.valor_liquido valor,\n"
+                          "       ") +
+           cashItemFlag(QStringLiteral("t.codigo_empenho")) +
            QStringLiteral(
-               " origem,\n"
-               "       e.tipo, m.data, t.codigo_empenho, r.valor_liquido valor\n"
+               "\n"
                "  FROM kavro_fin.movimento_bancario m\n"
                "  JOIN kavro_fin.recebimento_titulo r\n"
                "    ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
@@ -282,16 +240,18 @@ QString receiptsBranch(Dialect dialect, Scope scope) {
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE ") +
            settlementRange(QStringLiteral("r")) + QStringLiteral("\n") +
-           commonFilters(dialect, scope, QStringLiteral("t.codigo_empresa"),
-                         BranchItems{QStringLiteral("t.codigo_empenho"),
-                                     QStringLiteral("t.codigo_empenho")}) +
-           localCompanyFilter(QStringLiteral("t"));
+           commonFilters(dialect, range, QStringLiteral("t.codigo_empresa"),
+                         QStringLiteral("t.codigo_empenho")) +
+           parts::localCompanyFilter(QStringLiteral("t"));
 }
 
-QString chequeBranch(Dialect dialect, Scope scope) {
-    return QStringLiteral(
-               "SELECT 'Recebimentos' origem, e.tipo, m.data, c.codigo_empenho,\n"
-               "       r.valor_liquido valor\n"
+QString chequeBranch(Dialect dialect, Range range) {
+    return QStringLiteral("SELECT 'Recebimentos' origem, e.tipo, m.data, c.codigo_empenho,\n"
+                          "       r.valor_liquido valor,\n"
+                          "       ") +
+           cashItemFlag(QStringLiteral("c.codigo_empenho")) +
+           QStringLiteral(
+               "\n"
                "  FROM kavro_fin.movimento_bancario m\n"
                "  JOIN kavro_fin.movimento_cheque_pre r\n"
                "    ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
@@ -301,74 +261,82 @@ QString chequeBranch(Dialect dialect, Scope scope) {
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE ") +
            settlementRange(QStringLiteral("r")) + QStringLiteral("\n") +
-           commonFilters(dialect, scope, QStringLiteral("c.codigo_empresa"),
-                         BranchItems{QStringLiteral("c.codigo_empenho"),
-                                     QStringLiteral("c.codigo_empenho")}) +
-           localCompanyFilter(QStringLiteral("c"));
+           commonFilters(dialect, range, QStringLiteral("c.codigo_empresa"),
+                         QStringLiteral("c.codigo_empenho")) +
+           parts::localCompanyFilter(QStringLiteral("c"));
 }
 
 // ---- layers 2 and 3 -------------------------------------------------------------------------
+
+QString movementBranches(Dialect dialect, Range range) {
+    return bankStatementBranch(dialect, range) + QStringLiteral("UNION ALL\n") +
+           paymentsBranch(dialect, range) + QStringLiteral("UNION ALL\n") +
+           receiptsBranch(dialect, range) + QStringLiteral("UNION ALL\n") +
+           chequeBranch(dialect, range);
+}
+
+// What one statement reads of the movements.
+enum class Reading {
+    Period,    // every fortnight of the period
+    Fortnights // the fortnights :quinzena_inicial to :quinzena_final
+};
+
+QString layer1(Dialect dialect, Reading reading) {
+    if (reading == Reading::Period)
+        return movementBranches(dialect, Range::Period);
+    return movementBranches(dialect, Range::Fortnights) + QStringLiteral("UNION ALL\n") +
+           movementBranches(dialect, Range::EarlierWithoutItem);
+}
+
+// The session's own table of the movements a run reads, grouped by origin, item and day (layer
+// 2): the report and the closing line both read it, so the movement tables are read once per
+// run (or once per range of fortnights). `valor` sums every movement, `valor_caixa` only those
+// of cash-flow items, and `caixa` tells whether the group has any of these. It is a temporary
+// table of the connection, made anew for each reading: PostgreSQL may read for CREATE TABLE AS
+// with a parallel plan (not for INSERT), and SQLite keeps the values as read (the columns take
+// no affinity that would change them: dates stay texts, sums stay what sum() gave).
+const DialectSql periodTable{QStringLiteral("temp.kavro_movimento_periodo"),
+                             QStringLiteral("pg_temp.kavro_movimento_periodo")};
+
+const QString signedValue = QStringLiteral("CASE WHEN tipo = 'C' THEN valor ELSE -valor END");
+
+QString fillPeriodTable(Dialect dialect, Reading reading) {
+    return QStringLiteral("CREATE TEMPORARY TABLE kavro_movimento_periodo AS\n"
+                          "SELECT origem, codigo_empenho, data,\n"
+                          "       sum(") +
+           signedValue +
+           QStringLiteral(") valor,\n"
+                          "       sum(CASE WHEN caixa = 1 THEN ") +
+           signedValue +
+           QStringLiteral(" END) valor_caixa,\n"
+                          "       max(caixa) caixa\n"
+                          "  FROM (\n") +
+           layer1(dialect, reading) +
+           QStringLiteral(") movimento\n"
+                          " WHERE valor > 0\n"
+                          " GROUP BY origem, codigo_empenho, data\n");
+}
+
+// Whose figures a statement reads from the period's table.
+enum class Figures {
+    Report, // every movement
+    Closing // the closing line's: movements of cash-flow items only
+};
 
 // Rows without a classification item take the item 1000000 and, in place of their own value,
 // the sum of the values of the earlier rows without item (by date); the item list has no 1000000
 // of its own, so they are only reported when the classification table holds one.
 // `coluna` is the day column (1..15) of a whole date, null for a date-time after midnight.
-const DialectSql fortnightAndColumn{
-    QStringLiteral(
-        "       CAST(julianday(date(data)) - julianday(:data_inicial) AS INTEGER) / 15 quinzena,\n"
-        "       CASE WHEN time(data) = '00:00:00'\n"
-        "            THEN CAST(julianday(data) - julianday(:data_inicial) AS INTEGER) % 15 + 1\n"
-        "       END coluna\n"),
-    QStringLiteral("       (data::date - :data_inicial) / 15 quinzena,\n"
-                   "       CASE WHEN data = data::date\n"
-                   "            THEN (data::date - :data_inicial) % 15 + 1\n"
-                   "       END coluna\n")};
-
 const DialectSql earlierRowsOrder{QStringLiteral("ORDER BY data, origem"),
                                   QStringLiteral("ORDER BY data, origem COLLATE \"C\"")};
 
-QString movementBranches(Dialect dialect, Scope scope) {
-    return bankStatementBranch(dialect, scope) + QStringLiteral("UNION ALL\n") +
-           paymentsBranch(dialect, scope) + QStringLiteral("UNION ALL\n") +
-           receiptsBranch(dialect, scope) + QStringLiteral("UNION ALL\n") +
-           chequeBranch(dialect, scope);
-}
-
-// What one statement reads of the movements.
-enum class Reading {
-    Period,           // the report: every fortnight of the period
-    Fortnights,       // the report: the fortnights :quinzena_inicial to :quinzena_final
-    ClosingMovement,  // the closing line's movements: every fortnight, cash-flow items only
-    ClosingFortnights // the same for the fortnights :quinzena_inicial to :quinzena_final
-};
-
-QString layer1(Dialect dialect, Reading reading) {
-    switch (reading) {
-    case Reading::Period:
-        return movementBranches(dialect, Scope{Range::Period, false});
-    case Reading::Fortnights:
-        return movementBranches(dialect, Scope{Range::Fortnights, false}) +
-               QStringLiteral("UNION ALL\n") +
-               movementBranches(dialect, Scope{Range::EarlierWithoutItem, false});
-    case Reading::ClosingMovement:
-        return movementBranches(dialect, Scope{Range::Period, true});
-    case Reading::ClosingFortnights:
-        return movementBranches(dialect, Scope{Range::Fortnights, true}) +
-               QStringLiteral("UNION ALL\n") +
-               movementBranches(dialect, Scope{Range::EarlierWithoutItem, true});
-    }
-    return {};
-}
-
-QString classifiedMovements(Dialect dialect, Reading reading) {
-    const QString layer2 =
-        QStringLiteral("SELECT origem, codigo_empenho, data,\n"
-                       "       sum(CASE WHEN tipo = 'C' THEN valor ELSE -valor END) valor\n"
-                       "  FROM (\n") +
-        layer1(dialect, reading) +
-        QStringLiteral(") movimento\n"
-                       " WHERE valor > 0\n"
-                       " GROUP BY origem, codigo_empenho, data\n");
+QString classifiedMovements(Dialect dialect, Figures figures) {
+    const QString grouped =
+        figures == Figures::Report
+            ? QStringLiteral("SELECT origem, codigo_empenho, data, valor FROM ") +
+                  periodTable.in(dialect) + QStringLiteral("\n")
+            : QStringLiteral("SELECT origem, codigo_empenho, data, valor_caixa valor FROM ") +
+                  periodTable.in(dialect) + QStringLiteral("\n WHERE caixa = 1\n");
     return QStringLiteral("SELECT origem, coalesce(codigo_empenho, 1000000) codigo_empenho, data,\n"
                           "       CASE WHEN codigo_empenho IS NULL\n"
                           "            THEN coalesce(sum(valor) OVER (PARTITION BY codigo_empenho\n"
@@ -378,35 +346,11 @@ QString classifiedMovements(Dialect dialect, Reading reading) {
                           "                     ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING),"
                           " 0)\n"
                           "            ELSE valor END valor,\n") +
-           fortnightAndColumn.in(dialect) + QStringLiteral("  FROM (\n") + layer2 +
+           parts::fortnightAndColumn().in(dialect) + QStringLiteral("  FROM (\n") + grouped +
            QStringLiteral(") agrupado\n");
 }
 
 // ---- layer 4: classification items and groups -----------------------------------------------
-
-const QString itemList =
-    QStringLiteral("SELECT codigo_grupo_empenho, codigo_empenho, descricao, tipo_financeiro\n"
-                   "  FROM kavro_ger.empenho WHERE fluxo_caixa = 1\n"
-                   "UNION ALL SELECT 1000001, 1000001, 'EMPENHO NÃO INFORMADO!', 1\n"
-                   "UNION ALL SELECT 5000000, 5000000, 'CHEQUES PRE-DATADOS A PAGAR', 1\n"
-                   "UNION ALL SELECT 6000000, 6000000, 'CHEQUES PRE-DATADOS A RECEBER', 1\n"
-                   "UNION ALL\n"
-                   "SELECT codigo_grupo_empenho + 9000000, codigo_empenho + 9000000, descricao,\n"
-                   "       tipo_financeiro\n"
-                   "  FROM kavro_ger.empenho WHERE fluxo_caixa = 1\n");
-
-const QString groupList =
-    QStringLiteral("SELECT codigo_grupo_empenho, descricao,\n"
-                   "       CASE tipo WHEN 'R' THEN 1 WHEN 'D' THEN 2 WHEN 'I' THEN 3 END ordem,\n"
-                   "       CASE tipo WHEN 'R' THEN 'Entradas' WHEN 'D' THEN 'Saídas'\n"
-                   "                 WHEN 'I' THEN 'Não Operacionais' END descricao_tipo\n"
-                   "  FROM kavro_ger.grupo_empenho\n"
-                   "UNION ALL SELECT 1000001, 'EMPENHO NÃO INFORMADO!', 2, 'Saídas'\n"
-                   "UNION ALL SELECT 5000000, 'CHEQUES PRE-DATADOS PAGOS', 2, 'Saídas'\n"
-                   "UNION ALL SELECT 6000000, 'CHEQUES PRE-DATADOS PAGOS', 1, 'Entradas'\n"
-                   "UNION ALL\n"
-                   "SELECT codigo_grupo_empenho + 9000000, descricao, 4, 'Previsões'\n"
-                   "  FROM kavro_ger.grupo_empenho\n");
 
 QString pivotColumns() {
     return dayColumns([](int k) {
@@ -414,33 +358,37 @@ QString pivotColumns() {
     });
 }
 
-QString classifiedJoin(Dialect dialect, Reading reading) {
-    return QStringLiteral("  FROM (\n") + classifiedMovements(dialect, reading) +
+QString classifiedJoin(Dialect dialect, Figures figures) {
+    return QStringLiteral("  FROM (\n") + classifiedMovements(dialect, figures) +
            QStringLiteral(") x\n"
                           "  JOIN (\n") +
-           itemList +
+           parts::itemList() +
            QStringLiteral(") e ON e.codigo_empenho = x.codigo_empenho\n"
                           "  JOIN (\n") +
-           groupList + QStringLiteral(") g ON g.codigo_grupo_empenho = e.codigo_grupo_empenho\n");
+           parts::groupList() +
+           QStringLiteral(") g ON g.codigo_grupo_empenho = e.codigo_grupo_empenho\n");
 }
 
 // ---- the statements -------------------------------------------------------------------------
 
 const DialectSql textOrder{QString(), QStringLiteral(" COLLATE \"C\"")};
 
+// The earlier rows without item that a range of fortnights reads for its running sums are not
+// its own rows.
+QString ownFortnights(Reading reading) {
+    return reading == Reading::Fortnights
+               ? QStringLiteral(" WHERE x.quinzena BETWEEN :quinzena_inicial AND :quinzena_final\n")
+               : QString();
+}
+
 QString relatorio(Dialect dialect, Reading reading) {
-    // The earlier rows without item that a range of fortnights reads for its running sums are
-    // not its own rows.
-    const QString ownFortnights =
-        reading == Reading::Fortnights
-            ? QStringLiteral(" WHERE x.quinzena BETWEEN :quinzena_inicial AND :quinzena_final\n")
-            : QString();
     const QString layer4 =
         QStringLiteral("SELECT '1 - Relatório' quebra, g.ordem, g.descricao_tipo, x.origem,\n"
                        "       g.codigo_grupo_empenho, g.descricao descricao_grupo,\n"
                        "       e.codigo_empenho, e.descricao, x.quinzena,\n"
                        "       ") +
-        pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, reading) + ownFortnights +
+        pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, Figures::Report) +
+        ownFortnights(reading) +
         QStringLiteral(" GROUP BY x.quinzena, g.descricao_tipo, g.ordem, x.origem,\n"
                        "          g.codigo_grupo_empenho, g.descricao, e.codigo_empenho,\n"
                        "          e.descricao\n");
@@ -467,13 +415,6 @@ const DialectSql fortnightDays{
     QStringLiteral("date(:data_inicial, printf('%+d days', :quinzena * 15 + %1)) dia_%2"),
     QStringLiteral("(:data_inicial + (:quinzena::int * 15 + %1)) dia_%2")};
 
-// The fortnight :quinzena exists when it holds a day of the period.
-const DialectSql fortnightInPeriod{
-    QStringLiteral(
-        "   AND :quinzena BETWEEN 0\n"
-        "       AND CAST(julianday(:data_final) - julianday(:data_inicial) AS INTEGER) / 15\n"),
-    QStringLiteral("   AND :quinzena BETWEEN 0 AND (:data_final - :data_inicial) / 15\n")};
-
 const DialectSql balanceTimesIndex{
     QStringLiteral("kavro_saldo_anterior(c.sequencial_conta_corrente, d.dia_%1)\n"
                    "       * kavro_valor_indice(c.codigo_indice, d.dia_%1) data_%1"),
@@ -499,7 +440,8 @@ QString accountBalances(Dialect dialect) {
            QStringLiteral(") d\n"
                           " WHERE c.incide_fluxo = 1\n"
                           "   AND c.ativa = 'S'\n") +
-           companyFilter(QStringLiteral("c.codigo_empresa")) + fortnightInPeriod.in(dialect);
+           parts::companyFilter(QStringLiteral("c.codigo_empresa")) +
+           parts::fortnightInPeriod().in(dialect);
 }
 
 QString saldo(Dialect dialect) {
@@ -520,10 +462,6 @@ QString saldo(Dialect dialect) {
 // per fortnight that has any. PostgreSQL gives the exact decimal texts, which the closing line
 // binds back, so its arithmetic stays in numeric.
 QString movimentoQuinzenas(Dialect dialect, Reading reading) {
-    const QString ownFortnights =
-        reading == Reading::ClosingFortnights
-            ? QStringLiteral(" WHERE x.quinzena BETWEEN :quinzena_inicial AND :quinzena_final\n")
-            : QString();
     const QString asText = dialect == Dialect::Postgres ? QStringLiteral("::text") : QString();
     return QStringLiteral("SELECT v.quinzena \"QUINZENA\",\n       ") + dayColumns([&](int k) {
                return QStringLiteral("v.data_%1%2 \"DATA_%1\"").arg(k).arg(asText);
@@ -533,8 +471,8 @@ QString movimentoQuinzenas(Dialect dialect, Reading reading) {
            QStringLiteral(" \"TOTAL\"\n"
                           "  FROM (SELECT x.quinzena,\n"
                           "       ") +
-           pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, reading) +
-           ownFortnights +
+           pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, Figures::Closing) +
+           ownFortnights(reading) +
            QStringLiteral(" GROUP BY x.quinzena) v\n"
                           " ORDER BY v.quinzena\n");
 }
@@ -587,14 +525,10 @@ const QString companyDisplay = QStringLiteral(
     "'( ' || CASE WHEN codigo_empresa BETWEEN 0 AND 9 THEN '0' ELSE '' END || codigo_empresa\n"
     "       || ') ' || razao_social");
 
-DialectSql both(const std::function<QString(Dialect)>& make) {
-    return DialectSql{make(Dialect::Sqlite), make(Dialect::Postgres)};
-}
-
 } // namespace
 
 const data::DialectSql& sqlEmpresaLocal() {
-    static const DialectSql sql = both([](Dialect dialect) {
+    static const DialectSql sql = parts::bothDialects([](Dialect dialect) {
         return QStringLiteral(
                    "SELECT l.codigo_empresa \"CODIGO_EMPRESA\", l.razao_social \"RAZAO_SOCIAL\"\n"
                    "  FROM (SELECT codigo_empresa,\n"
@@ -630,46 +564,93 @@ const data::DialectSql& sqlEmpresa() {
 
 const data::DialectSql& sqlRelatorio() {
     static const DialectSql sql =
-        both([](Dialect dialect) { return relatorio(dialect, Reading::Period); });
+        parts::bothDialects([](Dialect dialect) { return relatorio(dialect, Reading::Period); });
     return sql;
 }
 
 const data::DialectSql& sqlRelatorioQuinzenas() {
-    static const DialectSql sql =
-        both([](Dialect dialect) { return relatorio(dialect, Reading::Fortnights); });
+    static const DialectSql sql = parts::bothDialects(
+        [](Dialect dialect) { return relatorio(dialect, Reading::Fortnights); });
     return sql;
 }
 
 const data::DialectSql& sqlIntervaloMovimentos() {
-    static const DialectSql sql = both([](Dialect dialect) {
-        return QStringLiteral("SELECT min(m.sequencial_movimento_bancario) \"MOVIMENTO_INICIAL\",\n"
-                              "       max(m.sequencial_movimento_bancario) \"MOVIMENTO_FINAL\"\n"
-                              "  FROM kavro_fin.movimento_bancario m\n"
-                              " WHERE 1 = 1\n") +
-               rangeFilter(dialect, Range::Period);
+    // PostgreSQL would answer min() and max() of the key by walking the key index from each end
+    // until a movement of the period turns up: for a recent month of a large database, most of
+    // the table. The fence (OFFSET 0) makes it read the period through the date index instead,
+    // as SQLite does anyway.
+    static const DialectSql sql = parts::bothDialects([](Dialect dialect) {
+        return QStringLiteral("SELECT min(k.sequencial_movimento_bancario) \"MOVIMENTO_INICIAL\",\n"
+                              "       max(k.sequencial_movimento_bancario) \"MOVIMENTO_FINAL\"\n"
+                              "  FROM (SELECT m.sequencial_movimento_bancario\n"
+                              "          FROM kavro_fin.movimento_bancario m\n"
+                              "         WHERE 1 = 1\n") +
+               rangeFilter(dialect, Range::Period) +
+               (dialect == Dialect::Postgres ? QStringLiteral("        OFFSET 0") : QString()) +
+               QStringLiteral(") k\n");
     });
     return sql;
 }
 
+const data::DialectSql& sqlLimpaMovimentoPeriodo() {
+    static const DialectSql sql = parts::bothDialects([](Dialect dialect) {
+        return QStringLiteral("DROP TABLE IF EXISTS ") + periodTable.in(dialect) +
+               QStringLiteral("\n");
+    });
+    return sql;
+}
+
+const data::DialectSql& sqlMovimentoPeriodo() {
+    static const DialectSql sql = parts::bothDialects(
+        [](Dialect dialect) { return fillPeriodTable(dialect, Reading::Period); });
+    return sql;
+}
+
+const data::DialectSql& sqlMovimentoPeriodoQuinzenas() {
+    static const DialectSql sql = parts::bothDialects(
+        [](Dialect dialect) { return fillPeriodTable(dialect, Reading::Fortnights); });
+    return sql;
+}
+
+// Sorting and grouping a year of movements takes a few tens of megabytes; PostgreSQL's default
+// work memory (4 MB) sends them to disk. The report raises it for its own statements only, when
+// the session's is lower, and puts the session's back afterwards (sqlRestauraMemoriaTrabalho).
+// SQLite has no such setting.
+const data::DialectSql& sqlMemoriaTrabalho() {
+    static const DialectSql sql{
+        QString(),
+        QStringLiteral("SELECT current_setting('work_mem') \"ANTERIOR\",\n"
+                       "       CASE WHEN pg_size_bytes(current_setting('work_mem'))\n"
+                       "                 < pg_size_bytes('32MB')\n"
+                       "            THEN set_config('work_mem', '32MB', false) END \"ATUAL\"\n")};
+    return sql;
+}
+
+const data::DialectSql& sqlRestauraMemoriaTrabalho() {
+    static const DialectSql sql{
+        QString(), QStringLiteral("SELECT set_config('work_mem', :anterior, false) \"ATUAL\"\n")};
+    return sql;
+}
+
 const data::DialectSql& sqlMovimentoQuinzenas() {
-    static const DialectSql sql =
-        both([](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::ClosingMovement); });
+    static const DialectSql sql = parts::bothDialects(
+        [](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::Period); });
     return sql;
 }
 
 const data::DialectSql& sqlMovimentoQuinzenasIntervalo() {
-    static const DialectSql sql = both(
-        [](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::ClosingFortnights); });
+    static const DialectSql sql = parts::bothDialects(
+        [](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::Fortnights); });
     return sql;
 }
 
 const data::DialectSql& sqlSaldo() {
-    static const DialectSql sql = both(saldo);
+    static const DialectSql sql = parts::bothDialects(saldo);
     return sql;
 }
 
 const data::DialectSql& sqlSaldoFinal() {
-    static const DialectSql sql = both(saldoFinal);
+    static const DialectSql sql = parts::bothDialects(saldoFinal);
     return sql;
 }
 

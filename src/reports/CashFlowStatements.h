@@ -10,14 +10,24 @@
 //   movement keys          data_inicial, data_final, data_base: MOVIMENTO_INICIAL and
 //                          MOVIMENTO_FINAL, the least and greatest key of the period's bank
 //                          movements (Null when it has none)
-//   Q_Relatorio            empresa_local, codigo_empresa, especie, data_inicial, data_final,
-//                          data_base, and movimento_inicial, movimento_final as read above
-//   Q_Relatorio by range   the same and quinzena_inicial, quinzena_final: only the rows of those
-//                          fortnights, with exactly the figures the whole statement gives them
-//   closing movements      as Q_Relatorio: the closing line's movement sums (QUINZENA, DATA_1..15,
-//                          TOTAL) of every fortnight that has any, read once per run
+//   period's movements     (sqlLimpaMovimentoPeriodo, then sqlMovimentoPeriodo) empresa_local,
+//                          codigo_empresa, especie, data_inicial, data_final, data_base,
+//                          movimento_inicial, movimento_final as read above: fills the
+//                          session's table of the movements grouped by origin, item and day,
+//                          which Q_Relatorio and the closing movements read
+//   period's movements by range (sqlMovimentoPeriodoQuinzenas) the same and quinzena_inicial,
+//                          quinzena_final: those fortnights only, with what their figures need
+//   Q_Relatorio            data_inicial, data_final: the report's rows of the table as filled
+//                          for the whole period
+//   Q_Relatorio by range   the same and quinzena_inicial, quinzena_final: the rows of those
+//                          fortnights of the table as filled for that range, with exactly the
+//                          figures the whole statement gives them
+//   closing movements      data_inicial: the closing line's movement sums (QUINZENA,
+//                          DATA_1..15, TOTAL) of every fortnight of the table that has any
 //   closing movements by range   the same and quinzena_inicial, quinzena_final: the sums of
 //                          those fortnights only, as the whole statement gives them
+//   work memory            none: ANTERIOR, the session's setting before the report raised it;
+//                          restored by binding it to anterior (PostgreSQL only, empty on SQLite)
 //   Q_Saldo                data_inicial, data_final, codigo_empresa, quinzena
 //   Q_SaldoFinal           data_inicial, data_final, codigo_empresa, quinzena, and the
 //                          fortnight's closing movements as read above: movimento_existe (1 when
@@ -31,7 +41,12 @@ const data::DialectSql& sqlEmpresa();
 const data::DialectSql& sqlRelatorio();
 const data::DialectSql& sqlRelatorioQuinzenas();
 const data::DialectSql& sqlIntervaloMovimentos();
+const data::DialectSql& sqlLimpaMovimentoPeriodo();
+const data::DialectSql& sqlMovimentoPeriodo();
+const data::DialectSql& sqlMovimentoPeriodoQuinzenas();
 const data::DialectSql& sqlMovimentoQuinzenas();
+const data::DialectSql& sqlMemoriaTrabalho();
+const data::DialectSql& sqlRestauraMemoriaTrabalho();
 const data::DialectSql& sqlMovimentoQuinzenasIntervalo();
 const data::DialectSql& sqlSaldo();
 const data::DialectSql& sqlSaldoFinal();

@@ -1,15 +1,19 @@
 // How the cash-flow data sets read the movements, on both drivers: fortnight by fortnight as the
-// whole statement does, dates stored with and without a time of day, and species texts that
-// name no species.
+// whole statement does, the closing line from the same reading, dates stored with and without a
+// time of day, and species texts that name no species.
 #include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
+#include "data/SqlDialect.h"
 #include "dbe/Query.h"
 #include "reports/CashFlowDataSets.h"
 #include "reports/CashFlowRun.h"
+#include "reports/CashFlowStatements.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -158,6 +162,183 @@ TEST_P(CashFlowReadingTest, FortnightRangesPutTogetherGiveTheWholeStatement) {
         }
         database.releaseLibraryAlias();
     }
+}
+
+// ---- the closing line against a statement over the movement tables ---------------------------
+
+// The closing movements of every fortnight of a run, as one statement gives them that reads the
+// movement tables for the closing line alone (tests/reports/reference).
+std::map<int, std::vector<QVariant>> referenceClosingMovements(const Parameters& p) {
+    const bool postgres = data::currentDialect() == data::Dialect::Postgres;
+    QFile file(QStringLiteral(KAVRO_CLOSING_REFERENCE_DIR "/closing-movements.%1.sql")
+                   .arg(postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite")));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + file.fileName().toStdString());
+    dbe::Query keys(data::libraryAlias);
+    keys.setSql(cashflow::sqlIntervaloMovimentos().in(data::currentDialect()));
+    keys.paramByName(QStringLiteral("data_inicial")).setDate(p.dataInicial);
+    keys.paramByName(QStringLiteral("data_final")).setDate(p.dataFinal);
+    keys.paramByName(QStringLiteral("data_base")).setDate(p.dataBase);
+    keys.open();
+
+    dbe::Query reference(data::libraryAlias);
+    reference.setSql(QString::fromUtf8(file.readAll()));
+    reference.paramByName(QStringLiteral("empresa_local")).setInteger(p.empresaLocal);
+    reference.paramByName(QStringLiteral("codigo_empresa")).setInteger(p.codigoEmpresa);
+    reference.paramByName(QStringLiteral("especie")).setText(p.especie);
+    reference.paramByName(QStringLiteral("data_inicial")).setDate(p.dataInicial);
+    reference.paramByName(QStringLiteral("data_final")).setDate(p.dataFinal);
+    reference.paramByName(QStringLiteral("data_base")).setDate(p.dataBase);
+    reference.paramByName(QStringLiteral("movimento_inicial")).setValue(keys.field(0).value());
+    reference.paramByName(QStringLiteral("movimento_final")).setValue(keys.field(1).value());
+    reference.open();
+    std::map<int, std::vector<QVariant>> sums;
+    for (const auto& row : rowsOf(reference))
+        sums[row[0].toInt()] = std::vector<QVariant>(row.begin() + 1, row.end());
+    return sums;
+}
+
+// The closing line of a fortnight worked out from those sums by the closing line's statement.
+Rows referenceClosingLine(const Parameters& p, int quinzena,
+                          const std::map<int, std::vector<QVariant>>& sums) {
+    dbe::Query closing(data::libraryAlias);
+    closing.setSql(cashflow::sqlSaldoFinal().in(data::currentDialect()));
+    closing.paramByName(QStringLiteral("data_inicial")).setDate(p.dataInicial);
+    closing.paramByName(QStringLiteral("data_final")).setDate(p.dataFinal);
+    closing.paramByName(QStringLiteral("codigo_empresa")).setInteger(p.codigoEmpresa);
+    closing.paramByName(QStringLiteral("quinzena")).setInteger(quinzena);
+    const auto found = sums.find(quinzena);
+    closing.paramByName(QStringLiteral("movimento_existe")).setInteger(found != sums.end());
+    for (int k = 0; k < 16; ++k) {
+        dbe::Param& param = closing.paramByName(k < 15 ? QStringLiteral("movimento_%1").arg(k + 1)
+                                                       : QStringLiteral("movimento_total"));
+        if (found != sums.end())
+            param.setValue(found->second.at(size_t(k)));
+        else
+            param.setNull();
+    }
+    closing.setFieldType(QStringLiteral("QUINZENA"), dbe::FieldType::Float);
+    for (int k = 1; k <= 15; ++k)
+        closing.setFieldType(QStringLiteral("DATA_%1").arg(k), dbe::FieldType::Float);
+    closing.setFieldType(QStringLiteral("TOTAL"), dbe::FieldType::Float);
+    closing.open();
+    normalizeReportValues(closing);
+    return rowsOf(closing);
+}
+
+// The report works its closing movements out of the same reading of the movements as its rows;
+// every figure of every fortnight's closing line is the one that a statement reading the
+// movement tables for the closing line alone gives, however the run read the movements.
+TEST_P(CashFlowReadingTest, ClosingLineEqualsTheOneOfAStatementOverTheMovementTables) {
+    struct Case {
+        const char* name;
+        Parameters parameters;
+        const char* memo;
+    };
+    // From 01-01: fortnights 0 to 2 and 5 have no movements, 3 holds 02-20 and 03-01.
+    const std::vector<Case> cases{
+        {"march", period(QDate(2026, 3, 1), QDate(2026, 3, 16), QDate(2026, 3, 31)), ""},
+        {"fortnights without movements",
+         period(QDate(2026, 1, 1), QDate(2026, 3, 31), QDate(2026, 3, 31)), ""},
+        {"base date inside the period",
+         period(QDate(2026, 2, 22), QDate(2026, 3, 16), QDate(2026, 3, 8)), ""},
+        {"species 2",
+         period(QDate(2026, 2, 5), QDate(2026, 3, 16), QDate(2026, 3, 31), QStringLiteral("2")),
+         ""},
+        {"local company 12",
+         period(QDate(2026, 2, 5), QDate(2026, 3, 16), QDate(2026, 3, 31), QStringLiteral("0"), 12),
+         ""},
+        {"companies 12 and 30", period(QDate(2026, 3, 1), QDate(2026, 3, 16), QDate(2026, 3, 31)),
+         "12\n30"},
+    };
+    for (const bool withItem : {false, true}) {
+        CashFlowDatabase database(GetParam(), withItem ? rowsWithoutItem : QStringList{});
+        database.bindLibraryAlias();
+        {
+            CashFlowDataSets dataSets;
+            int lines = 0;
+            int empty = 0;
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (withItem ? ", item 1000000" : ""));
+                Parameters p = c.parameters;
+                const QString memo = QString::fromUtf8(c.memo);
+                p.codigoEmpresa = dataSets.resolveCompanyFilter(memo).Empresa;
+                const auto sums = referenceClosingMovements(p);
+                const int count = CashFlowDataSets::fortnightCount(p);
+                std::vector<Rows> expected;
+                for (int q = 0; q < count; ++q) {
+                    expected.push_back(referenceClosingLine(p, q, sums));
+                    (expected.back().empty() ? empty : lines) += 1;
+                }
+                // The balances alone, the whole period read first, and a fortnight at a time.
+                for (int q = 0; q < count; ++q) {
+                    dataSets.openBalances(p, q);
+                    EXPECT_EQ(rowsOf(*dataSets.Q_SaldoFinal), expected[size_t(q)])
+                        << "balances alone, fortnight " << q;
+                }
+                dataSets.resolveCompanyFilter(memo);
+                dataSets.openMovements(p);
+                for (int q = 0; q < count; ++q) {
+                    dataSets.openBalances(p, q);
+                    EXPECT_EQ(rowsOf(*dataSets.Q_SaldoFinal), expected[size_t(q)])
+                        << "whole period, fortnight " << q;
+                }
+                dataSets.resolveCompanyFilter(memo);
+                for (int q = 0; q < count; ++q) {
+                    dataSets.openMovements(p, q, q);
+                    dataSets.openBalances(p, q);
+                    EXPECT_EQ(rowsOf(*dataSets.Q_SaldoFinal), expected[size_t(q)])
+                        << "fortnight by fortnight, fortnight " << q;
+                }
+            }
+            // Both kinds of fortnight were met.
+            EXPECT_GT(lines, 0);
+            EXPECT_GT(empty, 0);
+        }
+        database.releaseLibraryAlias();
+    }
+}
+
+// ---- the server's work memory -------------------------------------------------------------------
+
+QString workMemory() {
+    dbe::Query show(data::libraryAlias);
+    show.setSql(QStringLiteral("SELECT current_setting('work_mem')"));
+    show.open();
+    return show.field(0).asString();
+}
+
+void setWorkMemory(const QString& value) {
+    dbe::Query set(data::libraryAlias);
+    set.setSql(QStringLiteral("SELECT set_config('work_mem', :valor, false)"));
+    set.paramByName(QStringLiteral("valor")).setText(value);
+    set.open();
+}
+
+// PostgreSQL reads the movements with more work memory than its default; the session's own
+// setting is back once the movements are read, lower or higher than the report's.
+TEST_P(CashFlowReadingTest, TheSessionsWorkMemoryIsBackAfterTheMovementsAreRead) {
+    if (GetParam() != ReportDriver::Postgres)
+        GTEST_SKIP() << "a setting of PostgreSQL";
+    CashFlowDatabase& database = CashFlowDatabase::shared(GetParam());
+    database.bindLibraryAlias();
+    {
+        CashFlowDataSets dataSets;
+        const Parameters p = period(QDate(2026, 3, 1), QDate(2026, 3, 16), QDate(2026, 3, 31));
+        for (const char* setting : {"4MB", "1GB"}) {
+            SCOPED_TRACE(setting);
+            setWorkMemory(QString::fromUtf8(setting));
+            dataSets.resolveCompanyFilter(QString());
+            ASSERT_TRUE(dataSets.openMovements(p));
+            EXPECT_EQ(workMemory(), QString::fromUtf8(setting));
+            dataSets.resolveCompanyFilter(QString()); // the closing movements read alone
+            dataSets.openBalances(p, 0);
+            EXPECT_EQ(dataSets.Q_SaldoFinal->recordCount(), 1);
+            EXPECT_EQ(workMemory(), QString::fromUtf8(setting));
+        }
+        setWorkMemory(QStringLiteral("4MB"));
+    }
+    database.releaseLibraryAlias();
 }
 
 // ---- movements at midnight and later the same day ------------------------------------------

@@ -1,0 +1,116 @@
+#include "reports/CashFlowStatementParts.h"
+
+namespace cashflow::parts {
+
+using data::DialectSql;
+
+DialectSql bothDialects(const std::function<QString(data::Dialect)>& make) {
+    return DialectSql{make(data::Dialect::Sqlite), make(data::Dialect::Postgres)};
+}
+
+const DialectSql& speciesFilter() {
+    // The text reaches a statement only after the data sets checked it (see
+    // CashFlowDataSets::validSpecies), so the cast on PostgreSQL cannot fail.
+    static const DialectSql sql{
+        QStringLiteral("   AND e.codigo_especie_movimento =\n"
+                       "       CASE WHEN coalesce(nullif(:especie, ''), '0') = '0'\n"
+                       "            THEN e.codigo_especie_movimento ELSE :especie END\n"),
+        QStringLiteral("   AND e.codigo_especie_movimento =\n"
+                       "       CASE WHEN coalesce(nullif(:especie::text, ''), '0') = '0'\n"
+                       "            THEN e.codigo_especie_movimento\n"
+                       "            ELSE CAST(:especie::text AS integer) END\n")};
+    return sql;
+}
+
+QString companyFilter(const QString& column) {
+    return QStringLiteral(
+               "   AND ((:codigo_empresa = 1\n"
+               "         AND %1 IN (SELECT numero FROM kavro.clausula_in WHERE chave = 1))\n"
+               "        OR :codigo_empresa = 0)\n"
+               "   AND %1 IN (SELECT codigo_empresa FROM kavro.empresas_permitidas)\n")
+        .arg(column);
+}
+
+QString localCompanyFilter(const QString& alias) {
+    return QStringLiteral(
+               "   AND (:empresa_local = 0 OR %1.codigo_empresa_local = :empresa_local)\n")
+        .arg(alias);
+}
+
+QString titleOrigin(const QString& otherwise) {
+    return QStringLiteral("CASE t.origem WHEN 'B' THEN 'Manual'\n"
+                          "                     WHEN 'P' THEN 'Pagamentos'\n"
+                          "                     WHEN 'R' THEN 'Recebimentos'\n"
+                          "                     WHEN 'O' THEN 'Contrapartida'\n"
+                          "                     WHEN 'C' THEN 'Extrato Bancário'\n"
+                          "                     ELSE '%1' END")
+        .arg(otherwise);
+}
+
+const QString& bankStatementOrTransfer() {
+    static const QString sql =
+        QStringLiteral("   AND ((h.transferencia = 0 AND h.transferencia_automatica = 0\n"
+                       "         AND h.gera_movimento_contrapartida = 0\n"
+                       "         AND m.id_movimento_contrapartida IS NULL)\n"
+                       "        OR h.transferencia = 1 OR h.transferencia_automatica = 1\n"
+                       "        OR h.gera_movimento_contrapartida = 1\n"
+                       "        OR m.id_movimento_contrapartida IS NOT NULL)\n");
+    return sql;
+}
+
+const DialectSql& fortnightAndColumn() {
+    static const DialectSql sql{
+        QStringLiteral(
+            "       CAST(julianday(date(data)) - julianday(:data_inicial) AS INTEGER) / 15 "
+            "quinzena,\n"
+            "       CASE WHEN time(data) = '00:00:00'\n"
+            "            THEN CAST(julianday(data) - julianday(:data_inicial) AS INTEGER) % 15 + "
+            "1\n"
+            "       END coluna\n"),
+        QStringLiteral("       (data::date - :data_inicial) / 15 quinzena,\n"
+                       "       CASE WHEN data = data::date\n"
+                       "            THEN (data::date - :data_inicial) % 15 + 1\n"
+                       "       END coluna\n")};
+    return sql;
+}
+
+const DialectSql& fortnightInPeriod() {
+    static const DialectSql sql{
+        QStringLiteral(
+            "   AND :quinzena BETWEEN 0\n"
+            "       AND CAST(julianday(:data_final) - julianday(:data_inicial) AS INTEGER) / 15\n"),
+        QStringLiteral("   AND :quinzena BETWEEN 0 AND (:data_final - :data_inicial) / 15\n")};
+    return sql;
+}
+
+const QString& itemList() {
+    static const QString sql = QStringLiteral(
+        "SELECT codigo_grupo_empenho, codigo_empenho, descricao, tipo_financeiro\n"
+        "  FROM kavro_ger.empenho WHERE fluxo_caixa = 1\n"
+        "UNION ALL SELECT 1000001, 1000001, 'EMPENHO NÃO INFORMADO!', 1\n"
+        "UNION ALL SELECT 5000000, 5000000, 'CHEQUES PRE-DATADOS A PAGAR', 1\n"
+        "UNION ALL SELECT 6000000, 6000000, 'CHEQUES PRE-DATADOS A RECEBER', 1\n"
+        "UNION ALL\n"
+        "SELECT codigo_grupo_empenho + 9000000, codigo_empenho + 9000000, descricao,\n"
+        "       tipo_financeiro\n"
+        "  FROM kavro_ger.empenho WHERE fluxo_caixa = 1\n");
+    return sql;
+}
+
+const QString& groupList() {
+    static const QString sql = QStringLiteral(
+        "SELECT codigo_grupo_empenho, descricao,\n"
+        "       CASE tipo WHEN 'R' THEN 1 WHEN 'D' THEN 2 WHEN 'I' THEN 3 END ordem,\n"
+        "       CASE tipo WHEN 'R' THEN 'Entradas' WHEN 'D' THEN 'Saídas'\n"
+        "                 WHEN 'I' THEN 'Não Operacionais' END descricao_tipo\n"
+        "  FROM kavro_ger.grupo_empenho\n"
+        "UNION ALL SELECT 1000001, 'EMPENHO NÃO INFORMADO!', 2, 'Saídas'\n"
+        "UNION ALL SELECT 5000000, 'CHEQUES PRE-DATADOS PAGOS', 2, 'Saídas'\n"
+        "UNION ALL SELECT 6000000, 'CHEQUES PRE-DATADOS PAGOS', 1, 'Entradas'\n"
+        "UNION ALL\n"
+        "SELECT codigo_grupo_empenho + 9000000, descricao, 4, 'Previsões'\n"
+        "  FROM kavro_ger.grupo_empenho\n");
+    return sql;
+}
+
+} // namespace cashflow::parts

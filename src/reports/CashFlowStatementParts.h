@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/SqlDialect.h"
+
+#include <QString>
+#include <functional>
+
+// Pieces of statement text that the report's statements and the drill-down statements share
+// word for word, so that both decide in the same way which movement counts where. Filters start
+// with "   AND " and end with a line break.
+namespace cashflow::parts {
+
+// A statement built for each server by the same function.
+data::DialectSql bothDialects(const std::function<QString(data::Dialect)>& make);
+
+// An empty species or "0" takes every species; any other text must be the movement species code
+// (alias e: kavro_fin.especie_movimento).
+const data::DialectSql& speciesFilter();
+
+// Selection list 1 when codigo_empresa is 1, every company when 0; always only the session
+// user's companies. `column` is the company column being filtered.
+QString companyFilter(const QString& column);
+
+// The local company :empresa_local (0: every one) of the title or cheque `alias`.
+QString localCompanyFilter(const QString& alias);
+
+// The origin text of a title t by its origin code; `otherwise` for any other code.
+QString titleOrigin(const QString& otherwise);
+
+// A bank movement m with history h that is a bank statement row proper (no transfer flag, no
+// counterpart) or a transfer (a flag or a counterpart); a row that is neither (an unset flag)
+// is left out.
+const QString& bankStatementOrTransfer();
+
+// The select-list entries `quinzena` and `coluna` of a row's `data`: its fortnight, and its day
+// column (1..15) when the date is a whole date, null for a date-time after midnight.
+const data::DialectSql& fortnightAndColumn();
+
+// The fortnight :quinzena holds a day of the period.
+const data::DialectSql& fortnightInPeriod();
+
+// The classification items (group code, item code, description, financial type) and groups
+// (code, description, order, type description) the report files movements under.
+const QString& itemList();
+const QString& groupList();
+
+} // namespace cashflow::parts
