@@ -23,11 +23,9 @@ QString textParam(Dialect dialect, const QString& name) {
 
 // ---- the report's movement filters ----------------------------------------------------------
 
-const QString periodFilter = QStringLiteral("   AND m.data BETWEEN :data_inicial AND :data_final\n"
-                                            "   AND m.data <= :data_base\n");
-
 QString commonFilters(Dialect dialect, const QString& companyColumn) {
-    return periodFilter + parts::speciesFilter().in(dialect) + parts::companyFilter(companyColumn);
+    return parts::periodFilter().in(dialect) + parts::speciesFilter().in(dialect) +
+           parts::companyFilter(companyColumn);
 }
 
 // ---- one row per contribution of the four movement sources ----------------------------------

@@ -74,6 +74,25 @@ const DialectSql& fortnightAndColumn() {
     return sql;
 }
 
+// 'YYYY-MM-DD' and 'YYYY-MM-DD 00:00:00' both sort before the SQLite bound
+// 'YYYY-MM-DD 00:00:00.001', a later hour sorts after it, so no function runs per row.
+// PostgreSQL keeps two conditions: least() would pass over a missing base date.
+const DialectSql& periodEnd() {
+    static const DialectSql sql{QStringLiteral("min(:data_final, :data_base) || ' 00:00:00.001'"),
+                                QStringLiteral(":data_final\n   AND m.data <= :data_base")};
+    return sql;
+}
+
+const DialectSql& periodFilter() {
+    static const DialectSql sql{QStringLiteral("   AND m.data >= :data_inicial\n"
+                                               "   AND m.data < ") +
+                                    periodEnd().sqlite + QStringLiteral("\n"),
+                                QStringLiteral("   AND m.data >= :data_inicial\n"
+                                               "   AND m.data <= ") +
+                                    periodEnd().postgres + QStringLiteral("\n")};
+    return sql;
+}
+
 const DialectSql& fortnightInPeriod() {
     static const DialectSql sql{
         QStringLiteral(

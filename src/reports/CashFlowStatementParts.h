@@ -36,6 +36,15 @@ const QString& bankStatementOrTransfer();
 // column (1..15) when the date is a whole date, null for a date-time after midnight.
 const data::DialectSql& fortnightAndColumn();
 
+// The end of the period for a movement date m.data: the lesser of the final and the base date,
+// each compared as a date-time, so a movement at midnight of that day counts and one later that
+// day does not. SQLite compares the stored text with a bound worked out once per statement
+// (used as "m.data < bound"); PostgreSQL keeps two conditions (used as "m.data <= ...").
+const data::DialectSql& periodEnd();
+
+// The movements m of the period, from the initial date to the end above.
+const data::DialectSql& periodFilter();
+
 // The fortnight :quinzena holds a day of the period.
 const data::DialectSql& fortnightInPeriod();
 

@@ -37,14 +37,7 @@ QString sumOfDays(const QString& alias) {
 
 // ---- filters shared by every movement branch ------------------------------------------------
 
-// The movements of the period: from the initial date up to the final and the base date, each
-// compared as a date-time, so a movement at midnight of the final or base date counts and one
-// later that day does not. SQLite compares the stored text with bounds worked out once per
-// statement: 'YYYY-MM-DD' and 'YYYY-MM-DD 00:00:00' both sort before the bound
-// 'YYYY-MM-DD 00:00:00.001', a later hour sorts after it; no function runs per row.
-// PostgreSQL keeps two conditions: least() would pass over a missing base date.
-const DialectSql periodEnd{QStringLiteral("min(:data_final, :data_base) || ' 00:00:00.001'"),
-                           QStringLiteral(":data_final\n   AND m.data <= :data_base")};
+const DialectSql& periodEnd = parts::periodEnd();
 
 // Where fortnights start: day 0 of fortnight n is the initial date plus 15 n days.
 QString fortnightStart(Dialect dialect, const QString& fortnight) {
@@ -90,13 +83,7 @@ QString rangeFilter(Dialect dialect, Range range) {
     const bool sqlite = dialect == Dialect::Sqlite;
     switch (range) {
     case Range::Period:
-        if (sqlite)
-            return QStringLiteral("   AND m.data >= :data_inicial\n"
-                                  "   AND m.data < ") +
-                   periodEnd.sqlite + QStringLiteral("\n");
-        return QStringLiteral("   AND m.data >= :data_inicial\n"
-                              "   AND m.data <= ") +
-               periodEnd.postgres + QStringLiteral("\n");
+        return parts::periodFilter().in(dialect);
     case Range::Fortnights:
         if (sqlite)
             return QStringLiteral("   AND m.data >= ") + fortnightStart(dialect, firstFortnight) +

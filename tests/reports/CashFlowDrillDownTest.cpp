@@ -197,6 +197,31 @@ TEST_P(CashFlowDrillDownTest, RowsWithoutItemAreExplainedByTheRowsTheyCarry) {
                   QStringLiteral("Movimento sem empenho acumulado | Título a pagar #2 | -500.00")});
 }
 
+// A movement at midnight of the final date is in the report and in its drill-down alike; one
+// later that day is in neither.
+TEST_P(CashFlowDrillDownTest, AMovementAtMidnightOfTheFinalDateIsExplainedLikeItIsPrinted) {
+    ownDatabase_ = std::make_unique<CashFlowDatabase>(
+        GetParam(),
+        QStringList{QStringLiteral(
+            "INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, "
+            "codigo_empresa, sequencial_conta_corrente, data, codigo_historico, "
+            "codigo_especie_movimento, codigo_empenho, valor, id_movimento_contrapartida) VALUES "
+            "(90, 5, 1, '2026-03-16 00:00:00', 1, 1, 101, 25, NULL), "
+            "(91, 5, 1, '2026-03-16 09:00:00', 1, 1, 101, 7, NULL)")});
+    useDatabase(*ownDatabase_);
+    checkEveryFigure({{"analytical", QString(), 0, QStringLiteral("0"), QDate(2026, 3, 31),
+                       CashFlowFormat::Analitico}});
+
+    bindRun();
+    cashflow::openDrillDown(*detail_,
+                            movement(Kind::Item, 1, 1, QStringLiteral("Entradas"),
+                                     QStringLiteral("Extrato Bancário"), QStringLiteral("RECEITAS"),
+                                     101),
+                            parameters_);
+    EXPECT_EQ(rowKeys(*detail_),
+              QStringList{QStringLiteral("Movimento | Histórico DEPOSITO | 25.00")});
+}
+
 void CashFlowDrillDownTest::checkEveryFigure(const std::vector<RunCase>& runs) {
     for (const RunCase& run : runs) {
         SCOPED_TRACE(run.name);
