@@ -21,11 +21,7 @@ constexpr const char* password = "DEMO-ROLE-PASSWORD";
 
 // A session that enabled the application role, as the finance data demands.
 std::unique_ptr<dbe::HostConnection> connect(const QString& folder) {
-    auto c = std::make_unique<dbe::HostConnection>(QStringLiteral("SQLITE"),
-                                                   kavro::sqlite_server::connectionParams(folder));
-    c->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
-               {{QStringLiteral("senha"), QString::fromLatin1(password)}});
-    return c;
+    return kavro::test::openSession(folder, QString::fromLatin1(password));
 }
 
 kavro::demo::DemoOptions options(quint64 seed, qint64 movements) {

@@ -150,9 +150,7 @@ TEST_F(SessionTest, PermittedCompaniesAreThoseOfTheSessionUser) {
 TEST_F(SessionTest, RoleIsEnabledOnlyWithItsPassword) {
     auto c = database.connect();
     const QString setRole = QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)");
-    EXPECT_EQ(scalar(*c, setRole, {{"senha", QString::fromLatin1(KavroTestDatabase::rolePassword)}})
-                  .toInt(),
-              1);
+    EXPECT_EQ(scalar(*c, setRole, {{"senha", database.rolePassword()}}).toInt(), 1);
 
     for (const QVariant& wrong :
          {QVariant(QStringLiteral("senha-errada")), QVariant(QString()), QVariant()}) {
@@ -170,7 +168,7 @@ TEST_F(SessionTest, RoleIsEnabledOnlyWithItsPassword) {
     c->close();
     QFile catalogue(kavro::sqlite_server::mainFile(database.folder()));
     ASSERT_TRUE(catalogue.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(catalogue.readAll().contains(KavroTestDatabase::rolePassword));
+    EXPECT_FALSE(catalogue.readAll().contains(database.rolePassword().toUtf8()));
 }
 
 TEST_F(SessionTest, ServerClockIsLocalTimeAsIsoText) {
@@ -287,7 +285,7 @@ TEST_F(SessionTest, FinanceDataIsClosedToASessionWithoutTheRole) {
                  dbe::DbError);
     EXPECT_FALSE(refused(statements[0]).isEmpty());
     c->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
-               {{QStringLiteral("senha"), QString::fromLatin1(KavroTestDatabase::rolePassword)}});
+               {{QStringLiteral("senha"), database.rolePassword()}});
     EXPECT_EQ(scalar(*c, statements[0]).toString(), QStringLiteral("BANCO UM"));
     // The role is the session's own: a second session still has to enable it.
     EXPECT_THROW(database.connect(QString(), false)->execute(statements[1]), dbe::DbError);

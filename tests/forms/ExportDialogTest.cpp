@@ -1,5 +1,6 @@
 #include "LibraryFixture.h"
 #include "ModalAnswers.h"
+#include "PdfText.h"
 #include "TempDir.h"
 #include "XlsxReader.h"
 #include "data/SqlDialect.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -29,18 +29,13 @@ using kavro::test::TempDir;
 
 namespace {
 
+using kavro::test::pdfText;
+
 const QString kExported = QStringLiteral("Relatório exportado com sucesso");
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // A report window's two things to export: a query's rows and a small report.

@@ -3,11 +3,21 @@
 #include "dbe/HostConnection.h"
 #include "kavro/sqlite_server/SqliteServer.h"
 
+#include <stdexcept>
+
 namespace kavro::test {
 
 void enableApplicationRole(dbe::HostConnection& session, const QString& rolePassword) {
     session.execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
                     {{QStringLiteral("senha"), rolePassword}});
+}
+
+std::unique_ptr<dbe::HostConnection> openSession(const QString& folder, const QString& rolePassword,
+                                                 const QString& userName) {
+    auto session = std::make_unique<dbe::HostConnection>(
+        QStringLiteral("SQLITE"), sqlite_server::connectionParams(folder, userName));
+    enableApplicationRole(*session, rolePassword);
+    return session;
 }
 
 KavroTestDatabase::KavroTestDatabase(const QString& rolePassword)
@@ -17,6 +27,21 @@ KavroTestDatabase::KavroTestDatabase(const QString& rolePassword)
 
 dbe::ParamList KavroTestDatabase::params(const QString& userName) const {
     return sqlite_server::connectionParams(dir_.path(), userName);
+}
+
+std::unique_ptr<dbe::HostConnection> KavroTestDatabase::connect(const QString& userName,
+                                                                bool enableRole) const {
+    if (enableRole)
+        return openSession(folder(), rolePassword_, userName);
+    return std::make_unique<dbe::HostConnection>(
+        QStringLiteral("SQLITE"), sqlite_server::connectionParams(folder(), userName));
+}
+
+QVariant scalar(dbe::HostConnection& connection, const QString& sql, const QVariantMap& params) {
+    const dbe::ResultSet rows = connection.execute(sql, params);
+    if (rows.rowCount() != 1 || rows.columnCount() != 1)
+        throw std::logic_error("scalar(): the statement did not give exactly one value");
+    return rows.value(0, 0);
 }
 
 } // namespace kavro::test

@@ -40,11 +40,8 @@ protected:
     static void TearDownTestSuite() { database_.reset(); }
 
     void SetUp() override {
-        if (!kavro::test::postgresConninfo()) {
-            if (kavro::test::postgresRequired())
-                FAIL() << "KAVRO_PG_CONNINFO is not set: run the suite through scripts/test";
-            GTEST_SKIP() << "no PostgreSQL server (KAVRO_PG_CONNINFO unset)";
-        }
+        if (!kavro::test::driverAvailable(kavro::test::TestDriver::Postgres))
+            return;
         ASSERT_TRUE(setUpError_.isEmpty())
             << "setting up the database failed: " << setUpError_.toStdString();
         db = std::make_unique<dbe::HostConnection>(driver, params());

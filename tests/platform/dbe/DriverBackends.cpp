@@ -1,10 +1,10 @@
 #include "DriverBackends.h"
 
+#include "DriverTest.h"
 #include "TempDir.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace kavro::test {
@@ -50,8 +50,8 @@ private:
 std::vector<std::shared_ptr<DriverBackend>> driverBackends() {
     static const std::vector<std::shared_ptr<DriverBackend>> backends = [] {
         std::vector<std::shared_ptr<DriverBackend>> list{std::make_shared<SqliteBackend>()};
-        if (const char* conninfo = std::getenv("KAVRO_PG_CONNINFO"); conninfo && *conninfo)
-            list.push_back(std::make_shared<PostgresBackend>(QString::fromUtf8(conninfo)));
+        if (const std::optional<QString> conninfo = postgresConninfo())
+            list.push_back(std::make_shared<PostgresBackend>(*conninfo));
         return list;
     }();
     return backends;

@@ -3,6 +3,7 @@
 // the driver-parameterized tests.
 #include "dbe/postgres/PostgresDriver.h"
 
+#include "DriverTest.h"
 #include "dbe/Database.h"
 #include "dbe/DbError.h"
 #include "dbe/HostConnection.h"
@@ -22,23 +23,12 @@ namespace {
 
 const QString driver = QStringLiteral("POSTGRES");
 
-std::optional<QString> serverConninfo() {
-    const char* conninfo = std::getenv("KAVRO_PG_CONNINFO");
-    if (!conninfo || !*conninfo)
-        return std::nullopt;
-    return QString::fromUtf8(conninfo);
-}
-
 class PostgresDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::optional<QString> conninfo = serverConninfo();
-        if (!conninfo) {
-            // The test command always starts a server; only a developer's bare ctest may skip.
-            if (std::getenv("CI"))
-                FAIL() << "KAVRO_PG_CONNINFO is not set: run the suite through scripts/test";
-            GTEST_SKIP() << "no PostgreSQL server (KAVRO_PG_CONNINFO unset)";
-        }
+        if (!kavro::test::driverAvailable(kavro::test::TestDriver::Postgres))
+            return;
+        const std::optional<QString> conninfo = kavro::test::postgresConninfo();
         params = dbe::ParamList({QStringLiteral("CONNINFO=") + *conninfo});
         suffix = QString::number(QRandomGenerator::global()->bounded(100000000));
     }
