@@ -33,11 +33,6 @@ using kavro::test::pdfText;
 
 const QString kExported = QStringLiteral("Relatório exportado com sucesso");
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A report window's two things to export: a query's rows and a small report.
 class ExportDialogTest : public ::testing::Test {
 protected:
@@ -181,11 +176,11 @@ TEST_F(ExportDialogTest, AnExistingPdfIsReplacedOnlyWhenTheUserSaysSo) {
                   QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo "
                                  "existente?"));
         EXPECT_EQ(refuse.shown()[0].icon, QMessageBox::Warning);
-        EXPECT_EQ(fileBytes(pdf), QByteArray("old pdf"));
+        EXPECT_EQ(kavro::test::fileBytes(pdf), QByteArray("old pdf"));
     }
     MessageBoxAnswers accept{{kYes, kOk}};
     save(QStringLiteral("PDF"), dir.filePath(QStringLiteral("antigo")));
-    EXPECT_TRUE(fileBytes(pdf).startsWith("%PDF"));
+    EXPECT_TRUE(kavro::test::fileBytes(pdf).startsWith("%PDF"));
     ASSERT_EQ(accept.shown().size(), 2);
     EXPECT_EQ(accept.shown()[1].text, kExported);
 }
@@ -201,7 +196,7 @@ TEST_F(ExportDialogTest, AnExistingSpreadsheetIsReplacedWithoutAQuestion) {
     save(QStringLiteral("Excel"), sheet);
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown()[0].caption, QStringLiteral(".:: Processo Concluído ::."));
-    EXPECT_TRUE(fileBytes(sheet).startsWith("PK"));
+    EXPECT_TRUE(kavro::test::fileBytes(sheet).startsWith("PK"));
 }
 
 TEST(ExportDialogRun, ExportarRelatorioShowsTheDialogModallyAndReleasesIt) {

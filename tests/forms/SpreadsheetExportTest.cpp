@@ -43,11 +43,6 @@ struct FakeOpener : SpreadsheetOpener {
     }
 };
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class SpreadsheetExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -245,7 +240,7 @@ TEST_F(SpreadsheetExportTest, WritingLikeASpreadsheetApplicationAsksBeforeReplac
                   QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo "
                                  "existente?"));
         EXPECT_EQ(refuse.shown()[0].icon, QMessageBox::Warning);
-        EXPECT_EQ(fileBytes(path), QByteArray("old contents"));
+        EXPECT_EQ(kavro::test::fileBytes(path), QByteArray("old contents"));
     }
     MessageBoxAnswers accept{{kYes, kOk}};
     exporter.exportar_excel(openRows(), path, 0);

@@ -121,19 +121,8 @@ void expectMovements(dbe::Query& q, const std::vector<MovementRow>& rows) {
 
 // ---- the fixture ------------------------------------------------------------------------------
 
-class CashFlowDataSetsTest : public kavro::test::SharedDatabaseTest {
+class CashFlowDataSetsTest : public kavro::test::DataSetsTest {
 protected:
-    void SetUp() override {
-        SharedDatabaseTest::SetUp();
-        if (!driverReady())
-            return;
-        dataSets_ = std::make_unique<CashFlowDataSets>();
-    }
-    void TearDown() override {
-        dataSets_.reset();
-        SharedDatabaseTest::TearDown();
-    }
-
     // Resolves the memo and opens the movements as a run does.
     Parameters run(Parameters p, const QString& memo = {}) {
         const CashFlowDataSets::CompanyFilter filter = dataSets_->resolveCompanyFilter(memo);
@@ -151,8 +140,6 @@ protected:
             codes << q.field(0).asInteger();
         return codes;
     }
-
-    std::unique_ptr<CashFlowDataSets> dataSets_;
 };
 
 TEST_P(CashFlowDataSetsTest, LocalCompanyListShowsPermittedCompaniesAndTodas) {

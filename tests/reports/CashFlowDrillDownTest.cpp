@@ -90,7 +90,7 @@ class CashFlowDrillDownTest : public kavro::test::ReportDriverTest {
 protected:
     void SetUp() override {
         ReportDriverTest::SetUp();
-        if (!driverReady())
+        if (!kavro::test::driverReady())
             return;
         database_ = &CashFlowDatabase::shared(GetParam());
         useDatabase(*database_);

@@ -39,6 +39,23 @@ protected:
     CashFlowDatabase* database_ = nullptr;
 };
 
+// The same, with the report's data sets on that database during each test.
+class DataSetsTest : public SharedDatabaseTest {
+protected:
+    void SetUp() override {
+        SharedDatabaseTest::SetUp();
+        if (!driverReady())
+            return;
+        dataSets_ = std::make_unique<CashFlowDataSets>();
+    }
+    void TearDown() override {
+        dataSets_.reset();
+        SharedDatabaseTest::TearDown();
+    }
+
+    std::unique_ptr<CashFlowDataSets> dataSets_;
+};
+
 // The layout over the report's data sets, wired as a run wires them: each fortnight header
 // reopens the balances of `parameters` for its fortnight, then tells `reopened` which one.
 class LayoutOverDataSets {

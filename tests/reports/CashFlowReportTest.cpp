@@ -30,23 +30,20 @@ QString onLineOf(const report::PageSet& pages, const QString& anchorName, const 
     return QStringLiteral("<no %1>").arg(anchor);
 }
 
-class CashFlowReportTest : public kavro::test::SharedDatabaseTest {
+class CashFlowReportTest : public kavro::test::DataSetsTest {
 protected:
     void SetUp() override {
-        SharedDatabaseTest::SetUp();
-        if (!driverReady())
+        DataSetsTest::SetUp();
+        if (!kavro::test::driverReady())
             return;
-        dataSets_ = std::make_unique<CashFlowDataSets>();
         wired_ = std::make_unique<kavro::test::LayoutOverDataSets>(
             *dataSets_, parameters_, [this](int quinzena) { reopened_.push_back(quinzena); });
     }
     void TearDown() override {
         wired_.reset();
-        dataSets_.reset();
-        SharedDatabaseTest::TearDown();
+        DataSetsTest::TearDown();
     }
 
-    std::unique_ptr<CashFlowDataSets> dataSets_;
     std::unique_ptr<kavro::test::LayoutOverDataSets> wired_;
     CashFlowDataSets::Parameters parameters_;
     std::vector<int> reopened_;

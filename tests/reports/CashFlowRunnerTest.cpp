@@ -51,11 +51,6 @@ const QStringList rows{
                    "(2, 5, 1, '2026-03-03', 2, 2, 202, 34.56)"),
 };
 
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 struct Outcome {
     int exitCode = -1;
     QString errors;
@@ -371,7 +366,7 @@ TEST_F(CashFlowRunnerTest, AFileThatCannotBeWrittenFailsTheRunAndKeepsTheEarlier
     const QString xlsx = dir_.filePath(QStringLiteral("fluxo.xlsx"));
     const QStringList withSpreadsheet = arguments({QStringLiteral("--xlsx"), xlsx});
     ASSERT_EQ(run(withSpreadsheet).exitCode, 0);
-    ASSERT_TRUE(bytesOf(pdf()).trimmed().endsWith("%%EOF"));
+    ASSERT_TRUE(kavro::test::fileBytes(pdf()).trimmed().endsWith("%%EOF"));
 
     const struct {
         const char* name;
@@ -387,14 +382,14 @@ TEST_F(CashFlowRunnerTest, AFileThatCannotBeWrittenFailsTheRunAndKeepsTheEarlier
          QStringLiteral("Não foi possível gravar a planilha")},
     };
     for (const auto& c : cases) {
-        const QByteArray earlierPdf = bytesOf(pdf());
-        const QByteArray earlierXlsx = bytesOf(xlsx);
+        const QByteArray earlierPdf = kavro::test::fileBytes(pdf());
+        const QByteArray earlierXlsx = kavro::test::fileBytes(xlsx);
         const Outcome outcome = run(c.arguments, c.limit);
         EXPECT_EQ(outcome.exitCode, 1) << c.name << ": " << outcome.errors.toStdString();
         EXPECT_TRUE(outcome.errors.contains(c.expected))
             << c.name << ": " << outcome.errors.toStdString();
-        EXPECT_EQ(bytesOf(pdf()), earlierPdf) << c.name;
-        EXPECT_EQ(bytesOf(xlsx), earlierXlsx) << c.name;
+        EXPECT_EQ(kavro::test::fileBytes(pdf()), earlierPdf) << c.name;
+        EXPECT_EQ(kavro::test::fileBytes(xlsx), earlierXlsx) << c.name;
         EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << c.name;
     }
 }

@@ -37,12 +37,16 @@ QString driverProblem(TestDriver driver);
 // where the driver is required (CI). Call first in SetUp() or a test body and return on false.
 bool driverAvailable(TestDriver driver);
 
+// Whether a derived fixture may go on setting up after its base: the base neither skipped nor
+// failed the test.
+inline bool driverReady() {
+    return !::testing::Test::IsSkipped() && !::testing::Test::HasFatalFailure();
+}
+
 // A suite run once per database driver, skipped or failed by SetUp() as driverAvailable() says.
 class DriverTest : public ::testing::TestWithParam<TestDriver> {
 protected:
     void SetUp() override { driverAvailable(GetParam()); }
-    // Whether a derived fixture may go on setting up after this one.
-    static bool driverReady() { return !IsSkipped() && !HasFatalFailure(); }
 };
 
 } // namespace kavro::test

@@ -1,5 +1,6 @@
 #include "TempDir.h"
 
+#include <QFile>
 #include <stdexcept>
 
 namespace kavro::test {
@@ -8,6 +9,11 @@ TempDir::TempDir() {
     if (!dir_.isValid())
         throw std::runtime_error("cannot create a temporary folder: " +
                                  dir_.errorString().toStdString());
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace kavro::test

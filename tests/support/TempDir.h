@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -15,5 +16,8 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// The bytes of a file, empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
 
 } // namespace kavro::test

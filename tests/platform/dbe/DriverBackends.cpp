@@ -12,6 +12,7 @@ namespace {
 
 class SqliteBackend : public DriverBackend {
 public:
+    TestDriver driver() const override { return TestDriver::Sqlite; }
     QString name() const override { return QStringLiteral("SQLite"); }
     QString driverName() const override { return QStringLiteral("SQLITE"); }
     dbe::ParamList params() const override {
@@ -31,6 +32,7 @@ class PostgresBackend : public DriverBackend {
 public:
     explicit PostgresBackend(QString conninfo)
         : conninfo_(std::move(conninfo)) {}
+    TestDriver driver() const override { return TestDriver::Postgres; }
     QString name() const override { return QStringLiteral("PostgreSQL"); }
     QString driverName() const override { return QStringLiteral("POSTGRES"); }
     dbe::ParamList params() const override {
@@ -49,9 +51,13 @@ private:
 
 std::vector<std::shared_ptr<DriverBackend>> driverBackends() {
     static const std::vector<std::shared_ptr<DriverBackend>> backends = [] {
-        std::vector<std::shared_ptr<DriverBackend>> list{std::make_shared<SqliteBackend>()};
-        if (const std::optional<QString> conninfo = postgresConninfo())
-            list.push_back(std::make_shared<PostgresBackend>(*conninfo));
+        std::vector<std::shared_ptr<DriverBackend>> list;
+        for (const TestDriver driver : testDrivers()) {
+            if (driver == TestDriver::Sqlite)
+                list.push_back(std::make_shared<SqliteBackend>());
+            else
+                list.push_back(std::make_shared<PostgresBackend>(postgresConninfo().value_or("")));
+        }
         return list;
     }();
     return backends;
