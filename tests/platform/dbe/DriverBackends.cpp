@@ -13,8 +13,6 @@ namespace {
 class SqliteBackend : public DriverBackend {
 public:
     TestDriver driver() const override { return TestDriver::Sqlite; }
-    QString name() const override { return QStringLiteral("SQLite"); }
-    QString driverName() const override { return QStringLiteral("SQLITE"); }
     dbe::ParamList params() const override {
         return dbe::ParamList({QStringLiteral("DATABASE=") + dir_.filePath(QStringLiteral("t.db")),
                                QStringLiteral("CREATE=TRUE")});
@@ -33,8 +31,6 @@ public:
     explicit PostgresBackend(QString conninfo)
         : conninfo_(std::move(conninfo)) {}
     TestDriver driver() const override { return TestDriver::Postgres; }
-    QString name() const override { return QStringLiteral("PostgreSQL"); }
-    QString driverName() const override { return QStringLiteral("POSTGRES"); }
     dbe::ParamList params() const override {
         return dbe::ParamList({QStringLiteral("CONNINFO=") + conninfo_});
     }

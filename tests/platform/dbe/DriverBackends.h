@@ -17,8 +17,8 @@ class DriverBackend {
 public:
     virtual ~DriverBackend() = default;
     virtual TestDriver driver() const = 0;
-    virtual QString name() const = 0;       // test label
-    virtual QString driverName() const = 0; // engine driver
+    QString name() const { return QString::fromStdString(driverLabel(driver())); } // test label
+    QString driverName() const { return engineDriverName(driver()); }
     virtual dbe::ParamList params() const = 0;
     // Column types of the typed round trip: integer, number, text, date, timestamp, binary.
     virtual QStringList typedColumns() const = 0;
