@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <kavro/sqlite_server/SqliteServer.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 using kavro::test::KavroTestDatabase;
 using kavro::test::scalar;
@@ -364,23 +363,18 @@ TEST(CreateDatabaseTest, TheFolderAndFilesAreTheOwnersAlone) {
     kavro::test::TempDir dir;
     const QString folder = dir.filePath(QStringLiteral("novo/banco"));
     kavro::sqlite_server::createDatabase(folder, {QStringLiteral("senha"), false});
-    const auto mode = [](const QString& path) {
-        struct stat info {};
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777)
-                                                                       : -1;
-    };
-    EXPECT_EQ(mode(folder), 0700);
+    EXPECT_EQ(kavro::test::fileMode(folder), 0700);
     const QStringList files =
         QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     EXPECT_EQ(files, (QStringList{"kavro.db", "kavro_fin.db", "kavro_fis.db", "kavro_ger.db"}));
     for (const QString& file : files)
-        EXPECT_EQ(mode(QDir(folder).filePath(file)), 0600) << file.toStdString();
+        EXPECT_EQ(kavro::test::fileMode(QDir(folder).filePath(file)), 0600) << file.toStdString();
 
     // Moved into a new folder, the database stays private.
     const QString moved = dir.filePath(QStringLiteral("movido"));
     kavro::sqlite_server::moveDatabase(folder, moved);
-    EXPECT_EQ(mode(moved), 0700);
-    EXPECT_EQ(mode(kavro::sqlite_server::mainFile(moved)), 0600);
+    EXPECT_EQ(kavro::test::fileMode(moved), 0700);
+    EXPECT_EQ(kavro::test::fileMode(kavro::sqlite_server::mainFile(moved)), 0600);
 }
 
 TEST(ConnectionSetupTest, LeavesOtherSqliteFilesAlone) {

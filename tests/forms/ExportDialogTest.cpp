@@ -163,11 +163,7 @@ TEST_F(ExportDialogTest, APdfGetsItsExtensionAndTheDialogStaysForAnotherExport) 
 
 TEST_F(ExportDialogTest, AnExistingPdfIsReplacedOnlyWhenTheUserSaysSo) {
     const QString pdf = dir.filePath(QStringLiteral("antigo.pdf"));
-    {
-        QFile old(pdf);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old pdf");
-    }
+    ASSERT_TRUE(kavro::test::writeFileBytes(pdf, "old pdf"));
     {
         MessageBoxAnswers refuse{{kNo}};
         save(QStringLiteral("PDF"), dir.filePath(QStringLiteral("antigo")));
@@ -187,11 +183,7 @@ TEST_F(ExportDialogTest, AnExistingPdfIsReplacedOnlyWhenTheUserSaysSo) {
 
 TEST_F(ExportDialogTest, AnExistingSpreadsheetIsReplacedWithoutAQuestion) {
     const QString sheet = dir.filePath(QStringLiteral("planilha.xlsx"));
-    {
-        QFile old(sheet);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old sheet");
-    }
+    ASSERT_TRUE(kavro::test::writeFileBytes(sheet, "old sheet"));
     MessageBoxAnswers answers{{kNo}};
     save(QStringLiteral("Excel"), sheet);
     ASSERT_EQ(answers.shown().size(), 1);

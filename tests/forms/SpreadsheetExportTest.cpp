@@ -227,11 +227,7 @@ TEST_F(SpreadsheetExportTest, WritingLikeASpreadsheetApplicationGuessesTypesFrom
 
 TEST_F(SpreadsheetExportTest, WritingLikeASpreadsheetApplicationAsksBeforeReplacing) {
     const QString path = dir.filePath(QStringLiteral("existente.xlsx"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old contents");
-    }
+    ASSERT_TRUE(kavro::test::writeFileBytes(path, "old contents"));
     {
         MessageBoxAnswers refuse{{kNo}};
         exporter.exportar_excel(openRows(), path, 0);

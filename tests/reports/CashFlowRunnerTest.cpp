@@ -343,11 +343,7 @@ TEST_F(CashFlowRunnerTest, WritesTheLaidOutReportAsAWorkbook) {
 
     // A write that fails half-way: the process may not grow a file past 4 KiB, as on a full disk.
     QFile::remove(xlsx);
-    {
-        QFile old(xlsx);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("anterior");
-    }
+    ASSERT_TRUE(kavro::test::writeFileBytes(xlsx, "anterior"));
     const Outcome limited = run(
         arguments({QStringLiteral("--output"), QStringLiteral("--xlsx-report"), xlsx}), 8 * 1024);
     EXPECT_EQ(limited.exitCode, 1);

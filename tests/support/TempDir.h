@@ -19,5 +19,9 @@ private:
 
 // The bytes of a file, empty when it cannot be read.
 QByteArray fileBytes(const QString& path);
+// Writes a whole file, replacing what it held; whether that worked.
+bool writeFileBytes(const QString& path, const QByteArray& bytes);
+// A file's permission bits (st_mode & 0777), -1 when it cannot be read.
+int fileMode(const QString& path);
 
 } // namespace kavro::test

@@ -76,10 +76,7 @@ TEST_F(PdfDeviceTest, TargetsThatAreNoRegularFileAreRefusedBeforeTheRun) {
 TEST_F(PdfDeviceTest, ALinkedTargetIsReplacedThroughItsLink) {
     QDir(dir.path()).mkdir(QStringLiteral("arquivo"));
     const QString real = dir.filePath(QStringLiteral("arquivo/vendas.pdf"));
-    QFile old(real);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
+    ASSERT_TRUE(kavro::test::writeFileBytes(real, "old"));
     ASSERT_EQ(::symlink("arquivo/vendas.pdf", QFile::encodeName(target).constData()), 0);
 
     ASSERT_EQ(printTo(target), QString());
