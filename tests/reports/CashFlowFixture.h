@@ -5,9 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <ostream>
-#include <string>
-#include <vector>
 
 namespace dbe {
 class Database;

@@ -6,8 +6,11 @@
 #include "CashFlowDriverTest.h"
 #include "GoldenFile.h"
 #include "PageDump.h"
+#include "report/FontStyle.h"
 #include "report/Report.h"
 
+#include <QFont>
+#include <QFontInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +35,11 @@ const Format formats[] = {
 class CashFlowGoldenTest : public kavro::test::CashFlowRunTestBase {};
 
 TEST_P(CashFlowGoldenTest, EveryPageOfEachFormatIsAsItsGoldenFile) {
+    // The boxes of fitted texts follow the metrics of the font the report's Arial maps to:
+    // without it every such box would differ, so say so rather than show the diff.
+    const QString family = report::installedFamily(QStringLiteral("Arial"));
+    ASSERT_EQ(QFontInfo(QFont(family)).family(), family)
+        << "the font is missing: scripts/setup installs it (fonts-liberation)";
     for (const Format& f : formats) {
         SCOPED_TRACE(f.file);
         const CashFlowRun::Preparation prepared =
