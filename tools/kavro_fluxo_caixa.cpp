@@ -117,7 +117,7 @@ private:
 
 // The local company's text as the window's choice shows it; none when the code is not offered.
 std::optional<QString> localCompanyText(CashFlowRun& run, int code) {
-    run.dataSets().openEmpresaLocal();
+    run.dataSets().openLocalCompanies();
     dbe::Query& list = *run.dataSets().Q_EmpresaLocal;
     for (list.first(); !list.eof(); list.next()) {
         if (list.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger() == code)

@@ -300,7 +300,7 @@ void benchRelatorio(benchmark::State& state, const Backend& backend, int days) {
     const auto p = parameters(days);
     int rows = 0;
     for (auto _ : state) {
-        dataSets.openRelatorio(p);
+        dataSets.openMovements(p);
         rows = dataSets.Q_Relatorio->recordCount();
         dataSets.Q_Relatorio->close();
     }
@@ -338,7 +338,7 @@ void benchEveryFortnight(benchmark::State& state, const Backend& backend, int da
         dataSets.resolveCompanyFilter(QString()); // a new run
         lines = 0;
         for (int q = 0; q < CashFlowDataSets::fortnightCount(p); ++q) {
-            dataSets.openSaldos(p, q);
+            dataSets.openBalances(p, q);
             lines += dataSets.Q_SaldoFinal->recordCount();
         }
     }

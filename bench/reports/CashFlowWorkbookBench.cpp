@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         movements.first();
         const Measure balances = measure(repeat, [&] {
             for (const int q : fortnights)
-                run.dataSets().openSaldos(run.boundParameters(), q);
+                run.dataSets().openBalances(run.boundParameters(), q);
         });
         const Measure pdfTime = measure(repeat, [&] { run.writePdf(pdf); });
         const Measure bookTime = measure(repeat, [&] { exportCashFlowWorkbook(run, xlsx); });

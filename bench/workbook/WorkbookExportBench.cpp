@@ -7,8 +7,8 @@
 //
 //   workbook_export_bench [rows] [repeats]
 
+#include "base/OleDate.h"
 #include "dbe/Database.h"
-#include "dbe/OleDate.h"
 #include "dbe/Query.h"
 #include "forms/U_ExportarExcel.h"
 
@@ -121,7 +121,7 @@ void writeDirectly(dbe::Query& query, const QString& path) {
             case dbe::FieldType::DateTime:
                 worksheet_write_number(
                     sheet, row, lxw_col_t(c),
-                    f.isNull() ? 0.0 : dbe::toOleDate(QDateTime(f.asDate(), QTime(0, 0))), date);
+                    f.isNull() ? 0.0 : base::toOleDate(QDateTime(f.asDate(), QTime(0, 0))), date);
                 break;
             default:
                 worksheet_write_string(sheet, row, lxw_col_t(c),

@@ -4,7 +4,7 @@
 #include "app/WaitCursor.h"
 #include "dbe/Query.h"
 #include "forms/OrderByClause.h"
-#include "forms/QueryTableModel.h"
+#include "ui/QueryTableModel.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -40,18 +40,18 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent)
 
 void TF_Consult_Form5::CliqueTitulo(QTableView* Grid, int Column) {
     const app::WaitCursor hourglass;
-    auto* model = Grid ? qobject_cast<forms::QueryTableModel*>(Grid->model()) : nullptr;
+    auto* model = Grid ? qobject_cast<ui::QueryTableModel*>(Grid->model()) : nullptr;
     if (!model || !model->query())
         throw std::logic_error("CliqueTitulo: the grid does not show a query");
     const QString field = model->fieldName(Column);
     if (field.isEmpty())
         return;
     dbe::Query& query = *model->query();
-    query.setSql(forms::sqlOrderedBy(query.sql(), field));
-    // The new statement closed the query: the grid must not show its old rows meanwhile.
-    model->refresh();
-    query.open();
-    model->refresh();
+    // The new statement closes the query: a failed opening leaves the grid empty, not stale.
+    model->change([&] {
+        query.setSql(forms::sqlOrderedBy(query.sql(), field));
+        query.open();
+    });
 }
 
 void TF_Consult_Form5::B_LocalizaClick(QObject*) {

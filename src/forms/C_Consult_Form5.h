@@ -20,7 +20,7 @@ public:
     forms::PrintDialog* PrintDialog1 = nullptr;
     forms::SpeedButton* B_Localiza = nullptr;
 
-    // Sorts the query behind `Grid` (a forms::QueryTableModel) by the field of `Column`: the
+    // Sorts the query behind `Grid` (a ui::QueryTableModel) by the field of `Column`: the
     // statement from its ORDER BY marker on is rewritten and the query runs again. A failure to
     // open propagates; the statement stays rewritten and the cursor is restored either way.
     virtual void CliqueTitulo(QTableView* Grid, int Column);

@@ -1,7 +1,7 @@
 #include "forms/InconsistencyReportLayout.h"
 
+#include "data/QueryPipeline.h"
 #include "report/GraphicElements.h"
-#include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/TextElements.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/DateFormat.h"
 #include "app/WaitCursor.h"
-#include "dbe/OleDate.h"
 #include "dbe/Query.h"
 #include "forms/ExportMessages.h"
+#include "forms/QueryRowsWriter.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -20,38 +20,6 @@ using app::MessageIcon;
 
 const QString kSheetName = QStringLiteral("Relatório");
 
-void check(const workbook::Status& status) {
-    if (!status)
-        throw SpreadsheetError(status);
-}
-
-QDateTime fieldDateTime(const dbe::Field& field) {
-    if (field.type() == dbe::FieldType::Date)
-        return QDateTime(field.asDate(), QTime(0, 0));
-    return field.asDateTime();
-}
-
-// A cell typed by the field's data type; a null number is 0 and a null date the date-time 0.
-void writeTypedCell(workbook::WorkbookWriter& out, int column, int row, const dbe::Field& field) {
-    switch (field.type()) {
-    case dbe::FieldType::Float:
-        check(out.writeFloat(0, column, row, field.asFloat()));
-        break;
-    case dbe::FieldType::Integer:
-        check(out.writeInteger(0, column, row, field.asInteger()));
-        break;
-    case dbe::FieldType::Date:
-    case dbe::FieldType::DateTime: {
-        const QDateTime value = field.isNull() ? QDateTime() : fieldDateTime(field);
-        check(out.writeDateTime(0, column, row, value.isValid() ? dbe::toOleDate(value) : 0.0));
-        break;
-    }
-    default:
-        check(out.writeText(0, column, row, field.displayText()));
-        break;
-    }
-}
-
 // A cell typed by its text, as a spreadsheet application types what is typed into it.
 void writeGuessedCell(workbook::Worksheet& sheet, int column, int row, const dbe::Field& field) {
     const QString text = field.displayText();
@@ -60,15 +28,15 @@ void writeGuessedCell(workbook::Worksheet& sheet, int column, int row, const dbe
     if (isNumber) {
         const bool numeric =
             field.type() == dbe::FieldType::Float || field.type() == dbe::FieldType::Integer;
-        check(sheet.writeFloat(column, row, numeric ? field.asFloat() : number));
+        sheet.writeFloat(column, row, numeric ? field.asFloat() : number);
         return;
     }
     const QDateTime date = app::textToDateTime(text);
     if (date.isValid()) {
-        check(sheet.writeDateTime(column, row, date));
+        sheet.writeDateTime(column, row, date);
         return;
     }
-    check(sheet.writeText(column, row, text));
+    sheet.writeText(column, row, text);
 }
 
 QString currentExceptionText() {
@@ -83,9 +51,6 @@ QString currentExceptionText() {
 
 } // namespace
 
-SpreadsheetError::SpreadsheetError(const workbook::Status& status)
-    : std::runtime_error(status.message().toStdString()) {}
-
 SpreadsheetExporter::SpreadsheetExporter(QWidget* window)
     : window_(window) {}
 
@@ -96,30 +61,15 @@ void SpreadsheetExporter::writeWorkbook(dbe::Query& query, const QString& path) 
     workbook::Worksheet& sheet = *XLS.worksheet(0);
     sheet.clear();
     XLS.setFileName(path);
-    check(XLS.addWorksheet());
-    check(XLS.renameWorksheet(0, kSheetName));
-
-    query.first();
-    const int fields = query.fieldCount();
-    std::vector<dbe::Field> columns;
-    columns.reserve(std::size_t(fields));
-    for (int c = 0; c < fields; ++c) {
-        columns.push_back(query.field(c));
-        check(sheet.writeText(c, 0, columns.back().name()));
-        check(sheet.ensureColumn(c));
-    }
-    // The records go straight into the file as they are read, so a large result costs no more
-    // memory than a small one; the component keeps the sheets and the header.
+    XLS.addWorksheet();
+    XLS.renameWorksheet(0, kSheetName);
+    for (int c = 0; c < query.fieldCount(); ++c)
+        sheet.ensureColumn(c);
+    // The component holds the sheets and their columns; the rows go straight into the file.
     workbook::WorkbookWriter out;
-    check(XLS.beginSave(path, out));
-    int row = 0;
-    while (!query.eof()) {
-        ++row;
-        for (int c = 0; c < fields; ++c)
-            writeTypedCell(out, c, row, columns[std::size_t(c)]);
-        query.next();
-    }
-    check(out.close());
+    XLS.beginSave(path, out);
+    forms::writeQueryRows(query, out, 0, forms::CellRules::AsShown);
+    out.close();
 }
 
 void SpreadsheetExporter::exportar_excel2(dbe::Query& Q_Registro, const QString& caminho) {
@@ -160,20 +110,20 @@ void SpreadsheetExporter::exportar_excel(dbe::Query& Q_Registro, const QString& 
                 if (record == 1) {
                     const int nameLength = int(field.name().size());
                     if (sheet.columnWidth(c) < nameLength)
-                        check(sheet.setColumnWidth(c, std::min(nameLength + 3, 255)));
-                    check(sheet.writeText(c, 0, field.name()));
+                        sheet.setColumnWidth(c, std::min(nameLength + 3, 255));
+                    sheet.writeText(c, 0, field.name());
                 }
                 if (!field.isNull()) {
                     const int textLength = int(field.displayText().size());
                     if (sheet.columnWidth(c) < textLength)
-                        check(sheet.setColumnWidth(c, std::min(textLength + 10, 255)));
+                        sheet.setColumnWidth(c, std::min(textLength + 10, 255));
                 }
                 writeGuessedCell(sheet, c, record, field);
             }
             Q_Registro.next();
         }
     }
-    check(book.save(caminho));
+    book.save(caminho);
     exportMessage(MessageIcon::Information, QStringLiteral("Relatório exportado com sucesso"),
                   {MessageButton::Ok}, window_);
 }

@@ -26,7 +26,8 @@ public:
 
     // Writes the first NumeroTotalColunas fields (0: all) the way a spreadsheet application
     // types what it is given: numbers and dates recognised from the fields' texts, widths
-    // following the texts. Asks before replacing a file. Failures are raised.
+    // following the texts. Asks before replacing a file. Failures are raised
+    // (workbook::WorkbookError).
     void exportar_excel(dbe::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
 
     // Opens the file in the desktop's spreadsheet application, else in LibreOffice, else warns.
@@ -44,10 +45,4 @@ private:
 
     QPointer<QWidget> window_;
     std::shared_ptr<SpreadsheetOpener> opener_ = desktopSpreadsheetOpener();
-};
-
-// The text of a failed workbook operation, raised as an exception.
-class SpreadsheetError : public std::runtime_error {
-public:
-    explicit SpreadsheetError(const workbook::Status& status);
 };

@@ -8,10 +8,10 @@
 #include "forms/FormLifecycle.h"
 #include "forms/FormStyle.h"
 #include "forms/InconsistencyReportWindow.h"
-#include "forms/QueryTableModel.h"
 #include "report/NumberFormat.h"
 #include "report/Report.h"
 #include "report/TextElements.h"
+#include "ui/QueryTableModel.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -84,7 +84,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Q_Inconsistencia = new dbe::Query(data::libraryAlias, this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
     Q_Inconsistencia->setSql(kStatement);
-    DS_Inconsistencia = new forms::QueryTableModel(Q_Inconsistencia, this);
+    DS_Inconsistencia = new ui::QueryTableModel(Q_Inconsistencia, this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
 
     report_ = buildInconsistencyReport(*Q_Inconsistencia);

@@ -11,7 +11,7 @@ class QTableView;
 namespace dbe {
 class Query;
 }
-namespace forms {
+namespace ui {
 class QueryTableModel;
 }
 namespace report {
@@ -29,7 +29,7 @@ public:
     explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);
     ~TF_ProcessarContabilizacaoInconsistencia() override;
 
-    forms::QueryTableModel* DS_Inconsistencia = nullptr;
+    ui::QueryTableModel* DS_Inconsistencia = nullptr;
     dbe::Query* Q_Inconsistencia = nullptr;
     forms::ToolDivider* ToolButton1 = nullptr;
     forms::SpeedButton* B_Imprime = nullptr;

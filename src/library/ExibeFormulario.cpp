@@ -1,8 +1,8 @@
 #include "library/ExibeFormulario.h"
 
 #include "app/MessageBox.h"
+#include "base/OleDate.h"
 #include "data/U_Datamodule_Library.h"
-#include "dbe/OleDate.h"
 
 #include <QDateTime>
 #include <memory>
@@ -10,8 +10,8 @@
 namespace library {
 
 Clocks systemClocks() {
-    return {[] { return dbe::toOleDate(DataServidor()); },
-            [] { return dbe::toOleDate(QDateTime::currentDateTime()); }};
+    return {[] { return base::toOleDate(DataServidor()); },
+            [] { return base::toOleDate(QDateTime::currentDateTime()); }};
 }
 
 } // namespace library

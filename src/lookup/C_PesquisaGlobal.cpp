@@ -1,15 +1,14 @@
 #include "C_PesquisaGlobal.h"
 
+#include "LookupGridModel.h"
 #include "LookupSql.h"
 #include "LookupWidgets.h"
 #include "MenuKeyRouter.h"
-#include "QueryTableModel.h"
 #include "QueryValues.h"
 #include "app/Application.h"
 #include "app/MessageBox.h"
 #include "app/SilentAbort.h"
 #include "app/WaitCursor.h"
-#include "data/SqlDialect.h"
 #include "dbe/Query.h"
 
 #include <QGuiApplication>
@@ -40,25 +39,23 @@ void makeBoldNavy(QToolButton* button) {
 } // namespace
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
-    : QDialog(parent) {
+    : LookupDialog(QStringLiteral("&Pesquisar"), parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
     resize(426, 336);
+    styleToolbar();
+    buildSearchPanel();
+    Pesquisar2 = PopupMenu2->addAction(QStringLiteral("&Localizar"));
+    Pesquisar2->setShortcut(Qt::Key_Return);
+    routeKeys();
+    connectSearchHandlers();
+}
 
-    Query = new dbe::Query(data::libraryAlias, this);
-    Query->setObjectName(QStringLiteral("Query"));
-    DataSource1 = new lookup::QueryTableModel(*Query, this);
-
-    QWidget* toolbar = lookup::makeToolbar(this, 37);
-    B_OK = lookup::makeSpeedButton(toolbar, QStringLiteral("&OK"));
-    B_Cancela = lookup::makeSpeedButton(toolbar, QStringLiteral("&Cancela"));
+void TF_PesquisaGlobal::styleToolbar() {
     makeBoldNavy(B_OK);
     makeBoldNavy(B_Cancela);
-    toolbar->layout()->addWidget(B_OK);
-    toolbar->layout()->addWidget(B_Cancela);
-    static_cast<QHBoxLayout*>(toolbar->layout())->addStretch();
+}
 
-    Panel1 = new QWidget(this);
+void TF_PesquisaGlobal::buildSearchPanel() {
     Panel1->setFixedHeight(62);
     Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
     RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
@@ -86,46 +83,20 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     panelLayout->setSpacing(2);
     panelLayout->addLayout(modes);
     panelLayout->addLayout(word);
+    // The grid was made first; the keyboard still goes from the search panel to the grid.
+    setTabOrder(Word_Search, DBGrid1);
+}
 
-    DBGrid1 = lookup::makeGrid(this, DataSource1);
+void TF_PesquisaGlobal::routeKeys() {
+    keys()->addMenu(DBGrid1, PopupMenu1);
+    keys()->addMenu(Panel1, PopupMenu2);
+    keys()->watch();
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(toolbar);
-    layout->addWidget(Panel1);
-    layout->addWidget(DBGrid1, 1);
-
-    PopupMenu1 = new QMenu(this);
-    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Pesquisar"));
-    Pesquisar1->setShortcut(Qt::Key_F3);
-    N1 = PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
-    OK1->setShortcut(Qt::Key_Return);
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
-    Cancela1->setShortcut(Qt::Key_Escape);
-    PopupMenu2 = new QMenu(this);
-    Pesquisar2 = PopupMenu2->addAction(QStringLiteral("&Localizar"));
-    Pesquisar2->setShortcut(Qt::Key_Return);
-
-    auto* keys = new lookup::MenuKeyRouter(this);
-    keys->addMenu(DBGrid1, PopupMenu1);
-    keys->addMenu(Panel1, PopupMenu2);
-    keys->watch();
-
-    const auto on = [this](auto handler) {
-        return app::guarded(this, [this, handler] { (this->*handler)(); });
-    };
-    connect(B_Pesquisa, &QToolButton::clicked, this, on(&TF_PesquisaGlobal::B_PesquisaClick));
-    connect(B_OK, &QToolButton::clicked, this, on(&TF_PesquisaGlobal::B_OKClick));
-    connect(B_Cancela, &QToolButton::clicked, this, on(&TF_PesquisaGlobal::B_CancelaClick));
-    connect(DBGrid1, &QTableView::doubleClicked, this, on(&TF_PesquisaGlobal::DBGrid1DblClick));
-    connect(Pesquisar1, &QAction::triggered, this, on(&TF_PesquisaGlobal::Pesquisar1Click));
-    connect(OK1, &QAction::triggered, this, on(&TF_PesquisaGlobal::OK1Click));
-    connect(Cancela1, &QAction::triggered, this, on(&TF_PesquisaGlobal::Cancela1Click));
-    connect(Pesquisar2, &QAction::triggered, this, on(&TF_PesquisaGlobal::Pesquisar2Click));
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            app::guarded(this, [this](int column) { DBGrid1TitleClick(column); }));
+void TF_PesquisaGlobal::connectSearchHandlers() {
+    onSignal(B_Pesquisa, &QToolButton::clicked, &TF_PesquisaGlobal::B_PesquisaClick);
+    onSignal(Pesquisar1, &QAction::triggered, &TF_PesquisaGlobal::Pesquisar1Click);
+    onSignal(Pesquisar2, &QAction::triggered, &TF_PesquisaGlobal::Pesquisar2Click);
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
@@ -198,28 +169,8 @@ void TF_PesquisaGlobal::B_PesquisaClick() {
     reopenQuery();
 }
 
-void TF_PesquisaGlobal::B_OKClick() {
-    done(QDialog::Accepted);
-}
-
-void TF_PesquisaGlobal::B_CancelaClick() {
-    done(QDialog::Rejected);
-}
-
-void TF_PesquisaGlobal::DBGrid1DblClick() {
-    B_OKClick();
-}
-
 void TF_PesquisaGlobal::Pesquisar1Click() {
     B_PesquisaClick();
-}
-
-void TF_PesquisaGlobal::OK1Click() {
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal::Cancela1Click() {
-    B_CancelaClick();
 }
 
 void TF_PesquisaGlobal::Pesquisar2Click() {
@@ -233,10 +184,10 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
 
 void OrdenaGridPorColuna(QTableView& grid, int column) {
     app::WaitCursor wait;
-    auto* model = qobject_cast<lookup::QueryTableModel*>(grid.model());
+    auto* model = qobject_cast<lookup::LookupGridModel*>(grid.model());
     if (!model)
         return;
-    dbe::Query& query = model->query();
+    dbe::Query& query = *model->query();
     const int field = model->fieldOfColumn(column);
     if (!query.isActive() || field < 0 || field >= query.fieldCount())
         return;

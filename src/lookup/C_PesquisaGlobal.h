@@ -1,23 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "LookupDialog.h"
+
 #include <QVariant>
 #include <QVariantList>
 
-class QAction;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QRadioButton;
-class QTableView;
-class QToolButton;
-
-namespace dbe {
-class Query;
-}
-namespace lookup {
-class QueryTableModel;
-}
 
 // The basic lookup dialog. The caller puts a finished statement into `Query`, names the column
 // to return in `ResultField` (1-based) and says whether the statement takes the search word
@@ -25,7 +15,7 @@ class QueryTableModel;
 // that column of the accepted row, or Null when the user cancelled. The bound word is a LIKE
 // pattern whose typed backslash, % and _ are escaped with a backslash, so the statement compares
 // it with `LIKE :WordSearch ESCAPE '\'` (the same on every database server).
-class TF_PesquisaGlobal : public QDialog {
+class TF_PesquisaGlobal : public lookup::LookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
@@ -38,41 +28,29 @@ public:
     int ResultField = 1;
     bool WordSearch = false;
 
-    dbe::Query* Query = nullptr;
-    lookup::QueryTableModel* DataSource1 = nullptr;
-    QTableView* DBGrid1 = nullptr;
-    QWidget* Panel1 = nullptr;
     QLabel* Label1 = nullptr;
-    QRadioButton* RadioButton1 = nullptr;
-    QRadioButton* RadioButton2 = nullptr;
-    QRadioButton* RadioButton3 = nullptr;
+    QRadioButton* RadioButton1 = nullptr; // Conteúdo
+    QRadioButton* RadioButton2 = nullptr; // Iniciado por
+    QRadioButton* RadioButton3 = nullptr; // Finalizado por
     QLineEdit* Word_Search = nullptr;
     QToolButton* B_Pesquisa = nullptr;
-    QToolButton* B_OK = nullptr;
-    QToolButton* B_Cancela = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Pesquisar1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* OK1 = nullptr;
-    QAction* Cancela1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* Pesquisar2 = nullptr;
+    QAction* Pesquisar2 = nullptr; // the search box's menu item
 
     void FormShow();
     void B_PesquisaClick();
-    void B_OKClick();
-    void B_CancelaClick();
-    void DBGrid1DblClick();
     void Pesquisar1Click();
-    void OK1Click();
-    void Cancela1Click();
     void Pesquisar2Click();
-    void DBGrid1TitleClick(int column);
+    // Sorts by the clicked column.
+    void DBGrid1TitleClick(int column) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void styleToolbar();
+    void buildSearchPanel();
+    void routeKeys();
+    void connectSearchHandlers();
     void bindSearchValue();
     void reopenQuery();
 

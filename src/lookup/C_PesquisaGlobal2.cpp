@@ -1,8 +1,9 @@
 #include "C_PesquisaGlobal2.h"
 
+#include "LookupGridModel.h"
+#include "LookupSql.h"
 #include "LookupWidgets.h"
 #include "MenuKeyRouter.h"
-#include "QueryTableModel.h"
 #include "QueryValues.h"
 #include "app/Application.h"
 #include "app/WaitCursor.h"
@@ -18,12 +19,19 @@
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
+namespace {
+
+// This dialog offers "Contendo" first.
+QStringList containingFirst() {
+    QStringList operators = lookup::operatorItems();
+    operators.move(operators.indexOf(QStringLiteral("Contendo")), 0);
+    return operators;
+}
+
+} // namespace
+
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
-    : PredicateLookupDialog({QStringLiteral("Contendo"), QStringLiteral("Iniciado"),
-                             QStringLiteral("Finalizado"), QStringLiteral("="), QStringLiteral("<"),
-                             QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
-                             QStringLiteral("<>")},
-                            QStringLiteral("&Pesquisar"), parent) {
+    : PredicateLookupDialog(containingFirst(), QStringLiteral("&Pesquisar"), parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     resize(705, 440);
 
@@ -35,12 +43,9 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     keys()->addMenu(Panel1, PopupMenu2);
     keys()->watch();
 
-    connect(B_Pesquisa, &QToolButton::clicked, this,
-            app::guarded(this, [this] { B_PesquisaClick(); }));
-    connect(Localizar1, &QAction::triggered, this,
-            app::guarded(this, [this] { Localizar1Click(); }));
-    connect(Pesquisar1, &QAction::triggered, this,
-            app::guarded(this, [this] { Pesquisar1Click(); }));
+    onSignal(B_Pesquisa, &QToolButton::clicked, &TF_PesquisaGlobal2::B_PesquisaClick);
+    onSignal(Localizar1, &QAction::triggered, &TF_PesquisaGlobal2::Localizar1Click);
+    onSignal(Pesquisar1, &QAction::triggered, &TF_PesquisaGlobal2::Pesquisar1Click);
 }
 
 QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField,

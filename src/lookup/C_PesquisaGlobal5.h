@@ -1,12 +1,12 @@
 #pragma once
 
+#include "LocatingLookupDialog.h"
 #include "LookupStyle.h"
-#include "PredicateLookupDialog.h"
 
 // The lookup dialog of the report windows: the user picks a column, an operator, a case mode
 // and a value; a search that finds one row accepts it at once. A column named ROWID is carried
 // but neither shown nor offered for searching.
-class TF_PesquisaGlobal5 : public lookup::PredicateLookupDialog {
+class TF_PesquisaGlobal5 : public lookup::LocatingLookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
@@ -16,21 +16,15 @@ public:
     QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                   pgStyle Style, const QString& OrderField);
 
-    // 1 while the search panel is offered.
-    int Tag = 0;
-
-    QToolButton* B_Localiza = nullptr;
-
-    void FormShow();
-    void B_LocalizaClick();
-    void Word_SearchChange();
-    void Localizar1Click();
-    void Pesquisar1Click();
     void QueryAfterOpen();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void afterOpen() override;
+
+private:
+    void offerSearchPanel(int DefaultField, int DefaultOperator);
+    void hideSearchPanel();
 };
 
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;

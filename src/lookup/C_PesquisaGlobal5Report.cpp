@@ -1,16 +1,13 @@
 #include "C_PesquisaGlobal5Report.h"
 
-#include "LookupSearch.h"
-#include "LookupSql.h"
+#include "LookupGridModel.h"
 #include "LookupWidgets.h"
 #include "MenuKeyRouter.h"
-#include "QueryTableModel.h"
 #include "QueryValues.h"
 #include "app/Application.h"
 #include "app/MessageBox.h"
 #include "app/SilentAbort.h"
 #include "app/WaitCursor.h"
-#include "data/SqlDialect.h"
 #include "data/StatementMarkers.h"
 #include "dbe/Query.h"
 
@@ -21,8 +18,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QMenu>
-#include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,60 +49,13 @@ QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-    : QDialog(parent) {
+    : LocatingLookupDialog(parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
     resize(526, 380);
-
-    Query = new dbe::Query(data::libraryAlias, this);
-    Query->setObjectName(QStringLiteral("Query"));
-    DataSource1 = new lookup::QueryTableModel(*Query, this);
+    cxGrid1DBTableView1 = DBGrid1;
+    N1->setVisible(false); // this window's menu goes from the search straight to OK
     DataSource1->setRowTextColor([this](int r) { return rowTextColor(r); });
 
-    QWidget* toolbar = lookup::makeToolbar(this, 37);
-    B_OK = lookup::makeSpeedButton(toolbar, QStringLiteral("&OK"));
-    B_Cancela = lookup::makeSpeedButton(toolbar, QStringLiteral("&Cancela"));
-    B_Localiza = lookup::makeSpeedButton(toolbar, QStringLiteral("&Localizar"));
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
-    auto* toolbarRow = static_cast<QHBoxLayout*>(toolbar->layout());
-    toolbarRow->addWidget(B_OK);
-    toolbarRow->addWidget(B_Cancela);
-    toolbarRow->addWidget(B_Localiza);
-    toolbarRow->addStretch();
-
-    Panel1 = new QWidget(this);
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setMinimumWidth(140);
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->addItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                         QStringLiteral("Contendo"), QStringLiteral("="), QStringLiteral("<"),
-                         QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
-                         QStringLiteral("<>")});
-    Word_Search = new QLineEdit(Panel1);
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"));
-    RadioMaiuscula->setChecked(true);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"));
-    chkAtivos = new QCheckBox(QStringLiteral("Ativos"));
-    chkAtivos->setChecked(true);
-    chkInativos = new QCheckBox(QStringLiteral("Inativos"));
-    pnlAtivo = row(Panel1, {chkAtivos, chkInativos});
-    auto* searchRow = new QHBoxLayout;
-    searchRow->addWidget(ComboBox1);
-    searchRow->addWidget(ComboBox2);
-    searchRow->addWidget(Word_Search, 1);
-    auto* optionsRow = new QHBoxLayout;
-    optionsRow->addWidget(row(Panel1, {RadioMaiuscula, RadioMinuscula, RadioIdentico}));
-    optionsRow->addStretch();
-    optionsRow->addWidget(pnlAtivo);
-    auto* panelLayout = new QVBoxLayout(Panel1);
-    panelLayout->setContentsMargins(6, 4, 6, 4);
-    panelLayout->setSpacing(2);
-    panelLayout->addLayout(searchRow);
-    panelLayout->addLayout(optionsRow);
-
-    cxGrid1DBTableView1 = lookup::makeGrid(this, DataSource1);
     QPalette selection = cxGrid1DBTableView1->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         selection.setColor(group, QPalette::Highlight, QColor(10, 36, 106));
@@ -115,6 +63,25 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     }
     cxGrid1DBTableView1->setPalette(selection);
 
+    buildSituationPanel();
+    buildMultipleSelectionPanel();
+    keys()->watch();
+    connectHandlers();
+    LimpaParametros();
+}
+
+TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
+
+void TF_PesquisaGlobal5Report::buildSituationPanel() {
+    chkAtivos = new QCheckBox(QStringLiteral("Ativos"));
+    chkAtivos->setChecked(true);
+    chkInativos = new QCheckBox(QStringLiteral("Inativos"));
+    pnlAtivo = row(Panel1, {chkAtivos, chkInativos});
+    caseRow()->addWidget(pnlAtivo);
+    setTabOrder(chkInativos, cxGrid1DBTableView1);
+}
+
+void TF_PesquisaGlobal5Report::buildMultipleSelectionPanel() {
     b_SelecionarTodos = lookup::makeSpeedButton(nullptr, QStringLiteral("Selecionar Todos"));
     b_SelecionarTodos->setToolTip(QStringLiteral("Selecionar Todos"));
     b_DesmarcarTodos = lookup::makeSpeedButton(nullptr, QStringLiteral("Desmarcar Todos"));
@@ -123,54 +90,19 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     b_InverterSelecao->setToolTip(QStringLiteral("Inverter Seleção"));
     pnlMultiplasSelecao = row(this, {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao});
     pnlMultiplasSelecao->layout()->setContentsMargins(4, 2, 4, 2);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(toolbar);
-    layout->addWidget(Panel1);
-    layout->addWidget(cxGrid1DBTableView1, 1);
-    layout->addWidget(pnlMultiplasSelecao);
-
-    PopupMenu1 = new QMenu(this);
-    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
-    Pesquisar1->setShortcut(Qt::Key_F3);
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
-    OK1->setShortcut(Qt::Key_Return);
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
-    Cancela1->setShortcut(Qt::Key_Escape);
-    PopupMenu2 = new QMenu(this);
-    Localizar1 = PopupMenu2->addAction(QStringLiteral("Localizar"));
-    Localizar1->setShortcut(Qt::Key_Return);
-    auto* keys = new lookup::MenuKeyRouter(this);
-    keys->addMenu(this, PopupMenu1);
-    keys->addMenu(Word_Search, PopupMenu2);
-    keys->watch();
-
-    const auto on = [this](void (TF_PesquisaGlobal5Report::*method)()) {
-        return app::guarded(this, [this, method] { (this->*method)(); });
-    };
-    using Self = TF_PesquisaGlobal5Report;
-    connect(B_OK, &QToolButton::clicked, this, on(&Self::B_OKClick));
-    connect(B_Cancela, &QToolButton::clicked, this, on(&Self::B_CancelaClick));
-    connect(B_Localiza, &QToolButton::clicked, this, on(&Self::B_LocalizaClick));
-    connect(chkAtivos, &QCheckBox::clicked, this, on(&Self::chkAtivosClick));
-    connect(chkInativos, &QCheckBox::clicked, this, on(&Self::chkInativosClick));
-    connect(Word_Search, &QLineEdit::textChanged, this, on(&Self::Word_SearchChange));
-    connect(Localizar1, &QAction::triggered, this, on(&Self::Localizar1Click));
-    connect(Pesquisar1, &QAction::triggered, this, on(&Self::Pesquisar1Click));
-    connect(OK1, &QAction::triggered, this, on(&Self::OK1Click));
-    connect(Cancela1, &QAction::triggered, this, on(&Self::Cancela1Click));
-    connect(cxGrid1DBTableView1, &QTableView::doubleClicked, this,
-            on(&Self::cxGrid1DBTableView1DblClick));
-    connect(b_SelecionarTodos, &QToolButton::clicked, this, on(&Self::b_SelecionarTodosClick));
-    connect(b_DesmarcarTodos, &QToolButton::clicked, this, on(&Self::b_DesmarcarTodosClick));
-    connect(b_InverterSelecao, &QToolButton::clicked, this, on(&Self::b_InverterSelecaoClick));
-
-    LimpaParametros();
+    windowLayout()->addWidget(pnlMultiplasSelecao);
 }
 
-TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
+void TF_PesquisaGlobal5Report::connectHandlers() {
+    onSignal(chkAtivos, &QCheckBox::clicked, &TF_PesquisaGlobal5Report::chkAtivosClick);
+    onSignal(chkInativos, &QCheckBox::clicked, &TF_PesquisaGlobal5Report::chkInativosClick);
+    onSignal(b_SelecionarTodos, &QToolButton::clicked,
+             &TF_PesquisaGlobal5Report::b_SelecionarTodosClick);
+    onSignal(b_DesmarcarTodos, &QToolButton::clicked,
+             &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick);
+    onSignal(b_InverterSelecao, &QToolButton::clicked,
+             &TF_PesquisaGlobal5Report::b_InverterSelecaoClick);
+}
 
 void TF_PesquisaGlobal5Report::LimpaParametros() {
     parametrosPesquisa = TParametrosPesquisa{};
@@ -180,87 +112,11 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open() {
     std::unique_ptr<QStringList> result;
     try {
         const lookup::CloseOnExit closeQuery(*DataSource1);
-        TParametrosPesquisa& p = parametrosPesquisa;
-        const bool multi = p.utilizaMultiplasSelecao;
-        pnlMultiplasSelecao->setHidden(!multi);
-
-        if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(QStringLiteral("ATIVO")))
-            p.nomeCampoAtivo = QStringLiteral("ATIVO");
-        pnlAtivo->setHidden(p.nomeCampoAtivo.isEmpty());
-        activeField_ = p.nomeCampoAtivo;
-
-        MontaConsultaBase();
-        B_Localiza->show();
-        Panel1->show();
-        Pesquisar1->setEnabled(true);
-
-        ComboBox1->clear();
-        int activePosition = -1;
-        int selPosition = -1;
-        std::vector<int> columns(size_t(viewColumns), -1);
-        for (int i = 0; i < Query->fieldCount(); ++i) {
-            const QString name = Query->field(i).name();
-            ComboBox1->addItem(name);
-            if (!p.nomeCampoAtivo.isEmpty() && name.toUpper() == p.nomeCampoAtivo) {
-                activePosition = i;
-                activeField_ = name;
-            }
-            if (multi && name.toUpper() == selName)
-                selPosition = i;
-            const int column = multi ? i : i + 1;
-            if (column >= viewColumns) {
-                qCWarning(lookupLog, "A lookup statement has %d columns; the grid holds %d",
-                          Query->fieldCount(), multi ? viewColumns : viewColumns - 1);
-                throw std::length_error("more columns than the lookup grid holds");
-            }
-            columns[size_t(column)] = i;
-        }
-        if (activePosition >= 0)
-            ComboBox1->removeItem(activePosition);
-        const int n = ComboBox1->count();
-        visibleColumns_ = multi ? n : n + 1;
-        bestFit_ = n > 3;
-        if (selPosition >= 0)
-            ComboBox1->removeItem(selPosition -
-                                  (activePosition >= 0 && activePosition < selPosition ? 1 : 0));
-        ComboBox1->setCurrentIndex(p.DefaultField.toInt() - 1);
-        ComboBox2->setCurrentIndex(p.DefaultOperator.toInt() - 1);
-        Tag = 1;
-
-        DataSource1->setColumnMap(columns);
-        DataSource1->setCheckField(multi ? 0 : -1);
-        DataSource1->setColumnTitle(grdColunSelecionado, QStringLiteral(""));
-        applyColumnLayout();
-
-        showFailure_ = nullptr;
-        const int modalResult = exec();
-        if (showFailure_)
-            std::rethrow_exception(std::exchange(showFailure_, nullptr));
-
-        if (modalResult == QDialog::Accepted) {
-            auto list = std::make_unique<QStringList>();
-            const int resultField = p.ResultField.toInt();
-            if (multi) {
-                const int sel = selField();
-                if (Query->recordCount() == 1) {
-                    Query->first();
-                    lookup::currentValue(*Query, resultField); // a field outside the list fails
-                    list->append(Query->field(resultField).asString());
-                } else {
-                    for (bool more = Query->first(); more; more = Query->next()) {
-                        if (Query->field(sel).asString() == QStringLiteral("1")) {
-                            lookup::currentValue(*Query, resultField);
-                            list->append(Query->field(resultField).asString());
-                        }
-                    }
-                }
-            } else {
-                lookup::takeGridRow(*cxGrid1DBTableView1);
-                lookup::currentValue(*Query, resultField - 1);
-                list->append(Query->isEmpty() ? QString()
-                                              : Query->field(resultField - 1).asString());
-            }
-            result = std::move(list);
+        const bool multi = parametrosPesquisa.utilizaMultiplasSelecao;
+        prepareSearch();
+        bindViewColumns(multi);
+        if (runModal() == QDialog::Accepted) {
+            result = chosenCodes(multi);
             LimpaParametros();
         }
     } catch (const std::exception& e) {
@@ -270,6 +126,103 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open() {
         LimpaParametros();
     }
     return result;
+}
+
+// The panels this call's parameters ask for, and the caller's rows.
+void TF_PesquisaGlobal5Report::prepareSearch() {
+    TParametrosPesquisa& p = parametrosPesquisa;
+    pnlMultiplasSelecao->setHidden(!p.utilizaMultiplasSelecao);
+    if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(QStringLiteral("ATIVO")))
+        p.nomeCampoAtivo = QStringLiteral("ATIVO");
+    pnlAtivo->setHidden(p.nomeCampoAtivo.isEmpty());
+    activeField_ = p.nomeCampoAtivo;
+
+    MontaConsultaBase();
+    B_Localiza->show();
+    Panel1->show();
+    Pesquisar1->setEnabled(true);
+}
+
+// View column i (multi-selection, SEL being the check column) or i + 1 shows field i; the
+// active flag and SEL are not offered for searching.
+void TF_PesquisaGlobal5Report::bindViewColumns(bool multi) {
+    fillColumnChooser();
+    int activePosition = -1;
+    int selPosition = -1;
+    std::vector<int> columns(size_t(viewColumns), -1);
+    for (int i = 0; i < Query->fieldCount(); ++i) {
+        const QString name = Query->field(i).name();
+        if (!parametrosPesquisa.nomeCampoAtivo.isEmpty() &&
+            name.toUpper() == parametrosPesquisa.nomeCampoAtivo) {
+            activePosition = i;
+            activeField_ = name;
+        }
+        if (multi && name.toUpper() == selName)
+            selPosition = i;
+        const int column = multi ? i : i + 1;
+        if (column >= viewColumns) {
+            qCWarning(lookupLog, "A lookup statement has %d columns; the grid holds %d",
+                      Query->fieldCount(), multi ? viewColumns : viewColumns - 1);
+            throw std::length_error("more columns than the lookup grid holds");
+        }
+        columns[size_t(column)] = i;
+    }
+    offerSearchColumns(activePosition, selPosition, multi);
+    DataSource1->setColumnMap(columns);
+    DataSource1->setCheckField(multi ? 0 : -1);
+    applyColumnLayout();
+}
+
+void TF_PesquisaGlobal5Report::offerSearchColumns(int activePosition, int selPosition, bool multi) {
+    if (activePosition >= 0)
+        ComboBox1->removeItem(activePosition);
+    const int n = ComboBox1->count();
+    visibleColumns_ = multi ? n : n + 1;
+    bestFit_ = n > 3;
+    if (selPosition >= 0)
+        ComboBox1->removeItem(selPosition -
+                              (activePosition >= 0 && activePosition < selPosition ? 1 : 0));
+    ComboBox1->setCurrentIndex(parametrosPesquisa.DefaultField.toInt() - 1);
+    ComboBox2->setCurrentIndex(parametrosPesquisa.DefaultOperator.toInt() - 1);
+    Tag = 1;
+}
+
+// The modal loop; a failure of the show handler is rethrown here.
+int TF_PesquisaGlobal5Report::runModal() {
+    showFailure_ = nullptr;
+    const int modalResult = exec();
+    if (showFailure_)
+        std::rethrow_exception(std::exchange(showFailure_, nullptr));
+    return modalResult;
+}
+
+std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::chosenCodes(bool multi) {
+    const int resultField = parametrosPesquisa.ResultField.toInt();
+    if (multi)
+        return std::make_unique<QStringList>(tickedCodes(resultField));
+    lookup::takeGridRow(*cxGrid1DBTableView1);
+    lookup::currentValue(*Query, resultField - 1);
+    return std::make_unique<QStringList>(
+        Query->isEmpty() ? QString() : Query->field(resultField - 1).asString());
+}
+
+// The ticked rows' codes; a sole row counts as ticked.
+QStringList TF_PesquisaGlobal5Report::tickedCodes(int resultField) {
+    QStringList codes;
+    const int sel = selField();
+    if (Query->recordCount() == 1) {
+        Query->first();
+        lookup::currentValue(*Query, resultField); // a field outside the list fails
+        codes.append(Query->field(resultField).asString());
+        return codes;
+    }
+    for (bool more = Query->first(); more; more = Query->next()) {
+        if (Query->field(sel).asString() == QStringLiteral("1")) {
+            lookup::currentValue(*Query, resultField);
+            codes.append(Query->field(resultField).asString());
+        }
+    }
+    return codes;
 }
 
 void TF_PesquisaGlobal5Report::MontaConsultaBase() {
@@ -323,7 +276,7 @@ QColor TF_PesquisaGlobal5Report::rowTextColor(int r) const {
 }
 
 void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    LocatingLookupDialog::showEvent(event);
     // A result found while showing can close the dialog only once its modal loop runs.
     showing_ = true;
     try {
@@ -340,63 +293,47 @@ void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event) {
 void TF_PesquisaGlobal5Report::done(int result) {
     if (result != QDialog::Accepted)
         LimpaParametros();
-    QDialog::done(result);
+    LocatingLookupDialog::done(result);
 }
 
 void TF_PesquisaGlobal5Report::FormShow() {
-    if (Tag == 1) {
-        Word_Search->setFocus();
-        Word_Search->selectAll();
-    } else {
-        cxGrid1DBTableView1->setFocus();
-    }
+    LocatingLookupDialog::FormShow();
     chkAtivos->setChecked(true);
     chkInativos->setChecked(false);
     B_LocalizaClick();
 }
 
-void TF_PesquisaGlobal5Report::B_LocalizaClick() {
+bool TF_PesquisaGlobal5Report::searchRows() {
     if (situationShown() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
         app::showMessage(app::MessageIcon::Information,
                          QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
                          {app::MessageButton::Ok}, this);
-        return;
+        return false;
     }
     MontaConsultaBase();
-    {
-        const app::WaitCursor wait;
-        const QString column =
-            ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
-        const QString operador =
-            ComboBox2->currentIndex() >= 0 ? ComboBox2->currentText() : QString();
-        DataSource1->change([&] {
-            lookup::writeSearchCondition(*Query, column, operador,
-                                         lookup::caseModeOf(*RadioMaiuscula, *RadioMinuscula),
-                                         Word_Search->text());
-            if (situationShown()) {
-                const QString flag = data::quotedIdentifier(activeField_);
-                QString situation;
-                if (chkAtivos->isChecked() && !chkInativos->isChecked())
-                    situation = QStringLiteral(" AND %1 = 1 ").arg(flag);
-                else if (chkInativos->isChecked() && !chkAtivos->isChecked())
-                    situation = QStringLiteral(" AND %1 = 0 ").arg(flag);
-                QStringList lines = Query->sql();
-                lines.append(situation);
-                Query->setSql(lines);
-            }
-            Query->open();
-        });
-        applyColumnLayout();
-    }
-    if (Query->isEmpty())
-        return;
-    if (Query->recordCount() == 1) {
-        B_OKClick();
-        return;
-    }
-    Query->first();
-    lookup::showQueryRow(*cxGrid1DBTableView1);
-    app::abortSilently();
+    const app::WaitCursor wait;
+    DataSource1->change([this] {
+        writeSearchControls();
+        if (situationShown())
+            writeSituationLine();
+        Query->open();
+    });
+    applyColumnLayout();
+    return true;
+}
+
+// One more line after the order marker; this dialog writes no order line, so it continues the
+// search condition.
+void TF_PesquisaGlobal5Report::writeSituationLine() {
+    const QString flag = data::quotedIdentifier(activeField_);
+    QString situation;
+    if (chkAtivos->isChecked() && !chkInativos->isChecked())
+        situation = QStringLiteral(" AND %1 = 1 ").arg(flag);
+    else if (chkInativos->isChecked() && !chkAtivos->isChecked())
+        situation = QStringLiteral(" AND %1 = 0 ").arg(flag);
+    QStringList lines = Query->sql();
+    lines.append(situation);
+    Query->setSql(lines);
 }
 
 void TF_PesquisaGlobal5Report::chkAtivosClick() {
@@ -407,27 +344,6 @@ void TF_PesquisaGlobal5Report::chkInativosClick() {
     B_LocalizaClick();
 }
 
-void TF_PesquisaGlobal5Report::Word_SearchChange() {
-    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
-}
-
-void TF_PesquisaGlobal5Report::Localizar1Click() {
-    B_LocalizaClick();
-    cxGrid1DBTableView1->setFocus();
-}
-
-void TF_PesquisaGlobal5Report::Pesquisar1Click() {
-    B_LocalizaClick();
-}
-
-void TF_PesquisaGlobal5Report::OK1Click() {
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal5Report::Cancela1Click() {
-    B_CancelaClick();
-}
-
 void TF_PesquisaGlobal5Report::B_OKClick() {
     if (showing_)
         QMetaObject::invokeMethod(
@@ -436,9 +352,11 @@ void TF_PesquisaGlobal5Report::B_OKClick() {
         done(QDialog::Accepted);
 }
 
-void TF_PesquisaGlobal5Report::B_CancelaClick() {
-    done(QDialog::Rejected);
+void TF_PesquisaGlobal5Report::DBGrid1DblClick() {
+    cxGrid1DBTableView1DblClick();
 }
+
+void TF_PesquisaGlobal5Report::DBGrid1TitleClick(int) {}
 
 void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick() {
     if (!Query->isActive() || Query->isEmpty())

@@ -1,30 +1,17 @@
 #pragma once
 
+#include "LocatingLookupDialog.h"
 #include "LookupStyle.h"
 
 #include <QColor>
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <exception>
 #include <memory>
+#include <vector>
 
-class QAction;
 class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-class QRadioButton;
-class QTableView;
-class QToolButton;
-
-namespace dbe {
-class Query;
-}
-namespace lookup {
-class QueryTableModel;
-}
 
 // What a caller fills in immediately before every Open; reset after each use.
 struct TParametrosPesquisa {
@@ -41,7 +28,7 @@ struct TParametrosPesquisa {
 // first column SEL, ticked in the local cache only) and a situation filter on an active flag,
 // with inactive rows drawn red. Open returns the chosen codes as a new list owned by the caller,
 // or no list when the user cancelled or the dialog failed.
-class TF_PesquisaGlobal5Report : public QDialog {
+class TF_PesquisaGlobal5Report : public lookup::LocatingLookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
@@ -49,37 +36,19 @@ public:
 
     std::unique_ptr<QStringList> Open();
     void LimpaParametros();
+    // Rebuilds the statement around the caller's and opens it.
     void MontaConsultaBase();
 
     TParametrosPesquisa parametrosPesquisa;
-    int Tag = 0;
 
-    dbe::Query* Query = nullptr;
-    lookup::QueryTableModel* DataSource1 = nullptr;
-    QTableView* cxGrid1DBTableView1 = nullptr;
-    QWidget* Panel1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QLineEdit* Word_Search = nullptr;
-    QRadioButton* RadioMaiuscula = nullptr;
-    QRadioButton* RadioMinuscula = nullptr;
-    QRadioButton* RadioIdentico = nullptr;
-    QWidget* pnlAtivo = nullptr;
+    QTableView* cxGrid1DBTableView1 = nullptr; // the grid (DBGrid1) under this window's name
+    QWidget* pnlAtivo = nullptr;               // the situation filter
     QCheckBox* chkAtivos = nullptr;
     QCheckBox* chkInativos = nullptr;
-    QWidget* pnlMultiplasSelecao = nullptr;
+    QWidget* pnlMultiplasSelecao = nullptr; // the tick buttons of multi-selection
     QToolButton* b_SelecionarTodos = nullptr;
     QToolButton* b_DesmarcarTodos = nullptr;
     QToolButton* b_InverterSelecao = nullptr;
-    QToolButton* B_OK = nullptr;
-    QToolButton* B_Cancela = nullptr;
-    QToolButton* B_Localiza = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Pesquisar1 = nullptr;
-    QAction* OK1 = nullptr;
-    QAction* Cancela1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* Localizar1 = nullptr;
 
     // View columns: the check column, nine data columns, the hidden active flag.
     static constexpr int grdColunSelecionado = 0;
@@ -87,27 +56,41 @@ public:
     static constexpr int viewColumns = 11;
 
     void FormShow();
-    void B_LocalizaClick();
     void chkAtivosClick();
     void chkInativosClick();
-    void Word_SearchChange();
-    void Localizar1Click();
-    void Pesquisar1Click();
-    void OK1Click();
-    void Cancela1Click();
-    void B_OKClick();
-    void B_CancelaClick();
+    // Accepts the row at once; while the show handler runs, once the modal loop does.
+    void B_OKClick() override;
+    // Ticks the row in multi-selection, then accepts.
     void cxGrid1DBTableView1DblClick();
     void b_SelecionarTodosClick();
     void b_DesmarcarTodosClick();
     void b_InverterSelecaoClick();
 
+    // The grid's double click, handled as cxGrid1DBTableView1DblClick.
+    void DBGrid1DblClick() override;
+    // The situation line follows the order marker, so this dialog's titles do not sort.
+    void DBGrid1TitleClick(int column) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    bool searchRows() override;
 
 private:
     enum class Tick { Set, Clear, Flip };
+
+    void buildSituationPanel();
+    void buildMultipleSelectionPanel();
+    void connectHandlers();
+
+    void prepareSearch();
+    void bindViewColumns(bool multi);
+    void offerSearchColumns(int activePosition, int selPosition, bool multi);
+    int runModal();
+    std::unique_ptr<QStringList> chosenCodes(bool multi);
+    QStringList tickedCodes(int resultField);
+
+    void writeSituationLine();
     void tickAll(Tick tick);
     void applyColumnLayout();
     QColor rowTextColor(int row) const;

@@ -68,12 +68,15 @@ Predicate Predicado(const QString& operador, const QString& valor) {
         return {like, pattern + QLatin1Char('%'), true};
     if (operador == QStringLiteral("Finalizado"))
         return {like, QLatin1Char('%') + pattern, true};
-    static const QStringList comparisons{QStringLiteral("="),  QStringLiteral("<"),
-                                         QStringLiteral("<="), QStringLiteral(">"),
-                                         QStringLiteral(">="), QStringLiteral("<>")};
-    if (comparisons.contains(operador))
+    if (operatorItems().contains(operador))
         return {operador + QLatin1Char(' ') + parameter, value, false};
     return {};
+}
+
+QStringList operatorItems() {
+    return {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+            QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+            QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
 }
 
 QString caseConverted(CaseMode mode, const QString& value) {

@@ -33,6 +33,8 @@ struct Predicate {
 // ">", ">=", "<>") and an already case-converted value. An unknown operator gives an empty text.
 // The LIKE operators match the typed value literally: only the % they add are wildcards.
 Predicate Predicado(const QString& operador, const QString& valor);
+// The operator items Predicado knows, in the order the report windows' dialogs list them.
+QStringList operatorItems();
 
 // How a search compares: both sides upper-cased, both lower-cased, or as typed.
 enum class CaseMode { Upper, Lower, Exact };

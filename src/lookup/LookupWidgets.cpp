@@ -1,6 +1,6 @@
 #include "LookupWidgets.h"
 
-#include "QueryTableModel.h"
+#include "LookupGridModel.h"
 #include "dbe/Query.h"
 
 #include <QHBoxLayout>
@@ -13,8 +13,8 @@ namespace {
 
 constexpr int widestFittedColumn = 320;
 
-QueryTableModel* modelOf(const QTableView& grid) {
-    return qobject_cast<QueryTableModel*>(grid.model());
+LookupGridModel* modelOf(const QTableView& grid) {
+    return qobject_cast<LookupGridModel*>(grid.model());
 }
 
 int firstVisibleColumn(const QTableView& grid) {
@@ -28,7 +28,7 @@ int firstVisibleColumn(const QTableView& grid) {
 
 } // namespace
 
-QTableView* makeGrid(QWidget* parent, QueryTableModel* model) {
+QTableView* makeGrid(QWidget* parent, LookupGridModel* model) {
     auto* grid = new QTableView(parent);
     grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -49,10 +49,10 @@ QTableView* makeGrid(QWidget* parent, QueryTableModel* model) {
 }
 
 void showQueryRow(QTableView& grid) {
-    QueryTableModel* model = modelOf(grid);
-    if (!model || !model->query().isActive() || model->rowCount() == 0)
+    LookupGridModel* model = modelOf(grid);
+    if (!model || !model->query()->isActive() || model->rowCount() == 0)
         return;
-    const int row = std::max(0, model->query().recNo());
+    const int row = std::max(0, model->query()->recNo());
     const int column =
         grid.currentIndex().isValid() && !grid.isColumnHidden(grid.currentIndex().column())
             ? grid.currentIndex().column()
@@ -61,11 +61,11 @@ void showQueryRow(QTableView& grid) {
 }
 
 bool takeGridRow(QTableView& grid) {
-    QueryTableModel* model = modelOf(grid);
-    if (!model || !model->query().isActive() || model->rowCount() == 0)
+    LookupGridModel* model = modelOf(grid);
+    if (!model || !model->query()->isActive() || model->rowCount() == 0)
         return false;
     const QModelIndex current = grid.currentIndex();
-    model->query().moveTo(current.isValid() ? current.row() : 0);
+    model->query()->moveTo(current.isValid() ? current.row() : 0);
     return true;
 }
 

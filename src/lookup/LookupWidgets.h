@@ -8,10 +8,10 @@ class QWidget;
 
 namespace lookup {
 
-class QueryTableModel;
+class LookupGridModel;
 
 // The lookup grid: read-only, whole-row selection, bold clickable titles that users can resize.
-QTableView* makeGrid(QWidget* parent, QueryTableModel* model);
+QTableView* makeGrid(QWidget* parent, LookupGridModel* model);
 // Makes the query's current row the grid's current row (the first row after an opening).
 void showQueryRow(QTableView& grid);
 // Moves the query to the grid's current row; false when the grid has none.

@@ -1,61 +1,33 @@
 #pragma once
 
+#include "LookupDialog.h"
 #include "LookupStyle.h"
 
-#include <QDialog>
 #include <QStringList>
 #include <QVariant>
 
-class QAction;
 class QComboBox;
-class QHBoxLayout;
 class QLineEdit;
-class QMenu;
 class QRadioButton;
-class QTableView;
-class QToolButton;
-
-namespace dbe {
-class Query;
-}
 
 namespace lookup {
-
-class MenuKeyRouter;
-class QueryTableModel;
 
 // What the lookup dialogs whose users build the search condition share: the caller's statement
 // wrapped as a derived table with the two marker lines below it, a condition line written
 // between the markers with the value always bound, and an order line after the second marker.
-class PredicateLookupDialog : public QDialog {
+class PredicateLookupDialog : public LookupDialog {
     Q_OBJECT
 public:
-    dbe::Query* Query = nullptr;
-    QueryTableModel* DataSource1 = nullptr;
-    QTableView* DBGrid1 = nullptr;
-    QWidget* Panel1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
+    QComboBox* ComboBox1 = nullptr; // the column to search
+    QComboBox* ComboBox2 = nullptr; // the operator
     QLineEdit* Word_Search = nullptr;
     QRadioButton* RadioMaiuscula = nullptr;
     QRadioButton* RadioMinuscula = nullptr;
     QRadioButton* RadioIdentico = nullptr;
-    QToolButton* B_OK = nullptr;
-    QToolButton* B_Cancela = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Pesquisar1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* OK1 = nullptr;
-    QAction* Cancela1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* Localizar1 = nullptr;
+    QAction* Localizar1 = nullptr; // the search box's menu item
 
-    void B_OKClick();
-    void B_CancelaClick();
-    void OK1Click();
-    void Cancela1Click();
-    void DBGrid1DblClick();
-    void DBGrid1TitleClick(int column);
+    // Sorts by the clicked column.
+    void DBGrid1TitleClick(int column) override;
 
 protected:
     PredicateLookupDialog(const QStringList& operators, const QString& searchCaption,
@@ -67,6 +39,9 @@ protected:
     void openQuery();
     // Rewrites the condition from the search controls, binds the value and reopens the query.
     void search();
+    // Writes the condition of the search controls between the markers and binds its value; the
+    // query is left closed.
+    void writeSearchControls();
     // Fills the column chooser with the result's column names.
     void fillColumnChooser();
     // The value of column `resultField` (1-based) of the row the user accepted.
@@ -75,14 +50,16 @@ protected:
     // After every opening of the query.
     virtual void afterOpen();
 
-    QToolButton* makeToolbarButton(const QString& text);
+    // Column, operator and value.
     QHBoxLayout* searchRow() const { return searchRow_; }
-    MenuKeyRouter* keys() const { return keys_; }
+    // The case buttons, then room on the right.
+    QHBoxLayout* caseRow() const { return caseRow_; }
 
 private:
-    QHBoxLayout* toolbarRow_ = nullptr;
+    void buildSearchPanel(const QStringList& operators);
+
     QHBoxLayout* searchRow_ = nullptr;
-    MenuKeyRouter* keys_ = nullptr;
+    QHBoxLayout* caseRow_ = nullptr;
 };
 
 } // namespace lookup

@@ -1,6 +1,6 @@
 #include "QueryValues.h"
 
-#include "QueryTableModel.h"
+#include "LookupGridModel.h"
 #include "dbe/Query.h"
 
 #include <stdexcept>
@@ -17,7 +17,7 @@ QVariant currentValue(const dbe::Query& query, int field) {
 }
 
 CloseOnExit::~CloseOnExit() {
-    model_.change([this] { model_.query().close(); });
+    model_.change([this] { model_.query()->close(); });
 }
 
 } // namespace lookup

@@ -12,19 +12,19 @@ namespace lookup {
 // position outside the select list throws std::out_of_range as a list index would.
 QVariant currentValue(const dbe::Query& query, int field);
 
-class QueryTableModel;
+class LookupGridModel;
 
 // Closes the model's query when the scope ends, whatever way it ends.
 class CloseOnExit {
 public:
-    explicit CloseOnExit(QueryTableModel& model)
+    explicit CloseOnExit(LookupGridModel& model)
         : model_(model) {}
     ~CloseOnExit();
     CloseOnExit(const CloseOnExit&) = delete;
     CloseOnExit& operator=(const CloseOnExit&) = delete;
 
 private:
-    QueryTableModel& model_;
+    LookupGridModel& model_;
 };
 
 } // namespace lookup

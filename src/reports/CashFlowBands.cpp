@@ -1,8 +1,8 @@
 #include "CashFlowLayout.h"
 #include "report/GraphicElements.h"
 #include "report/Group.h"
-#include "report/Pipeline.h"
 #include "report/LineChart.h"
+#include "report/Pipeline.h"
 #include "report/SubReport.h"
 #include "report/TextElements.h"
 #include "reports/CashFlowFigure.h"
@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <array>
+#include <span>
 #include <tuple>
 #include <type_traits>
 
@@ -101,14 +102,17 @@ Line& rule(Band& band, const QString& name, double top, double weight) {
 }
 
 // Light stripes behind the even day columns, named in the order of columns 2, 4, ..., 14.
-void stripes(Band& band, const std::array<QString, 7>& names, double height) {
+std::array<Element*, 7> stripes(Band& band, const std::array<QString, 7>& names, double height) {
+    std::array<Element*, 7> built{};
     for (size_t i = 0; i < names.size(); ++i) {
         const Column& column = kDayColumns[2 * i + 1];
         auto& stripe = place<Shape>(band, names[i], column.left, 0, column.width, height);
         stripe.setFill(kStripeGrey);
         stripe.setOutline(std::nullopt);
         stripe.setStretchWithBand(true);
+        built[i] = &stripe;
     }
+    return built;
 }
 
 // The silver block behind the total column.
@@ -140,12 +144,21 @@ QString dayField(int k) {
     return QStringLiteral("DATA_%1").arg(k);
 }
 
+// The values of one day-value row: day columns 1 to 15, then the total.
+using FigureElements = std::array<Element*, 16>;
+
+// The day columns of a row, without its total.
+std::span<Element* const> dayValues(const FigureElements& row) {
+    return std::span<Element* const>(row).first(15);
+}
+
 // A row of 15 day values and a right-anchored total: data texts, or sums (reset by the group
 // when one is given, over the whole run otherwise).
 template <class T>
-void dayRow(Band& band, const QString& prefix, const QString& totalName,
-            const std::array<double, 15>* footerLefts, const Column& total, double top, bool bold,
-            const Group* reset = nullptr, int sixPointColumn = 0) {
+FigureElements dayRow(Band& band, const QString& prefix, const QString& totalName,
+                      const std::array<double, 15>* footerLefts, const Column& total, double top,
+                      bool bold, const Group* reset = nullptr, int sixPointColumn = 0) {
+    FigureElements row{};
     for (int k = 1; k <= 15; ++k) {
         Column column = kDayColumns[size_t(k - 1)];
         if (footerLefts)
@@ -154,22 +167,14 @@ void dayRow(Band& band, const QString& prefix, const QString& totalName,
                            k == sixPointColumn ? 6 : 5);
         if constexpr (std::is_same_v<T, Sum>)
             v.setResetGroup(reset);
+        row[size_t(k - 1)] = &v;
     }
     auto& t = value<T>(band, totalName, QStringLiteral("TOTAL"), total, top, true);
     t.setAnchor(HorizontalAnchor::Right);
     if constexpr (std::is_same_v<T, Sum>)
         t.setResetGroup(reset);
-}
-
-// The values of one day-value row: day columns 1 to 15, then the total.
-using FigureElements = std::array<Element*, 16>;
-
-FigureElements figureElements(const Band& band, const QString& prefix, const QString& totalName) {
-    FigureElements elements{};
-    for (int k = 1; k <= 15; ++k)
-        elements[size_t(k - 1)] = band.findElement(prefix + QString::number(k));
-    elements[15] = band.findElement(totalName);
-    return elements;
+    row[15] = &t;
+    return row;
 }
 
 // Tells each value of the row which figure it prints, so the preview can explain it.
@@ -181,40 +186,53 @@ void describeFigures(const FigureElements& elements, CashFlowFigure figure) {
 }
 
 // The keys of the movement row the band prints (a footer prints with its group's last row).
-CashFlowFigure movementFigure(const Pipeline& relatorio, CashFlowFigure::Kind kind) {
+CashFlowFigure movementFigure(const Pipeline& ppRelatorio, CashFlowFigure::Kind kind) {
     CashFlowFigure figure;
     figure.kind = kind;
-    figure.quinzena = relatorio.valueByName(QStringLiteral("QUINZENA")).toInt();
-    figure.descricaoTipo = relatorio.valueByName(QStringLiteral("DESCRICAO_TIPO")).toString();
-    figure.origem = relatorio.valueByName(QStringLiteral("ORIGEM")).toString();
-    figure.descricaoGrupo = relatorio.valueByName(QStringLiteral("DESCRICAO_GRUPO")).toString();
-    figure.codigoEmpenho = relatorio.valueByName(QStringLiteral("CODIGO_EMPENHO")).toInt();
-    figure.descricao = relatorio.valueByName(QStringLiteral("DESCRICAO")).toString();
+    figure.quinzena = ppRelatorio.valueByName(QStringLiteral("QUINZENA")).toInt();
+    figure.descricaoTipo = ppRelatorio.valueByName(QStringLiteral("DESCRICAO_TIPO")).toString();
+    figure.origem = ppRelatorio.valueByName(QStringLiteral("ORIGEM")).toString();
+    figure.descricaoGrupo = ppRelatorio.valueByName(QStringLiteral("DESCRICAO_GRUPO")).toString();
+    figure.codigoEmpenho = ppRelatorio.valueByName(QStringLiteral("CODIGO_EMPENHO")).toInt();
+    figure.descricao = ppRelatorio.valueByName(QStringLiteral("DESCRICAO")).toString();
     return figure;
 }
 
 // Explains the values of a movement row or sum line each time it prints.
-void explainMovements(Band& band, const Pipeline* relatorio, CashFlowFigure::Kind kind,
-                      const QString& prefix, const QString& totalName) {
-    if (!relatorio)
+void explainMovements(Band& band, const Pipeline* ppRelatorio, CashFlowFigure::Kind kind,
+                      const FigureElements& row) {
+    if (!ppRelatorio)
         return;
-    const FigureElements elements = figureElements(band, prefix, totalName);
-    band.setBeforePrint([relatorio, kind, elements](Band&) {
-        describeFigures(elements, movementFigure(*relatorio, kind));
+    band.setBeforePrint([ppRelatorio, kind, row](Band&) {
+        describeFigures(row, movementFigure(*ppRelatorio, kind));
     });
 }
 
 // The sums of the bank block and the closing line belong to the fortnight being printed.
-void explainFortnightWith(Band& band, const Pipeline* relatorio, CashFlowFigure::Kind kind,
-                          const QString& prefix, const QString& totalName) {
-    if (!relatorio)
+void explainFortnightWith(Band& band, const Pipeline* ppRelatorio, CashFlowFigure::Kind kind,
+                          const FigureElements& row) {
+    if (!ppRelatorio)
         return;
-    const FigureElements elements = figureElements(band, prefix, totalName);
-    band.setBeforePrint([relatorio, kind, elements](Band&) {
+    band.setBeforePrint([ppRelatorio, kind, row](Band&) {
         CashFlowFigure figure;
         figure.kind = kind;
-        figure.quinzena = relatorio->valueByName(QStringLiteral("QUINZENA")).toInt();
-        describeFigures(elements, figure);
+        figure.quinzena = ppRelatorio->valueByName(QStringLiteral("QUINZENA")).toInt();
+        describeFigures(row, figure);
+    });
+}
+
+// The account a bank row prints.
+void explainAccounts(Band& band, const Pipeline* ppBDEPipelineSaldo, const FigureElements& row) {
+    if (!ppBDEPipelineSaldo)
+        return;
+    band.setBeforePrint([ppBDEPipelineSaldo, row](Band&) {
+        CashFlowFigure figure;
+        figure.kind = CashFlowFigure::Kind::Account;
+        figure.quinzena = ppBDEPipelineSaldo->valueByName(QStringLiteral("QUINZENA")).toInt();
+        figure.numeroConta =
+            ppBDEPipelineSaldo->valueByName(QStringLiteral("NUMERO_CONTA")).toString();
+        figure.descricao = ppBDEPipelineSaldo->valueByName(QStringLiteral("DESCRICAO")).toString();
+        describeFigures(row, figure);
     });
 }
 
@@ -227,7 +245,7 @@ void CashFlowLayout::build() {
     r.setOrientation(Orientation::Landscape);
     r.setMargins({6.35, 6.35, 18.0, 12.0});
     r.setPrintJobName(QStringLiteral("Relatório"));
-    r.setPipeline(sources_.relatorio);
+    r.setPipeline(sources_.ppRelatorio);
     r.setDeviceType(kDeviceScreen);
     r.setBeforePrint([this](Report&) { ppReportBeforePrint(); });
 
@@ -316,12 +334,44 @@ void CashFlowLayout::buildPageFooter() {
     page.setAnchor(HorizontalAnchor::Right);
 }
 
+// Outermost to innermost: fortnight, movement block, type, origin, classification group. The
+// movement block's footer closes each fortnight with the bank balances and the closing line.
 void CashFlowLayout::buildGroups() {
-    Report& r = report_;
+    buildFortnightGroup();
+    // ppGroupQUEBRA breaks on QUEBRA, the same text on every movement row: its footer prints
+    // once per fortnight, after all the fortnight's movements.
+    Group& movementBlock =
+        report_.addGroup(QStringLiteral("ppGroupQUEBRA"), QStringLiteral("QUEBRA"));
+    movementBlock.header().setName(QStringLiteral("ppGroupHeaderBand5"));
+    movementBlock.header().setHeight(0);
+    buildTypeGroup();
+    buildOriginGroup();
+    buildClassificationGroup();
 
-    Group& fortnight = r.addGroup(QStringLiteral("ppGroup3"), QStringLiteral("QUINZENA"));
+    Band& balances = movementBlock.footer();
+    balances.setName(QStringLiteral("ppGroupFooterBand5"));
+    balances.setHeight(15.875);
+    buildClosingBlock(balances, buildBankBlock(balances));
+}
+
+// Each fortnight on a new page under its row of 15 dates, ended by the optional chart.
+void CashFlowLayout::buildFortnightGroup() {
+    Group& fortnight = report_.addGroup(QStringLiteral("ppGroup3"), QStringLiteral("QUINZENA"));
     fortnight.setNewPage(true);
-    Band& dates = fortnight.header();
+    buildDateRow(fortnight.header());
+    fortnight.footer().setName(QStringLiteral("ppGroupFooterBand3"));
+    // The outline of the preview: each fortnight with its days, then its types and origins.
+    fortnight.setOutline(0, [this] {
+        const int quinzena = sources_.ppRelatorio->valueByName(QStringLiteral("QUINZENA")).toInt();
+        return QStringLiteral("Quinzena %1: %2 a %3")
+            .arg(quinzena + 1)
+            .arg(dateLabels_.front()->text(), dateLabels_.back()->text());
+    });
+    fortnight.footer().setHeight(0);
+    buildClosingChart(fortnight.footer());
+}
+
+void CashFlowLayout::buildDateRow(Band& dates) {
     dates.setName(QStringLiteral("ppGroupHeaderBand3"));
     dates.setHeight(4.498);
     bar(dates, QStringLiteral("ppShapeQuinzena"), 0.265, 4.233,
@@ -331,8 +381,10 @@ void CashFlowLayout::buildGroups() {
         // 65.567, ...), a date's width from the column's middle; here the box is the column
         // itself, so the date keeps that centre and has the column's room.
         const Column& column = kDayColumns[size_t(k - 1)];
-        label(dates, QStringLiteral("lbData%1").arg(k), QString(), column.left, 1.058, column.width,
-              FontStyle::arial(6), Qt::AlignHCenter);
+        Label& date = label(dates, QStringLiteral("lbData%1").arg(k), QString(), column.left, 1.058,
+                            column.width, FontStyle::arial(6), Qt::AlignHCenter);
+        dateLabels_[size_t(k - 1)] = &date;
+        dayColumnElements_.push_back(&date);
     }
     auto& totalTitle = label(dates, QStringLiteral("ppLabel31"), QStringLiteral("Total Período"),
                              252.899, 1.058, 13.229, FontStyle::arial(6, true), Qt::AlignHCenter);
@@ -340,20 +392,13 @@ void CashFlowLayout::buildGroups() {
     // Centred in a box its text fills: a hair too wide, it prints a hair smaller.
     totalTitle.setTextFit(TextFit::Shrink);
     dates.setBeforePrint([this](Band&) { ppGroupHeaderBand3BeforePrint(); });
-    fortnight.footer().setName(QStringLiteral("ppGroupFooterBand3"));
-    // The outline of the preview: each fortnight with its days, then its types and origins.
-    fortnight.setOutline(0, [this] {
-        const int quinzena = sources_.relatorio->valueByName(QStringLiteral("QUINZENA")).toInt();
-        return QStringLiteral("Quinzena %1: %2 a %3")
-            .arg(quinzena + 1)
-            .arg(elementAs<Label>(QStringLiteral("lbData1")).text(),
-                 elementAs<Label>(QStringLiteral("lbData15")).text());
-    });
-    fortnight.footer().setHeight(0);
-    // The optional chart of the closing line ends the fortnight (setClosingChartPage).
-    auto& chart = place<LineChart>(fortnight.footer(), QStringLiteral("ppGraficoSaldoFinal"), 0,
-                                   4.0, kPrintableWidth, 100.0);
-    chart.setPipeline(sources_.saldoFinal);
+}
+
+// The optional chart of the closing line ends the fortnight (setClosingChartPage).
+void CashFlowLayout::buildClosingChart(Band& fortnightFooter) {
+    auto& chart = place<LineChart>(fortnightFooter, QStringLiteral("ppGraficoSaldoFinal"), 0, 4.0,
+                                   kPrintableWidth, 100.0);
+    chart.setPipeline(sources_.ppBDEPipelineSaldoFinal);
     QStringList days;
     for (int k = 1; k <= 15; ++k)
         days << dayField(k);
@@ -361,13 +406,13 @@ void CashFlowLayout::buildGroups() {
     chart.setDisplayFormat(kMoney);
     chart.setAnchor(HorizontalAnchor::Stretch);
     chart.setVisible(false);
+    closingChart_ = &chart;
+}
 
-    Group& quebra = r.addGroup(QStringLiteral("ppGroupQUEBRA"), QStringLiteral("QUEBRA"));
-    quebra.header().setName(QStringLiteral("ppGroupHeaderBand5"));
-    quebra.header().setHeight(0);
-
+// A dark-grey bar with the type's name; its footer sums the type.
+void CashFlowLayout::buildTypeGroup() {
     Group& type =
-        r.addGroup(QStringLiteral("ppGroupDESCRICAO_TIPO"), QStringLiteral("DESCRICAO_TIPO"));
+        report_.addGroup(QStringLiteral("ppGroupDESCRICAO_TIPO"), QStringLiteral("DESCRICAO_TIPO"));
     Band& typeHeader = type.header();
     typeHeader.setName(QStringLiteral("ppGroupHeaderBand6"));
     typeHeader.setHeight(5.292);
@@ -377,10 +422,23 @@ void CashFlowLayout::buildGroups() {
     typeText.setField(QStringLiteral("DESCRICAO_TIPO"));
     typeText.setFont(FontStyle::arial(12, true));
     type.setOutline(1, [this] {
-        return sources_.relatorio->valueByName(QStringLiteral("DESCRICAO_TIPO")).toString();
+        return sources_.ppRelatorio->valueByName(QStringLiteral("DESCRICAO_TIPO")).toString();
     });
 
-    Group& origin = r.addGroup(QStringLiteral("ppGroupORIGEM"), QStringLiteral("ORIGEM"));
+    Band& typeFooter = type.footer();
+    typeFooter.setName(QStringLiteral("ppGroupFooterBand6"));
+    typeFooter.setHeight(7.144);
+    bar(typeFooter, QStringLiteral("ppShapeRodapeTipo"), 0, 3.969, kDarkGrey);
+    const FigureElements sums =
+        dayRow<Sum>(typeFooter, QStringLiteral("OrigemData"), QStringLiteral("OrigemDataTotal"),
+                    &kFooterLefts, kFooterTotal, 0.550, true, &type);
+    keepForDayColumns(dayValues(sums));
+    explainMovements(typeFooter, sources_.ppRelatorio, CashFlowFigure::Kind::Type, sums);
+}
+
+// A grey bar with the origin; its footer sums the origin.
+void CashFlowLayout::buildOriginGroup() {
+    Group& origin = report_.addGroup(QStringLiteral("ppGroupORIGEM"), QStringLiteral("ORIGEM"));
     Band& originHeader = origin.header();
     originHeader.setName(QStringLiteral("ppGroupHeaderBand9"));
     originHeader.setHeight(5.790);
@@ -389,19 +447,35 @@ void CashFlowLayout::buildGroups() {
         place<DataText>(originHeader, QStringLiteral("ppDBText28"), 0, 2.086, 120.0, 3.5);
     originText.setField(QStringLiteral("ORIGEM"));
     originText.setFont(FontStyle::arial(8));
-    origin.setOutline(
-        2, [this] { return sources_.relatorio->valueByName(QStringLiteral("ORIGEM")).toString(); });
+    origin.setOutline(2, [this] {
+        return sources_.ppRelatorio->valueByName(QStringLiteral("ORIGEM")).toString();
+    });
 
-    Group& classGroup =
-        r.addGroup(QStringLiteral("ppGroupDESCRICAO_GRUPO"), QStringLiteral("DESCRICAO_GRUPO"));
+    Band& originFooter = origin.footer();
+    originFooter.setName(QStringLiteral("ppGroupFooterBand9"));
+    originFooter.setHeight(6.350);
+    bar(originFooter, QStringLiteral("ppShapeRodapeOrigem"), 0, 4.584, kGroupGrey);
+    const FigureElements sums =
+        dayRow<Sum>(originFooter, QStringLiteral("GrupoData"), QStringLiteral("GrupoDataTotal"),
+                    &kFooterLefts, kFooterTotal, 0.550, true, &origin);
+    keepForDayColumns(dayValues(sums));
+    explainMovements(originFooter, sources_.ppRelatorio, CashFlowFigure::Kind::Origin, sums);
+}
+
+// The group's name above its items ("Analítico"); its footer sums the group, with the group's
+// name in "Sintético".
+void CashFlowLayout::buildClassificationGroup() {
+    Group& classGroup = report_.addGroup(QStringLiteral("ppGroupDESCRICAO_GRUPO"),
+                                         QStringLiteral("DESCRICAO_GRUPO"));
     Band& groupHeader = classGroup.header();
     groupHeader.setName(QStringLiteral("ppGroupHeaderBand7"));
     groupHeader.setHeight(5.556);
-    stripes(groupHeader,
-            {QStringLiteral("Shape1"), QStringLiteral("Shape2"), QStringLiteral("Shape3"),
-             QStringLiteral("Shape4"), QStringLiteral("Shape5"), QStringLiteral("Shape6"),
-             QStringLiteral("Shape7")},
-            5.556);
+    keepForDayColumns(
+        stripes(groupHeader,
+                {QStringLiteral("Shape1"), QStringLiteral("Shape2"), QStringLiteral("Shape3"),
+                 QStringLiteral("Shape4"), QStringLiteral("Shape5"), QStringLiteral("Shape6"),
+                 QStringLiteral("Shape7")},
+                5.556));
     totalBlock(groupHeader, QStringLiteral("ppShape18"), 249.997, 16.759, 5.556);
     auto& groupText =
         place<DataText>(groupHeader, QStringLiteral("ppDBText26"), 0, 0.794, 120.0, 3.5);
@@ -409,70 +483,52 @@ void CashFlowLayout::buildGroups() {
     groupText.setFont(FontStyle::arial(8));
     rule(groupHeader, QStringLiteral("ppLine9"), 5.263, 0.75);
 
-    // Footers, innermost first in print order.
     Band& groupFooter = classGroup.footer();
     groupFooter.setName(QStringLiteral("ppGroupFooterBand7"));
     groupFooter.setHeight(5.027);
-    stripes(groupFooter,
-            {QStringLiteral("Shape16"), QStringLiteral("Shape17"), QStringLiteral("Shape18"),
-             QStringLiteral("Shape23"), QStringLiteral("Shape19"), QStringLiteral("Shape20"),
-             QStringLiteral("Shape21")},
-            5.027);
-    totalBlock(groupFooter, QStringLiteral("Shape22"), 249.997, 16.759, 4.498)
-        .setStretchWithBand(false);
+    keepForDayColumns(
+        stripes(groupFooter,
+                {QStringLiteral("Shape16"), QStringLiteral("Shape17"), QStringLiteral("Shape18"),
+                 QStringLiteral("Shape23"), QStringLiteral("Shape19"), QStringLiteral("Shape20"),
+                 QStringLiteral("Shape21")},
+                5.027));
+    Shape& silver = totalBlock(groupFooter, QStringLiteral("Shape22"), 249.997, 16.759, 4.498);
+    silver.setStretchWithBand(false);
+    dayColumnElements_.push_back(&silver);
     rule(groupFooter, QStringLiteral("ppLine10"), 0, 0.75);
     auto& groupName = place<DataText>(groupFooter, QStringLiteral("ppDBText27"), 0, 0.794,
                                       kDescriptionWidth, 3.0);
     groupName.setField(QStringLiteral("DESCRICAO_GRUPO"));
     groupName.setFont(FontStyle::arial(6));
-    dayRow<Sum>(groupFooter, QStringLiteral("DetailData"), QStringLiteral("DetailDataTotal"),
-                nullptr, kTotalColumn, 0.794, true, &classGroup, 8);
-    explainMovements(groupFooter, sources_.relatorio, CashFlowFigure::Kind::ClassGroup,
-                     QStringLiteral("DetailData"), QStringLiteral("DetailDataTotal"));
-
-    Band& originFooter = origin.footer();
-    originFooter.setName(QStringLiteral("ppGroupFooterBand9"));
-    originFooter.setHeight(6.350);
-    bar(originFooter, QStringLiteral("ppShapeRodapeOrigem"), 0, 4.584, kGroupGrey);
-    dayRow<Sum>(originFooter, QStringLiteral("GrupoData"), QStringLiteral("GrupoDataTotal"),
-                &kFooterLefts, kFooterTotal, 0.550, true, &origin);
-    explainMovements(originFooter, sources_.relatorio, CashFlowFigure::Kind::Origin,
-                     QStringLiteral("GrupoData"), QStringLiteral("GrupoDataTotal"));
-
-    Band& typeFooter = type.footer();
-    typeFooter.setName(QStringLiteral("ppGroupFooterBand6"));
-    typeFooter.setHeight(7.144);
-    bar(typeFooter, QStringLiteral("ppShapeRodapeTipo"), 0, 3.969, kDarkGrey);
-    dayRow<Sum>(typeFooter, QStringLiteral("OrigemData"), QStringLiteral("OrigemDataTotal"),
-                &kFooterLefts, kFooterTotal, 0.550, true, &type);
-    explainMovements(typeFooter, sources_.relatorio, CashFlowFigure::Kind::Type,
-                     QStringLiteral("OrigemData"), QStringLiteral("OrigemDataTotal"));
-
-    Band& quebraFooter = quebra.footer();
-    quebraFooter.setName(QStringLiteral("ppGroupFooterBand5"));
-    quebraFooter.setHeight(15.875);
-    buildBalanceBlocks(quebraFooter);
+    groupFooterName_ = &groupName;
+    const FigureElements sums =
+        dayRow<Sum>(groupFooter, QStringLiteral("DetailData"), QStringLiteral("DetailDataTotal"),
+                    nullptr, kTotalColumn, 0.794, true, &classGroup, 8);
+    keepForDayColumns(dayValues(sums));
+    explainMovements(groupFooter, sources_.ppRelatorio, CashFlowFigure::Kind::ClassGroup, sums);
 }
 
 void CashFlowLayout::buildDetail() {
     Band& d = report_.detail();
     d.setName(QStringLiteral("ppDetailBand2"));
     d.setHeight(3.440);
-    stripes(d,
-            {QStringLiteral("Shape8"), QStringLiteral("Shape9"), QStringLiteral("Shape10"),
-             QStringLiteral("Shape15"), QStringLiteral("Shape13"), QStringLiteral("Shape11"),
-             QStringLiteral("Shape12")},
-            3.440);
+    keepForDayColumns(
+        stripes(d,
+                {QStringLiteral("Shape8"), QStringLiteral("Shape9"), QStringLiteral("Shape10"),
+                 QStringLiteral("Shape15"), QStringLiteral("Shape13"), QStringLiteral("Shape11"),
+                 QStringLiteral("Shape12")},
+                3.440));
     totalBlock(d, QStringLiteral("ppShape4"), 249.997, 16.759, 3.440);
     // A long item name wraps and the row grows with it.
     auto& item = place<Memo>(d, QStringLiteral("ppDBText24"), 0, 0.265, kDescriptionWidth, 2.9);
     item.setField(QStringLiteral("DESCRICAO"));
     item.setFont(FontStyle::arial(6));
     item.setStretch(true);
-    dayRow<DataText>(d, QStringLiteral("DATA"), QStringLiteral("DBTextTOTAL"), nullptr,
-                     kTotalColumn, 0.265, false);
-    explainMovements(d, sources_.relatorio, CashFlowFigure::Kind::Item, QStringLiteral("DATA"),
-                     QStringLiteral("DBTextTOTAL"));
+    const FigureElements values =
+        dayRow<DataText>(d, QStringLiteral("DATA"), QStringLiteral("DBTextTOTAL"), nullptr,
+                         kTotalColumn, 0.265, false);
+    keepForDayColumns(dayValues(values));
+    explainMovements(d, sources_.ppRelatorio, CashFlowFigure::Kind::Item, values);
     // Inside the band, so that the stripes of the next row do not paint over it.
     auto& hairline = place<Line>(d, QStringLiteral("ppLine7"), 0, 3.240, kPrintableWidth, 0.1);
     hairline.setWeight(0.125);
@@ -481,10 +537,11 @@ void CashFlowLayout::buildDetail() {
     hairline.setShiftWithBand(true);
 }
 
-void CashFlowLayout::buildBalanceBlocks(Band& footer) {
+// SR_SaldoBanco: one row per bank account of the fortnight under a "Banco" bar, and their sums.
+SubReport& CashFlowLayout::buildBankBlock(Band& footer) {
     auto& bank =
         place<SubReport>(footer, QStringLiteral("SR_SaldoBanco"), 0, 1.912, kPrintableWidth, 7.144);
-    bank.setPipeline(sources_.saldo);
+    bank.setPipeline(sources_.ppBDEPipelineSaldo);
     bank.setKeepTogether(true);
     bank.setAnchor(HorizontalAnchor::Stretch);
 
@@ -498,46 +555,43 @@ void CashFlowLayout::buildBalanceBlocks(Band& footer) {
     Band& account = bank.detail();
     account.setName(QStringLiteral("ppDetailBandSaldoBanco"));
     account.setHeight(3.440);
-    stripes(account,
-            {QStringLiteral("Shape14"), QStringLiteral("Shape29"), QStringLiteral("Shape28"),
-             QStringLiteral("Shape25"), QStringLiteral("Shape24"), QStringLiteral("Shape27"),
-             QStringLiteral("Shape26")},
-            3.440);
-    totalBlock(account, QStringLiteral("Shape30"), 250.732, 16.096, 3.440);
+    keepForDayColumns(
+        stripes(account,
+                {QStringLiteral("Shape14"), QStringLiteral("Shape29"), QStringLiteral("Shape28"),
+                 QStringLiteral("Shape25"), QStringLiteral("Shape24"), QStringLiteral("Shape27"),
+                 QStringLiteral("Shape26")},
+                3.440));
+    dayColumnElements_.push_back(
+        &totalBlock(account, QStringLiteral("Shape30"), 250.732, 16.096, 3.440));
     auto& number = place<DataText>(account, QStringLiteral("ppDBText1"), 0.919, 0, 12.133, 2.6);
     number.setField(QStringLiteral("NUMERO_CONTA"));
     number.setFont(FontStyle::arial(5));
     auto& name = place<DataText>(account, QStringLiteral("ppDBText31"), 14.800, 0, 32.191, 2.6);
     name.setField(QStringLiteral("DESCRICAO"));
     name.setFont(FontStyle::arial(5));
-    dayRow<DataText>(account, QStringLiteral("BancoData"), QStringLiteral("BancoDataTotal"),
-                     nullptr, kBalanceTotal, 0.044, false);
-    if (const Pipeline* saldo = sources_.saldo) {
-        const FigureElements elements =
-            figureElements(account, QStringLiteral("BancoData"), QStringLiteral("BancoDataTotal"));
-        account.setBeforePrint([saldo, elements](Band&) {
-            CashFlowFigure figure;
-            figure.kind = CashFlowFigure::Kind::Account;
-            figure.quinzena = saldo->valueByName(QStringLiteral("QUINZENA")).toInt();
-            figure.numeroConta = saldo->valueByName(QStringLiteral("NUMERO_CONTA")).toString();
-            figure.descricao = saldo->valueByName(QStringLiteral("DESCRICAO")).toString();
-            describeFigures(elements, figure);
-        });
-    }
+    const FigureElements balances =
+        dayRow<DataText>(account, QStringLiteral("BancoData"), QStringLiteral("BancoDataTotal"),
+                         nullptr, kBalanceTotal, 0.044, false);
+    keepForDayColumns(dayValues(balances));
+    explainAccounts(account, sources_.ppBDEPipelineSaldo, balances);
 
     Band& totals = bank.summary();
     totals.setName(QStringLiteral("ppSummaryBandSaldoBanco"));
     totals.setHeight(5.556);
     bar(totals, QStringLiteral("ppShapeSaldoBanco"), 0, 4.632, kDarkGrey);
-    dayRow<Sum>(totals, QStringLiteral("SaldoData"), QStringLiteral("SaldoDataTotal"), nullptr,
-                kBalanceTotal, 0.600, true);
-    explainFortnightWith(totals, sources_.relatorio, CashFlowFigure::Kind::Banks,
-                         QStringLiteral("SaldoData"), QStringLiteral("SaldoDataTotal"));
+    const FigureElements sums =
+        dayRow<Sum>(totals, QStringLiteral("SaldoData"), QStringLiteral("SaldoDataTotal"), nullptr,
+                    kBalanceTotal, 0.600, true);
+    keepForDayColumns(dayValues(sums));
+    explainFortnightWith(totals, sources_.ppRelatorio, CashFlowFigure::Kind::Banks, sums);
+    return bank;
+}
 
-    // Follows the bank block wherever that block ends.
+// SR_SaldoFinal: the "Saldo Final" line, which follows the bank block wherever that block ends.
+void CashFlowLayout::buildClosingBlock(Band& footer, const SubReport& bank) {
     auto& closing =
         place<SubReport>(footer, QStringLiteral("SR_SaldoFinal"), 0, 9.173, kPrintableWidth, 6.350);
-    closing.setPipeline(sources_.saldoFinal);
+    closing.setPipeline(sources_.ppBDEPipelineSaldoFinal);
     closing.setAnchor(HorizontalAnchor::Stretch);
     closing.setShiftRelativeTo(&bank);
     closing.title().setName(QStringLiteral("ppTitleBandSaldoFinal"));
@@ -547,12 +601,17 @@ void CashFlowLayout::buildBalanceBlocks(Band& footer) {
     line.setHeight(9.260);
     label(line, QStringLiteral("ppLabel1"), QStringLiteral("Saldo Final"), 1.058, 3.166, 40.0,
           FontStyle::arial(8, true));
-    dayRow<DataText>(line, QStringLiteral("SaldoFinalData"), QStringLiteral("SaldoFinalDataTotal"),
-                     nullptr, kBalanceTotal, 3.357, true);
-    explainFortnightWith(line, sources_.relatorio, CashFlowFigure::Kind::Closing,
-                         QStringLiteral("SaldoFinalData"), QStringLiteral("SaldoFinalDataTotal"));
+    const FigureElements values = dayRow<DataText>(line, QStringLiteral("SaldoFinalData"),
+                                                   QStringLiteral("SaldoFinalDataTotal"), nullptr,
+                                                   kBalanceTotal, 3.357, true);
+    keepForDayColumns(dayValues(values));
+    explainFortnightWith(line, sources_.ppRelatorio, CashFlowFigure::Kind::Closing, values);
     // The closing total sits a little lower than its day values.
-    line.findElement(QStringLiteral("SaldoFinalDataTotal"))->setTop(3.440);
+    values[15]->setTop(3.440);
     closing.summary().setName(QStringLiteral("ppSummaryBandSaldoFinal"));
     closing.summary().setHeight(0);
+}
+
+void CashFlowLayout::keepForDayColumns(std::span<Element* const> elements) {
+    dayColumnElements_.insert(dayColumnElements_.end(), elements.begin(), elements.end());
 }

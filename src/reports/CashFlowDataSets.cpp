@@ -107,7 +107,7 @@ QString CashFlowDataSets::unknownCompanyMessage(const QString& line) {
     return QStringLiteral("Empresa (") + line + QStringLiteral(") não cadastrada!");
 }
 
-void CashFlowDataSets::openEmpresaLocal() {
+void CashFlowDataSets::openLocalCompanies() {
     useStatement(*Q_EmpresaLocal, cashflow::sqlEmpresaLocal());
     openNormalized(*Q_EmpresaLocal);
 }
@@ -190,13 +190,13 @@ void CashFlowDataSets::bindMovementFilters(dbe::Query& query, const Parameters& 
     query.paramByName(QStringLiteral("data_base")).setDate(parameters.dataBase);
 }
 
-bool CashFlowDataSets::openRelatorio(const Parameters& parameters) {
+bool CashFlowDataSets::openMovements(const Parameters& parameters) {
     closingMovements_.reset(); // a new run
     movementKeys_.reset();
     return openMovements(parameters, std::nullopt);
 }
 
-bool CashFlowDataSets::openRelatorio(const Parameters& parameters, int firstQuinzena,
+bool CashFlowDataSets::openMovements(const Parameters& parameters, int firstQuinzena,
                                      int lastQuinzena) {
     return openMovements(parameters,
                          std::pair{std::max(firstQuinzena, 0),
@@ -279,7 +279,7 @@ void CashFlowDataSets::bindMovementKeys(dbe::Query& query, const Parameters& par
     query.paramByName(QStringLiteral("movimento_final")).setValue(movementKeys_->last);
 }
 
-void CashFlowDataSets::openSaldos(const Parameters& parameters, int quinzena) {
+void CashFlowDataSets::openBalances(const Parameters& parameters, int quinzena) {
     if (!validSpecies(parameters.especie))
         throw InvalidSpecies();
     Q_Saldo->close();

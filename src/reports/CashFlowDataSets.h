@@ -69,7 +69,7 @@ public:
     static QString unknownCompanyMessage(const QString& line);
 
     // Opens the local-company list: "<Todas>" with code 0 and the permitted companies.
-    void openEmpresaLocal();
+    void openLocalCompanies(); // Q_EmpresaLocal
 
     // Rewrites selection list 1 from the company memo's text (one code per line) and gives the
     // filter switch and the header text. Database errors (a line that is not a number on
@@ -77,7 +77,7 @@ public:
     CompanyFilter resolveCompanyFilter(const QString& memoText);
 
     // Binds and opens the movements; false when they are empty. Throws InvalidSpecies.
-    bool openRelatorio(const Parameters& parameters);
+    bool openMovements(const Parameters& parameters); // Q_Relatorio, the whole period
 
     // Binds and opens the movements of the fortnights firstQuinzena to lastQuinzena only (both
     // included; the range is clamped to the period's fortnights, and an empty range gives no
@@ -85,7 +85,7 @@ public:
     //
     // Reading a period's fortnights as consecutive ranges (for instance one fortnight at a
     // time, 0, 1, ..., fortnightCount - 1) and putting the rows of the ranges one after the
-    // other gives exactly the rows, order, columns and figures that openRelatorio(parameters)
+    // other gives exactly the rows, order, columns and figures that openMovements(parameters)
     // gives: rows are ordered by fortnight first, and the rows without classification item,
     // whose values are running sums over the whole period, carry the same sums because each
     // range also reads the earlier rows without item of the period (only when such rows can
@@ -93,18 +93,18 @@ public:
     // so a preview can show the first fortnight before the period is read. Like the whole
     // statement, it reads selection list 1 as resolveCompanyFilter left it.
     //
-    // A run (from resolveCompanyFilter or openRelatorio(parameters) on, or when the parameters
+    // A run (from resolveCompanyFilter or openMovements(parameters) on, or when the parameters
     // change) first reads the least and greatest key of the period's bank movements, and all
     // its reads keep to them: a movement written later in the run is left out of it.
-    bool openRelatorio(const Parameters& parameters, int firstQuinzena, int lastQuinzena);
+    bool openMovements(const Parameters& parameters, int firstQuinzena, int lastQuinzena);
 
     // Reopens the bank balances and the closing line for one fortnight. The closing line's
     // movements are read by one statement for many fortnights and kept for the others: for
     // every fortnight of the period the first time a run needs them (after
-    // resolveCompanyFilter, after openRelatorio(parameters) or when the parameters change),
+    // resolveCompanyFilter, after openMovements(parameters) or when the parameters change),
     // or, when the movements were last opened for a range of fortnights that holds this one,
     // for that range only. The balances are read each time. Throws InvalidSpecies.
-    void openSaldos(const Parameters& parameters, int quinzena);
+    void openBalances(const Parameters& parameters, int quinzena); // Q_Saldo, Q_SaldoFinal
 
     dbe::Query* Q_EmpresaLocal;
     dbe::Query* qryEmpresa;

@@ -12,23 +12,11 @@
 
 using namespace report;
 
-namespace {
-
-// The elements that exist only for the day columns, n = 1 to 15.
-const QStringList kDayElementPrefixes{
-    QStringLiteral("DATA"),      QStringLiteral("GrupoData"),  QStringLiteral("OrigemData"),
-    QStringLiteral("SaldoData"), QStringLiteral("DetailData"), QStringLiteral("SaldoFinalData"),
-    QStringLiteral("lbData"),    QStringLiteral("BancoData")};
-// Stripes and the footer and bank total blocks.
-constexpr int kDayShapeCount = 30;
-
-} // namespace
-
 CashFlowLayout::CashFlowLayout(CashFlowSources sources, CashFlowSessionFacts facts)
     : sources_(std::move(sources))
     , facts_(std::move(facts)) {
-    if (!sources_.relatorio || !sources_.saldo || !sources_.saldoFinal ||
-        !sources_.reopenBalances) {
+    if (!sources_.ppRelatorio || !sources_.ppBDEPipelineSaldo ||
+        !sources_.ppBDEPipelineSaldoFinal || !sources_.reopenBalances) {
         throw std::invalid_argument(
             "CashFlowLayout needs the movements, balance and closing pipelines and the "
             "balance reopening hook");
@@ -61,32 +49,28 @@ void CashFlowLayout::setCompaniesText(const QString& text) {
 }
 
 void CashFlowLayout::applyFormatOptions(bool showDayColumns, CashFlowFormat format) {
-    for (int n = 1; n <= kDayShapeCount; ++n)
-        element(QStringLiteral("Shape%1").arg(n)).setVisible(showDayColumns);
-    for (int n = 1; n <= 15; ++n) {
-        for (const QString& prefix : kDayElementPrefixes)
-            element(prefix + QString::number(n)).setVisible(showDayColumns);
-    }
+    for (Element* dayColumnElement : dayColumnElements_)
+        dayColumnElement->setVisible(showDayColumns);
     report_.setOrientation(Orientation::Landscape);
 
     const bool analytic = format == CashFlowFormat::Analitico;
     report_.findBand(QStringLiteral("ppGroupHeaderBand7"))->setVisible(analytic);
     report_.findBand(QStringLiteral("ppDetailBand2"))->setVisible(analytic);
-    element(QStringLiteral("ppDBText27")).setVisible(!analytic);
+    groupFooterName_->setVisible(!analytic);
     if (!analytic && !showDayColumns)
         report_.setOrientation(Orientation::Portrait);
     sizeClosingChart();
 }
 
 void CashFlowLayout::setClosingChartPage(bool on) {
-    element(QStringLiteral("ppGraficoSaldoFinal")).setVisible(on);
+    closingChart_->setVisible(on);
     sizeClosingChart();
 }
 
 // As tall as a fresh page's room below the repeated date row, so that the chart fits only on
 // a page of its own, in either orientation.
 void CashFlowLayout::sizeClosingChart() {
-    Element& chart = element(QStringLiteral("ppGraficoSaldoFinal"));
+    LineChart& chart = *closingChart_;
     Band& band = *report_.findBand(QStringLiteral("ppGroupFooterBand3"));
     if (!chart.isVisible()) {
         band.setHeight(0);
@@ -101,7 +85,7 @@ void CashFlowLayout::sizeClosingChart() {
 }
 
 bool CashFlowLayout::closingChartPage() const {
-    return element(QStringLiteral("ppGraficoSaldoFinal")).isVisible();
+    return closingChart_->isVisible();
 }
 
 void CashFlowLayout::ppReportBeforePrint() {
@@ -130,23 +114,21 @@ void CashFlowLayout::ppReportBeforePrint() {
 }
 
 void CashFlowLayout::ppGroupHeaderBand3BeforePrint() {
-    const int quinzena = sources_.relatorio->valueByName(QStringLiteral("QUINZENA")).toInt();
+    const int quinzena = sources_.ppRelatorio->valueByName(QStringLiteral("QUINZENA")).toInt();
     // Through the short date text and back, as typed dates are read: no time of day remains.
     QDateTime initial = texts_.initialDate;
     if (!initial.isValid())
-        initial = sources_.relatorio->valueByName(QStringLiteral("P_DATA_INICIAL")).toDateTime();
+        initial = sources_.ppRelatorio->valueByName(QStringLiteral("P_DATA_INICIAL")).toDateTime();
     const QDate first = app::textToDateTime(app::dateToText(initial.date())).date();
     QStringList days;
     for (int k = 1; k <= 15; ++k) {
         const QDate day =
             first.isValid() ? first.addDays(15 * qint64(quinzena) + (k - 1)) : QDate();
-        elementAs<Label>(QStringLiteral("lbData%1").arg(k)).setText(app::dateToText(day));
+        dateLabels_[size_t(k - 1)]->setText(app::dateToText(day));
         days << day.toString(QStringLiteral("dd/MM"));
     }
-    auto& chart = elementAs<LineChart>(QStringLiteral("ppGraficoSaldoFinal"));
-    chart.setCategories(days);
-    chart.setTitle(QStringLiteral("Saldo Final de %1 a %2")
-                       .arg(elementAs<Label>(QStringLiteral("lbData1")).text(),
-                            elementAs<Label>(QStringLiteral("lbData15")).text()));
+    closingChart_->setCategories(days);
+    closingChart_->setTitle(QStringLiteral("Saldo Final de %1 a %2")
+                                .arg(dateLabels_.front()->text(), dateLabels_.back()->text()));
     sources_.reopenBalances(quinzena);
 }

@@ -5,20 +5,27 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace report {
 class Element;
+class Label;
+class LineChart;
 class Pipeline;
+class SubReport;
 } // namespace report
 
 // The data the cash-flow report prints. The owner of the data sets keeps them (and these
 // pipelines) alive as long as the layout and opens the main one before a run.
+// Each pipeline is held under its published name.
 struct CashFlowSources {
-    report::Pipeline* relatorio = nullptr;  // movements, one row per fortnight, origin and item
-    report::Pipeline* saldo = nullptr;      // bank balances of one fortnight, one row per account
-    report::Pipeline* saldoFinal = nullptr; // closing line of one fortnight
+    report::Pipeline* ppRelatorio = nullptr; // movements, one row per fortnight, origin and item
+    report::Pipeline* ppBDEPipelineSaldo = nullptr; // bank balances of one fortnight, per account
+    report::Pipeline* ppBDEPipelineSaldoFinal = nullptr; // closing line of one fortnight
     // Reopens the two balance data sets for a 0-based fortnight; called each time the
     // fortnight header prints, repetitions on continuation pages included.
     std::function<void(int quinzena)> reopenBalances;
@@ -87,8 +94,16 @@ private:
     void buildPageHeader();
     void buildPageFooter();
     void buildGroups();
+    void buildFortnightGroup();
+    void buildDateRow(report::Band& dates);
+    void buildClosingChart(report::Band& fortnightFooter);
+    void buildTypeGroup();
+    void buildOriginGroup();
+    void buildClassificationGroup();
     void buildDetail();
-    void buildBalanceBlocks(report::Band& footer);
+    report::SubReport& buildBankBlock(report::Band& footer);
+    void buildClosingBlock(report::Band& footer, const report::SubReport& bank);
+    void keepForDayColumns(std::span<report::Element* const> elements);
     report::Element& element(const QString& name) const;
     template <class T> T& elementAs(const QString& name) const;
 
@@ -96,4 +111,11 @@ private:
     CashFlowSessionFacts facts_;
     CashFlowRunTexts texts_;
     report::Report report_;
+    // Elements kept as they are built; the report owns them.
+    // What prints only with the day columns: the stripes, the silver blocks Shape22 and Shape30,
+    // the 15 values of every day-value row and the 15 date labels.
+    std::vector<report::Element*> dayColumnElements_;
+    std::array<report::Label*, 15> dateLabels_{}; // lbData1 to lbData15
+    report::LineChart* closingChart_ = nullptr;   // ppGraficoSaldoFinal
+    report::Element* groupFooterName_ = nullptr;  // ppDBText27, printed in "Sintético" only
 };

@@ -1,10 +1,10 @@
 #include "reports/CashFlowRun.h"
 
 #include "data/DatabaseRoutines.h"
+#include "data/QueryPipeline.h"
 #include "dbe/Database.h"
 #include "dbe/Engine.h"
 #include "dbe/Query.h"
-#include "report/Pipeline.h"
 #include "report/Report.h"
 
 #include <QScopeGuard>
@@ -75,10 +75,11 @@ CashFlowRun::CashFlowRun(QObject* parent, CashFlowSessionFacts facts)
           QStringLiteral("ppBDEPipelineSaldoFinal"), *dataSets_->Q_SaldoFinal))
     , ppBDEPipelineSaldo_(
           std::make_unique<CashFlowBalancePipeline>(*saldoQuery_, [this] { openWantedBalances(); }))
-    , ppBDEPipeline_(std::make_unique<CashFlowBalancePipeline>(*saldoFinalQuery_,
-                                                               [this] { openWantedBalances(); })) {
+    , ppBDEPipelineSaldoFinal_(std::make_unique<CashFlowBalancePipeline>(
+          *saldoFinalQuery_, [this] { openWantedBalances(); })) {
     layout_ = std::make_unique<CashFlowLayout>(
-        CashFlowSources{ppRelatorio_.get(), ppBDEPipelineSaldo_.get(), ppBDEPipeline_.get(),
+        CashFlowSources{ppRelatorio_.get(), ppBDEPipelineSaldo_.get(),
+                        ppBDEPipelineSaldoFinal_.get(),
                         [this](int quinzena) { reopenBalances(quinzena); }},
         std::move(facts));
     // Stopping the preview's generation also stops a statement still running for it.
@@ -110,7 +111,7 @@ void CashFlowRun::openWantedBalances() {
         dataSets_->Q_SaldoFinal->isActive())
         return;
     balancesFortnight_.reset();
-    dataSets_->openSaldos(bound_, quinzena);
+    dataSets_->openBalances(bound_, quinzena);
     balancesFortnight_ = quinzena;
 }
 
@@ -178,7 +179,7 @@ CashFlowRun::Preparation CashFlowRun::prepare(const CashFlowRunParameters& param
 
 bool CashFlowRun::openMovements(MovementReading reading) {
     if (reading == MovementReading::WholePeriod) {
-        if (!dataSets_->openRelatorio(bound_))
+        if (!dataSets_->openMovements(bound_))
             return false;
         ppRelatorio_->reset();
         return true;
@@ -188,12 +189,12 @@ bool CashFlowRun::openMovements(MovementReading reading) {
     // that has any; the layout asks for each later one when it gets there.
     const int fortnights = CashFlowDataSets::fortnightCount(bound_);
     for (int quinzena = 0; quinzena < fortnights; ++quinzena) {
-        if (!dataSets_->openRelatorio(bound_, quinzena, quinzena))
+        if (!dataSets_->openMovements(bound_, quinzena, quinzena))
             continue;
         ppRelatorio_->reset([this, fortnights, next = quinzena + 1]() mutable {
             if (next >= fortnights)
                 return false;
-            dataSets_->openRelatorio(bound_, next, next);
+            dataSets_->openMovements(bound_, next, next);
             ++next;
             return true;
         });

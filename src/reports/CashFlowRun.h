@@ -106,7 +106,7 @@ private:
     std::unique_ptr<report::QueryPipeline> saldoQuery_;
     std::unique_ptr<report::QueryPipeline> saldoFinalQuery_;
     std::unique_ptr<CashFlowBalancePipeline> ppBDEPipelineSaldo_;
-    std::unique_ptr<CashFlowBalancePipeline> ppBDEPipeline_;
+    std::unique_ptr<CashFlowBalancePipeline> ppBDEPipelineSaldoFinal_;
     std::unique_ptr<CashFlowLayout> layout_;
     CashFlowDataSets::Parameters bound_;
     std::optional<int> wantedBalances_;    // the fortnight the layout last asked balances for

@@ -1,17 +1,17 @@
 #include "reports/U_DetalheFluxoCaixa.h"
 
 #include "app/Application.h"
+#include "data/QueryPipeline.h"
 #include "data/SqlDialect.h"
 #include "dbe/Query.h"
 #include "forms/FormLifecycle.h"
-#include "forms/QueryTableModel.h"
 #include "forms/U_ExportarExcel.h"
 #include "report/NumberFormat.h"
-#include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/TextElements.h"
 #include "report/Viewer.h"
 #include "reports/CashFlowDrillDown.h"
+#include "ui/QueryTableModel.h"
 
 #include <QBoxLayout>
 #include <QFileDialog>
@@ -97,7 +97,7 @@ TF_DetalheFluxoCaixa::TF_DetalheFluxoCaixa(QWidget* parent)
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->verticalHeader()->hide();
-    model_ = new forms::QueryTableModel(Q_Detalhe, this);
+    model_ = new ui::QueryTableModel(Q_Detalhe, this);
     model_->attachTo(DBGrid1);
     attachTitleClick(DBGrid1);
     column->addWidget(DBGrid1, 1);
@@ -116,9 +116,9 @@ TF_DetalheFluxoCaixa::TF_DetalheFluxoCaixa(QWidget* parent)
 
 TF_DetalheFluxoCaixa::~TF_DetalheFluxoCaixa() = default;
 
-void TF_DetalheFluxoCaixa::Exibe(const CashFlowFigure& figure,
-                                 const CashFlowDataSets::Parameters& parameters,
-                                 const QString& printedText) {
+void TF_DetalheFluxoCaixa::showFigure(const CashFlowFigure& figure,
+                                      const CashFlowDataSets::Parameters& parameters,
+                                      const QString& printedText) {
     caption_ = figure.caption(parameters.dataInicial);
     printedText_ = printedText;
     setWindowTitle(QStringLiteral("Detalhe do Fluxo de Caixa: ") + caption_);
@@ -191,19 +191,19 @@ void TF_DetalheFluxoCaixa::B_LocalizaClick(QObject* Sender) {
                                                QLineEdit::Normal, QString(), &accepted);
     if (!accepted || text.trimmed().isEmpty())
         return;
-    if (!Localiza(text.trimmed()))
+    if (!findText(text.trimmed()))
         QMessageBox::information(this, QStringLiteral("Localizar"),
                                  QStringLiteral("Registro não encontrado."));
 }
 
-bool TF_DetalheFluxoCaixa::Localiza(const QString& text) {
+bool TF_DetalheFluxoCaixa::findText(const QString& text) {
     const int rows = model_->rowCount();
     const int start = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : -1;
     for (int step = 1; step <= rows; ++step) {
         const int row = (start + step) % rows;
         for (int c = 0; c < model_->columnCount(); ++c) {
             const QModelIndex index = model_->index(row, c);
-            const QString shown = TextoCelula(row, c);
+            const QString shown = cellText(row, c);
             if (shown.contains(text, Qt::CaseInsensitive)) {
                 selectRow(row);
                 DBGrid1->scrollTo(index);
@@ -220,7 +220,7 @@ void TF_DetalheFluxoCaixa::selectRow(int row) {
         model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-QString TF_DetalheFluxoCaixa::TextoCelula(int row, int column) const {
+QString TF_DetalheFluxoCaixa::cellText(int row, int column) const {
     const QModelIndex index = model_->index(row, column);
     if (const auto* money =
             dynamic_cast<const MoneyDelegate*>(DBGrid1->itemDelegateForIndex(index)))
@@ -236,7 +236,8 @@ void TF_DetalheFluxoCaixa::B_ExportarClick(QObject*) {
     exporter_->exportar_excel2(*Q_Detalhe, path);
 }
 
-void TF_DetalheFluxoCaixa::MontaListagem(report::Report& list, report::Pipeline& pipeline) const {
+void TF_DetalheFluxoCaixa::buildPrintedList(report::Report& list,
+                                            report::Pipeline& pipeline) const {
     list.setPaperSize(QSizeF(210, 297));
     list.setDesignOrientation(report::Orientation::Landscape);
     list.setOrientation(report::Orientation::Landscape);
@@ -290,7 +291,7 @@ void TF_DetalheFluxoCaixa::MontaListagem(report::Report& list, report::Pipeline&
 void TF_DetalheFluxoCaixa::b_imprimeClick(QObject*) {
     report::QueryPipeline pipeline(QStringLiteral("Detalhe"), *Q_Detalhe);
     report::Report list;
-    MontaListagem(list, pipeline);
+    buildPrintedList(list, pipeline);
     list.setDeviceType(report::kDevicePrinter);
     list.setShowPrintDialog(true);
     list.setShowCancelDialog(true);
@@ -310,7 +311,7 @@ void connectCashFlowDrillDown(report::Viewer& viewer, QWidget* owner,
                              return;
                          auto window = forms::createForm<TF_DetalheFluxoCaixa>(owner);
                          window->setAttribute(Qt::WA_DeleteOnClose);
-                         window->Exibe(*figure, parameters(), text);
+                         window->showFigure(*figure, parameters(), text);
                          // Beside the preview, which owns it: several figures can be compared.
                          window.release()->show();
                      }));

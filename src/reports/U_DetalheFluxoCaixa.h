@@ -16,7 +16,7 @@ class SpreadsheetExporter;
 namespace dbe {
 class Query;
 }
-namespace forms {
+namespace ui {
 class QueryTableModel;
 }
 namespace report {
@@ -35,15 +35,15 @@ public:
     explicit TF_DetalheFluxoCaixa(QWidget* parent = nullptr);
     ~TF_DetalheFluxoCaixa() override;
 
-    dbe::Query* Q_Detalhe = nullptr;
-    QTableView* DBGrid1 = nullptr;
-    QLabel* Lbl_Total = nullptr;
-    forms::SpeedButton* B_Exportar = nullptr;
+    dbe::Query* Q_Detalhe = nullptr;          // the rows behind the figure
+    QTableView* DBGrid1 = nullptr;            // the grid over Q_Detalhe
+    QLabel* Lbl_Total = nullptr;              // row count, their sum and the printed figure
+    forms::SpeedButton* B_Exportar = nullptr; // writes the rows to a spreadsheet
 
     // Reads the rows of the figure with the parameters of the run that printed it;
     // `printedText` is the figure as the report shows it. Database errors propagate.
-    void Exibe(const CashFlowFigure& figure, const CashFlowDataSets::Parameters& parameters,
-               const QString& printedText);
+    void showFigure(const CashFlowFigure& figure, const CashFlowDataSets::Parameters& parameters,
+                    const QString& printedText);
 
     // Sorts by the column as the base does, with the values read as the first time.
     void CliqueTitulo(QTableView* Grid, int Column) override;
@@ -53,25 +53,27 @@ public:
     void B_LocalizaClick(QObject* Sender) override;
     // Moves to the first row after the current one (wrapping round) with a cell that contains
     // the text, without regard to case; false, and the row stays, when none has it.
-    bool Localiza(const QString& text);
+    bool findText(const QString& text);
     // The text a cell of the grid shows (money as the report prints it).
-    QString TextoCelula(int row, int column) const;
+    QString cellText(int row, int column) const;
+    // Prints the rows: buildPrintedList over Q_Detalhe, with the print dialog.
     void b_imprimeClick(QObject* Sender);
     // The printed list of the rows of `pipeline` (over Q_Detalhe): title, one line per row
     // and the total beside the printed figure.
-    void MontaListagem(report::Report& list, report::Pipeline& pipeline) const;
+    void buildPrintedList(report::Report& list, report::Pipeline& pipeline) const;
+    // Asks for a file name and writes the rows there as a spreadsheet.
     void B_ExportarClick(QObject* Sender);
 
     // The sum of the listed rows and whether it matches the printed figure to the cent.
-    double totalListado() const { return total_; }
-    bool confere() const { return matches_; }
+    double listedTotal() const { return total_; }
+    bool matchesPrintedFigure() const { return matches_; }
 
 private:
     void showTotal();
     void selectRow(int row);
     void fitColumns();
 
-    forms::QueryTableModel* model_ = nullptr;
+    ui::QueryTableModel* model_ = nullptr;
     std::unique_ptr<SpreadsheetExporter> exporter_;
     QString caption_;
     QString printedText_;

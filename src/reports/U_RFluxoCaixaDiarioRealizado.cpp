@@ -8,9 +8,9 @@
 #include "forms/FormStyle.h"
 #include "forms/ToolGlyphs.h"
 #include "forms/U_Preview.h"
-#include "reports/CashFlowWorkbookAction.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "report/Report.h"
+#include "reports/CashFlowWorkbookAction.h"
 #include "reports/U_DetalheFluxoCaixa.h"
 #include "ui/DateEdit.h"
 #include "ui/RadioGroup.h"
@@ -219,7 +219,7 @@ void TF_RFluxoCaixaDiarioRealizado::fillLocalCompanies() {
 
 void TF_RFluxoCaixaDiarioRealizado::FormShow(QObject* Sender) {
     TF_Print_Form5::FormShow(Sender);
-    run_->dataSets().openEmpresaLocal();
+    run_->dataSets().openLocalCompanies();
     fillLocalCompanies();
     mmEmpresa->clear();
     lblEmpresa->setText(QStringLiteral("<Todas>"));
@@ -309,7 +309,7 @@ void TF_RFluxoCaixaDiarioRealizado::edEspecieKeyDown(QObject*, int& Key, Qt::Key
 
 void TF_RFluxoCaixaDiarioRealizado::edEspecieExit(QObject*) {
     const std::optional<QString> caption = cashFlowSpeciesCaption(edEspecie->text());
-    especieRejected_ = !caption.has_value();
+    speciesRejected_ = !caption.has_value();
     Label9->setText(caption.value_or(QString()));
     if (!caption) {
         edEspecie->setFocus();
@@ -367,7 +367,7 @@ CashFlowRunParameters TF_RFluxoCaixaDiarioRealizado::runParameters() const {
 void TF_RFluxoCaixaDiarioRealizado::B_VisualizaClick(QObject* Sender) {
     TF_Print_Form5::B_VisualizaClick(Sender);
     // Leaving the species edit for this click has just reported a species that does not exist.
-    if (especieRejected_)
+    if (speciesRejected_)
         app::abortSilently();
     if (!ValidaDatas(AdrockDateTimeEdit1->date(), AdrockDateTimeEdit3->date()))
         app::abortSilently();

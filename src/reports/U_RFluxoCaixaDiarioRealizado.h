@@ -27,25 +27,26 @@ public:
     explicit TF_RFluxoCaixaDiarioRealizado(QWidget* parent = nullptr);
     ~TF_RFluxoCaixaDiarioRealizado() override;
 
-    QLabel* Label16 = nullptr;
-    QComboBox* DBLookupComboBox2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QPlainTextEdit* mmEmpresa = nullptr;
-    forms::SpeedButton* btnEmpresa = nullptr;
-    QLabel* lblEmpresa = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* edEspecie = nullptr;
-    forms::SpeedButton* SpeedButton2 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label21 = nullptr;
-    ui::DateEdit* AdrockDateTimeEdit1 = nullptr;
-    ui::DateEdit* AdrockDateTimeEdit3 = nullptr;
-    QLabel* Label4 = nullptr;
-    ui::DateEdit* AdrockDateTimeEdit2 = nullptr;
-    QCheckBox* cbVisualizaValoresPorData = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* Label2 = nullptr;
-    ui::RadioGroup* AdrockRadioGroup1 = nullptr;
+    // The window's published components, by their design names.
+    QLabel* Label16 = nullptr;                // caption "Empresa Local"
+    QComboBox* DBLookupComboBox2 = nullptr;   // local company; "<Todas>" has code 0
+    QLabel* Label1 = nullptr;                 // caption "Empresa"
+    QPlainTextEdit* mmEmpresa = nullptr;      // company codes, one per line; blank = every company
+    forms::SpeedButton* btnEmpresa = nullptr; // company lookup (F3 in mmEmpresa)
+    QLabel* lblEmpresa = nullptr;             // "<Todas>" while mmEmpresa is blank
+    QLabel* Label3 = nullptr;                 // caption "Espécie"
+    QLineEdit* edEspecie = nullptr;           // title species code; "0" = every species
+    forms::SpeedButton* SpeedButton2 = nullptr;     // species lookup (F3 in edEspecie)
+    QLabel* Label9 = nullptr;                       // species description, or "< Todas >"
+    QLabel* Label21 = nullptr;                      // caption "Período"
+    ui::DateEdit* AdrockDateTimeEdit1 = nullptr;    // initial date of the period
+    ui::DateEdit* AdrockDateTimeEdit3 = nullptr;    // final date of the period
+    QLabel* Label4 = nullptr;                       // caption "Data Base"
+    ui::DateEdit* AdrockDateTimeEdit2 = nullptr;    // base date: no movement after it is counted
+    QCheckBox* cbVisualizaValoresPorData = nullptr; // day columns shown; forced on for "Analítico"
+    QGroupBox* GroupBox1 = nullptr;                 // frame "Opções de Impressão"
+    QLabel* Label2 = nullptr;                       // caption "Formato"
+    ui::RadioGroup* AdrockRadioGroup1 = nullptr;    // format: 0 "Sintético", 1 "Analítico"
 
     // The report, its data sets and the run that ties them to the controls.
     CashFlowRun& run() { return *run_; }
@@ -77,13 +78,14 @@ protected:
 private:
     void buildControls();
     void fillLocalCompanies();
+    // Tells what is wrong with the period and puts the focus on its date; false then.
     bool ValidaDatas(const QDate& dataInicial, const QDate& dataFinal);
     CashFlowRunParameters runParameters() const;
     void preview();
 
     std::unique_ptr<CashFlowRun> run_;
-    QString EmpresasCabecalho;
-    qint32 Empresa = 0;
+    QString EmpresasCabecalho; // the companies as the report header prints them
+    qint32 Empresa = 0;        // 1 = the companies of selection list 1, 0 = every company
     // The species check failed when the edit was last left; a run refuses to start then.
-    bool especieRejected_ = false;
+    bool speciesRejected_ = false;
 };

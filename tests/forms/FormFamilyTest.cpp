@@ -7,7 +7,7 @@
 #include "forms/C_Form5.h"
 #include "forms/C_Print_Form5.h"
 #include "forms/FormLifecycle.h"
-#include "forms/QueryTableModel.h"
+#include "ui/QueryTableModel.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -306,7 +306,7 @@ public:
                         QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral("ORDER BY 1")});
         grid = new QTableView(this);
         grid->setGeometry(0, 40, 390, 160);
-        model = new forms::QueryTableModel(query, this);
+        model = new ui::QueryTableModel(query, this);
         model->attachTo(grid);
         attachTitleClick(grid);
     }
@@ -332,7 +332,7 @@ public:
 
     dbe::Query* query;
     QTableView* grid;
-    forms::QueryTableModel* model;
+    ui::QueryTableModel* model;
 };
 
 class TitleClickTest : public ::testing::Test {

@@ -8,10 +8,10 @@
 #include "dbe/Query.h"
 #include "forms/FormLifecycle.h"
 #include "forms/InconsistencyReportWindow.h"
-#include "forms/QueryTableModel.h"
 #include "forms/U_Erro.h"
 #include "forms/U_ProcessarContabilizacaoInconsistencia.h"
 #include "report/Report.h"
+#include "ui/QueryTableModel.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,13 +1,16 @@
 #include "LibraryFixture.h"
 #include "ModalAnswers.h"
+#include "RowsSpreadsheet.h"
 #include "TempDir.h"
 #include "XlsxReader.h"
 #include "data/SqlDialect.h"
 #include "dbe/Database.h"
 #include "dbe/Query.h"
 #include "forms/U_ExportarExcel.h"
+#include "workbook/WorkbookError.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -119,6 +122,89 @@ TEST_F(SpreadsheetExportTest, RowsAreTypedByTheirFieldsUnderTheirNames) {
     EXPECT_EQ(file.maxRow(0), 3);
     EXPECT_EQ(file.maxRow(1), 1) << "the appended sheet is empty";
     EXPECT_TRUE(file.cell(1, 0, 0).type.isEmpty());
+}
+
+// The export window and the runner write a query through one writer: the same header and the
+// same typed cells, but for nulls (0 for the user, empty for the runner) and for a value that
+// is no text in a text field (as shown, or as stored).
+TEST_F(SpreadsheetExportTest, TheWindowAndTheRunnerWriteTheSameCellsButForNullsAndTexts) {
+    addRow(QStringLiteral("'00123', 1234.5, 7, '2026-12-14', 'Ação'"));
+    addRow(QStringLiteral("'9', null, null, null, null"));
+    query.setSql(QStringList{
+        QStringLiteral("select *, case when codigo = '9' then 'texto' else 1234.5 end as misto"),
+        QStringLiteral("  from export_rows order by rowid")});
+    query.open();
+    const QString window = dir.filePath(QStringLiteral("janela.xlsx"));
+    const QString runner = dir.filePath(QStringLiteral("runner.xlsx"));
+    MessageBoxAnswers answers{{kNo}};
+    exporter.exportar_excel2(query, window);
+    runner::writeRowsSpreadsheet(query, runner);
+    const XlsxContents shown = read(window);
+    const XlsxContents stored = read(runner);
+
+    struct Difference {
+        int row, column;
+        const char* shownType;
+        QString shownValue;
+    };
+    const Difference differences[] = {
+        {1, 5, "s", QStringLiteral("1.234,5")}, // the runner keeps the stored 1234.5
+        {2, 1, "n", QStringLiteral("0")},       // null numbers and dates: empty for the runner
+        {2, 2, "n", QStringLiteral("0")},
+        {2, 3, "d", {}},
+    };
+    ASSERT_EQ(shown.maxRow(0), 3);
+    ASSERT_EQ(stored.maxRow(0), 3);
+    ASSERT_EQ(shown.maxColumn(0), 6);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column);
+            const kavro::test::XlsxCell a = shown.cell(0, row, column);
+            const kavro::test::XlsxCell b = stored.cell(0, row, column);
+            const auto differs = std::find_if(
+                std::begin(differences), std::end(differences),
+                [&](const Difference& d) { return d.row == row && d.column == column; });
+            if (differs == std::end(differences)) {
+                EXPECT_EQ(a.type, b.type);
+                EXPECT_EQ(a.value, b.value);
+                EXPECT_EQ(a.numberFormat, b.numberFormat);
+                continue;
+            }
+            EXPECT_EQ(a.type, QLatin1String(differs->shownType));
+            if (!differs->shownValue.isEmpty()) {
+                EXPECT_EQ(a.value.toString(), differs->shownValue);
+            }
+            if (differs->column == 5) {
+                EXPECT_EQ(b.value.toString(), QStringLiteral("1234.5"));
+            } else {
+                EXPECT_TRUE(b.type.isEmpty()) << "a null is an empty cell for the runner";
+            }
+        }
+    }
+}
+
+// A record whose fields are all empty texts still takes its row: the rows after it keep their
+// places and the file is whole.
+TEST_F(SpreadsheetExportTest, ARecordOfEmptyTextsKeepsItsRow) {
+    addRow(QStringLiteral("'a', 1, 1, '2026-01-01', 'first'"));
+    addRow(QStringLiteral("'', 2, 2, '2026-01-02', ''"));
+    addRow(QStringLiteral("'c', 3, 3, '2026-01-03', 'third'"));
+    query.setSql(QStringLiteral("select codigo, nome from export_rows order by rowid"));
+    query.open();
+    const QString window = dir.filePath(QStringLiteral("janela.xlsx"));
+    const QString runner = dir.filePath(QStringLiteral("runner.xlsx"));
+    MessageBoxAnswers answers{{kNo}};
+    exporter.exportar_excel2(query, window);
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].text, kDoneText);
+    runner::writeRowsSpreadsheet(query, runner);
+    for (const QString& path : {window, runner}) {
+        SCOPED_TRACE(path.toStdString());
+        const XlsxContents file = read(path);
+        EXPECT_EQ(file.maxRow(0), 4);
+        EXPECT_TRUE(file.cell(0, 2, 0).type.isEmpty());
+        EXPECT_EQ(file.cell(0, 3, 1).value.toString(), QStringLiteral("third"));
+    }
 }
 
 TEST_F(SpreadsheetExportTest, AQueryWithoutRecordsGivesTheHeaderOnly) {
@@ -246,7 +332,7 @@ TEST_F(SpreadsheetExportTest, WritingLikeASpreadsheetApplicationAsksBeforeReplac
     EXPECT_TRUE(file.cell(0, 0, 0).type.isEmpty()) << "no records: not even the header";
 
     const QString unwritable = dir.filePath(QStringLiteral("missing/x.xlsx"));
-    EXPECT_THROW(exporter.exportar_excel(openRows(), unwritable, 0), SpreadsheetError);
+    EXPECT_THROW(exporter.exportar_excel(openRows(), unwritable, 0), workbook::WorkbookError);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "dbe/HostConnection.h"
 #include "dbe/Query.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
-#include "lookup/QueryTableModel.h"
+#include "lookup/LookupGridModel.h"
 
 #include <QApplication>
 #include <QCheckBox>

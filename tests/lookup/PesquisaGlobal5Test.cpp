@@ -3,7 +3,7 @@
 #include "dbe/Query.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
-#include "lookup/QueryTableModel.h"
+#include "lookup/LookupGridModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -238,6 +238,33 @@ TEST_P(PesquisaGlobal5Test, AStatementThatFailsToOpenReachesTheCaller) {
 // The sibling dialog: the same predicates, but it never closes by itself.
 class PesquisaGlobal2Test : public PesquisaGlobal5Test {
 protected:
+    struct SearchOutcome {
+        QStringList codes; // sorted
+        bool open = false; // the dialog still on screen after the search
+    };
+
+    // One search in the sibling opened on `sql` (result column 1): the case mode named `mode`,
+    // the typed `text` searched in `field` with the operator at `operador`.
+    SearchOutcome searchSibling(const QString& sql, int field, int operador, const char* mode,
+                                const QString& text) {
+        SearchOutcome outcome;
+        const WhenShown driver(&sibling, [&] {
+            for (QRadioButton* r :
+                 {sibling.RadioMaiuscula, sibling.RadioMinuscula, sibling.RadioIdentico}) {
+                if (r->text().remove(QLatin1Char('&')) == QString::fromUtf8(mode))
+                    r->setChecked(true);
+            }
+            sibling.Word_Search->setText(text);
+            QTest::mouseClick(sibling.B_Pesquisa, Qt::LeftButton);
+            outcome.codes = codes(sibling.DBGrid1);
+            outcome.codes.sort();
+            outcome.open = sibling.isVisible();
+            sibling.B_Cancela->click();
+        });
+        sibling.Open(sql, 1, field, operador, pgWordSearch);
+        return outcome;
+    }
+
     TF_PesquisaGlobal2 sibling;
 };
 
@@ -267,24 +294,9 @@ TEST_P(PesquisaGlobal2Test, PredicatesBindTheValueForEveryOperatorAndCaseMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.operador) + " '" +
                      c.text.toStdString() + "'");
-        QStringList found;
-        bool open = false;
-        const WhenShown driver(&sibling, [&] {
-            for (QRadioButton* r :
-                 {sibling.RadioMaiuscula, sibling.RadioMinuscula, sibling.RadioIdentico}) {
-                if (r->text().remove(QLatin1Char('&')) == QString::fromUtf8(c.mode))
-                    r->setChecked(true);
-            }
-            sibling.Word_Search->setText(c.text);
-            QTest::mouseClick(sibling.B_Pesquisa, Qt::LeftButton);
-            found = codes(sibling.DBGrid1);
-            found.sort();
-            open = sibling.isVisible();
-            sibling.B_Cancela->click();
-        });
-        sibling.Open(items, 1, c.field, c.operador, pgWordSearch);
-        EXPECT_EQ(found, c.codes);
-        EXPECT_TRUE(open);
+        const SearchOutcome found = searchSibling(items, c.field, c.operador, c.mode, c.text);
+        EXPECT_EQ(found.codes, c.codes);
+        EXPECT_TRUE(found.open);
     }
 }
 
@@ -315,21 +327,7 @@ TEST_P(PesquisaGlobal2Test, AccentsBackslashesAndTypedWildcardsAreSearchedAsType
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.operador) + " '" +
                      c.text.toStdString() + "'");
-        QStringList found;
-        const WhenShown driver(&sibling, [&] {
-            for (QRadioButton* r :
-                 {sibling.RadioMaiuscula, sibling.RadioMinuscula, sibling.RadioIdentico}) {
-                if (r->text().remove(QLatin1Char('&')) == QString::fromUtf8(c.mode))
-                    r->setChecked(true);
-            }
-            sibling.Word_Search->setText(c.text);
-            QTest::mouseClick(sibling.B_Pesquisa, Qt::LeftButton);
-            found = codes(sibling.DBGrid1);
-            found.sort();
-            sibling.B_Cancela->click();
-        });
-        sibling.Open(names, 1, 2, c.operador, pgWordSearch);
-        EXPECT_EQ(found, c.codes);
+        EXPECT_EQ(searchSibling(names, 2, c.operador, c.mode, c.text).codes, c.codes);
     }
 }
 

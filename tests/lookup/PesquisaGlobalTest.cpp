@@ -3,7 +3,7 @@
 #include "dbe/DbError.h"
 #include "dbe/Query.h"
 #include "lookup/C_PesquisaGlobal.h"
-#include "lookup/QueryTableModel.h"
+#include "lookup/LookupGridModel.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -143,7 +143,7 @@ protected:
 };
 
 TEST_P(CashFlowDataSetsTest, LocalCompanyListShowsPermittedCompaniesAndTodas) {
-    dataSets_->openEmpresaLocal();
+    dataSets_->openLocalCompanies();
     dbe::Query& q = *dataSets_->Q_EmpresaLocal;
     const std::vector<std::pair<int, QString>> expected{
         {5, QStringLiteral("( 05) ALFA COMERCIO")},
@@ -275,16 +275,16 @@ TEST_P(CashFlowDataSetsTest, MovementsPerFortnightOriginAndItem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Parameters p = run(c.parameters, QString::fromUtf8(c.memo));
-        EXPECT_TRUE(dataSets_->openRelatorio(p));
+        EXPECT_TRUE(dataSets_->openMovements(p));
         expectMovements(*dataSets_->Q_Relatorio, c.rows);
     }
 
     // Before the period's first movement nothing is left.
-    EXPECT_FALSE(dataSets_->openRelatorio(run(period(march(1), march(16), QDate(2026, 2, 28)))));
+    EXPECT_FALSE(dataSets_->openMovements(run(period(march(1), march(16), QDate(2026, 2, 28)))));
 }
 
 TEST_P(CashFlowDataSetsTest, MovementColumnsAreNamedAndTyped) {
-    ASSERT_TRUE(dataSets_->openRelatorio(run(period(march(1), march(16), march(31)))));
+    ASSERT_TRUE(dataSets_->openMovements(run(period(march(1), march(16), march(31)))));
     dbe::Query& q = *dataSets_->Q_Relatorio;
     QStringList names;
     for (int i = 0; i < q.fieldCount(); ++i)
@@ -390,7 +390,7 @@ TEST_P(CashFlowDataSetsTest, BankBalancesAndClosingLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Parameters p = run(c.parameters, QString::fromUtf8(c.memo));
-        dataSets_->openSaldos(p, c.quinzena);
+        dataSets_->openBalances(p, c.quinzena);
 
         dbe::Query& saldo = *dataSets_->Q_Saldo;
         ASSERT_EQ(saldo.recordCount(), int(c.balances.size()));
@@ -427,7 +427,7 @@ TEST_P(RowsWithoutItemTest, ShowUnderItem1000000WithTheEarlierRowsSum) {
     withItem.bindLibraryAlias();
     CashFlowDataSets dataSets;
     const Parameters p = period(march(1), march(16), march(31));
-    ASSERT_TRUE(dataSets.openRelatorio(p));
+    ASSERT_TRUE(dataSets.openMovements(p));
     dbe::Query& q = *dataSets.Q_Relatorio;
     // Rows without item by date: the manual payment of 03-07 (-500) shows 0, the receipt of
     // 03-08 (+80, title without item) shows -500, the payment of 03-16 (-60) shows -420.
@@ -455,7 +455,7 @@ TEST_P(RowsWithoutItemTest, ShowUnderItem1000000WithTheEarlierRowsSum) {
 
     // The closing line leaves out the receipt (its title has no item): the payment of 03-16
     // shows the -500 of 03-07, read from fortnight 0. Account 2 ends 03-16 at -140, times 5.5.
-    dataSets.openSaldos(p, 1);
+    dataSets.openBalances(p, 1);
     dbe::Query& closing = *dataSets.Q_SaldoFinal;
     ASSERT_EQ(closing.recordCount(), 1);
     std::array<double, 15> days = constant(1116.67 - 770);

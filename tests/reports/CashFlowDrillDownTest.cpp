@@ -5,10 +5,10 @@
 
 #include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
+#include "data/QueryPipeline.h"
 #include "dbe/Query.h"
 #include "report/PageModel.h"
 #include "report/PageRenderer.h"
-#include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/Viewer.h"
 #include "reports/CashFlowDataSets.h"
@@ -186,7 +186,7 @@ void CashFlowDrillDownTest::checkEveryFigure(const std::vector<RunCase>& runs) {
     for (const RunCase& run : runs) {
         SCOPED_TRACE(run.name);
         bindRun(run.companies, run.empresaLocal, run.especie, run.dataBase);
-        ASSERT_TRUE(dataSets_->openRelatorio(parameters_));
+        ASSERT_TRUE(dataSets_->openMovements(parameters_));
         wired_->layout().setRunTexts({QStringLiteral("Analítico"), QStringLiteral("<Todas>"),
                                       run.dataBase.startOfDay(), QStringLiteral("< Todas >"),
                                       parameters_.dataInicial.startOfDay()});
@@ -318,7 +318,7 @@ TEST_P(CashFlowDrillDownTest, ListsExactlyTheContributionsOfACell) {
 // their total beside the printed figure, sorts by a column title and finds a text.
 TEST_P(CashFlowDrillDownTest, AFigureChosenInThePreviewOpensItsRows) {
     bindRun();
-    ASSERT_TRUE(dataSets_->openRelatorio(parameters_));
+    ASSERT_TRUE(dataSets_->openMovements(parameters_));
     wired_->layout().setRunTexts({QStringLiteral("Analítico"), QStringLiteral("<Todas>"),
                                   parameters_.dataBase.startOfDay(), QStringLiteral("< Todas >"),
                                   parameters_.dataInicial.startOfDay()});
@@ -340,8 +340,8 @@ TEST_P(CashFlowDrillDownTest, AFigureChosenInThePreviewOpensItsRows) {
     ASSERT_EQ(windows.size(), 1);
     TF_DetalheFluxoCaixa& window = *windows.front();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(window.confere());
-    EXPECT_NEAR(window.totalListado(), 2810.0, 0.001);
+    EXPECT_TRUE(window.matchesPrintedFigure());
+    EXPECT_NEAR(window.listedTotal(), 2810.0, 0.001);
     EXPECT_TRUE(window.Lbl_Total->text().contains(QStringLiteral("Total: 2.810,00")))
         << window.Lbl_Total->text().toStdString();
     EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("Saldo Final — 06/03/2026")))
@@ -363,14 +363,14 @@ TEST_P(CashFlowDrillDownTest, AFigureChosenInThePreviewOpensItsRows) {
         values << grid.index(r, counted).data(Qt::EditRole).toDouble();
     EXPECT_EQ(values, (QList<double>{133.33, 200.0, 976.67, 1500.0}));
     // Money reads as in the report, negatives in parentheses.
-    EXPECT_EQ(window.TextoCelula(3, counted), QStringLiteral("1.500,00"));
-    EXPECT_EQ(window.TextoCelula(0, counted - 2), QStringLiteral("(133,33)"));
+    EXPECT_EQ(window.cellText(3, counted), QStringLiteral("1.500,00"));
+    EXPECT_EQ(window.cellText(0, counted - 2), QStringLiteral("(133,33)"));
     EXPECT_EQ(grid.headerData(counted - 2, Qt::Horizontal).toString(),
               QStringLiteral("Valor com Sinal"));
 
-    EXPECT_TRUE(window.Localiza(QStringLiteral("saldo da CONTA")));
+    EXPECT_TRUE(window.findText(QStringLiteral("saldo da CONTA")));
     EXPECT_EQ(window.Q_Detalhe->fieldByName(QStringLiteral("VALOR_CONTADO")).asFloat(), 976.67);
-    EXPECT_FALSE(window.Localiza(QStringLiteral("nenhuma conta assim")));
+    EXPECT_FALSE(window.findText(QStringLiteral("nenhuma conta assim")));
     EXPECT_EQ(window.DBGrid1->currentIndex().row(), 2);
 
     if (const QString shots = qEnvironmentVariable("KAVRO_SHOTS_DIR"); !shots.isEmpty()) {
@@ -384,7 +384,7 @@ TEST_P(CashFlowDrillDownTest, AFigureChosenInThePreviewOpensItsRows) {
     // Imprime prints the rows as listed, with their total.
     report::QueryPipeline rows(QStringLiteral("Detalhe"), *window.Q_Detalhe);
     report::Report list;
-    window.MontaListagem(list, rows);
+    window.buildPrintedList(list, rows);
     const auto printedList = list.generate();
     ASSERT_EQ(printedList->pageCount(), 1);
     const QStringList texts = printedList->pageTexts(0);
@@ -400,9 +400,9 @@ TEST_P(CashFlowDrillDownTest, AFigureChosenInThePreviewOpensItsRows) {
             .save(shots + QStringLiteral("/drilldown-list.png"));
 
     // A figure the rows do not make up is shown as such.
-    window.Exibe(*CashFlowFigure::fromSource(closing.source), parameters_,
-                 QStringLiteral("2.800,00"));
-    EXPECT_FALSE(window.confere());
+    window.showFigure(*CashFlowFigure::fromSource(closing.source), parameters_,
+                      QStringLiteral("2.800,00"));
+    EXPECT_FALSE(window.matchesPrintedFigure());
     EXPECT_TRUE(window.Lbl_Total->text().contains(QStringLiteral("Diferença: 10,00")))
         << window.Lbl_Total->text().toStdString();
     window.close();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CashFlowFixture.h"
-#include "report/Pipeline.h"
+#include "data/QueryPipeline.h"
 #include "reports/CashFlowRun.h"
 
 #include <QDate>
@@ -69,7 +69,7 @@ public:
                                   [&dataSets, &parameters, reopened](int quinzena) {
                                       if (reopened)
                                           reopened(quinzena);
-                                      dataSets.openSaldos(parameters, quinzena);
+                                      dataSets.openBalances(parameters, quinzena);
                                   }},
                   CashFlowSessionFacts{[] { return std::optional<QImage>(); },
                                        [] { return QStringLiteral("FINANCEIRO"); }}) {}

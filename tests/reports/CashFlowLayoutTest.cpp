@@ -2,6 +2,8 @@
 
 #include "CashFlowSample.h"
 #include "PageItems.h"
+#include "report/Band.h"
+#include "report/Element.h"
 #include "report/PageModel.h"
 #include "report/TextMeasurer.h"
 
@@ -37,6 +39,21 @@ QStringList dayRowTexts(const PageSet& pages, const PlacedItem& anchor, const QS
     }
     return out;
 }
+
+// The names of the elements that print only with the day columns.
+const QRegularExpression kDayColumnElement(
+    QStringLiteral("^((DATA|GrupoData|OrigemData|SaldoData|DetailData|SaldoFinalData|"
+                   "lbData|BancoData)\\d+|Shape\\d+)$"),
+    QRegularExpression::CaseInsensitiveOption);
+
+// The three choices of the window: "Sintético" without and with the day columns, "Analítico".
+struct FormatChoice {
+    bool days;
+    CashFlowFormat format;
+};
+constexpr FormatChoice kFormatChoices[] = {{false, CashFlowFormat::Sintetico},
+                                           {true, CashFlowFormat::Sintetico},
+                                           {true, CashFlowFormat::Analitico}};
 
 QImage smallLogo() {
     QImage image(30, 10, QImage::Format_RGB32);
@@ -74,13 +91,10 @@ TEST_F(CashFlowLayoutTest, SinteticoWithoutDayColumnsPrintsInPortraitWithTotalsA
     for (const report::Page& page : pages->pages())
         EXPECT_EQ(page.size, QSizeF(210, 297));
 
-    const QRegularExpression dayOnly(
-        QStringLiteral("^((DATA|GrupoData|OrigemData|SaldoData|DetailData|SaldoFinalData|"
-                       "lbData|BancoData)\\d+|Shape\\d+)$"),
-        QRegularExpression::CaseInsensitiveOption);
     for (const report::Page& page : pages->pages()) {
         for (const report::PageItem& item : page.items)
-            EXPECT_FALSE(dayOnly.match(item.element).hasMatch()) << item.element.toStdString();
+            EXPECT_FALSE(kDayColumnElement.match(item.element).hasMatch())
+                << item.element.toStdString();
     }
 
     // One line per classification group, its name at the left and its total at the right.
@@ -410,6 +424,40 @@ TEST(CashFlowLayoutLogo, AFailingLogoLeavesTheImageEmptyAndIsNotTriedAgain) {
     EXPECT_EQ(reads, 1);
 }
 
+// The format options reach every element that the day columns alone print, and only those: each
+// of the report's elements, the balance blocks' included, is checked against the rule's names.
+TEST(CashFlowLayoutFormatOptions, DaySwitchReachesExactlyTheDayColumnElements) {
+    CashFlowSample sample(QDate(2026, 3, 1), QDate(2026, 3, 20));
+    CashFlowLayout layout(sample.sources(), {[] { return std::optional<QImage>(); },
+                                             [] { return QStringLiteral("KAVRO"); }});
+    for (const FormatChoice& c : kFormatChoices) {
+        SCOPED_TRACE(testing::Message() << "days " << c.days << " format " << int(c.format));
+        // From the opposite choice, so that every element has to change.
+        layout.applyFormatOptions(!c.days, c.format == CashFlowFormat::Sintetico
+                                               ? CashFlowFormat::Analitico
+                                               : CashFlowFormat::Sintetico);
+        layout.applyFormatOptions(c.days, c.format);
+        int dayElements = 0;
+        for (const report::Band* band : layout.ppReport().bands()) {
+            band->forEachElement([&](const report::Element& element) {
+                const QString name = element.name();
+                bool expected = true;
+                if (kDayColumnElement.match(name).hasMatch()) {
+                    ++dayElements;
+                    expected = c.days;
+                } else if (name == QStringLiteral("ppDBText27")) {
+                    expected = c.format == CashFlowFormat::Sintetico;
+                } else if (name == QStringLiteral("ppGraficoSaldoFinal")) {
+                    expected = false;
+                }
+                EXPECT_EQ(element.isVisible(), expected) << name.toStdString();
+            });
+        }
+        // 30 shapes, and 15 of each of the eight day-column rows.
+        EXPECT_EQ(dayElements, 30 + 8 * 15);
+    }
+}
+
 constexpr double kLayoutTolerance = 0.1;
 
 TEST_F(CashFlowLayoutTest, ClassificationGroupHeaderKeepsItsDesignedHeight) {
@@ -507,13 +555,7 @@ TEST_F(CashFlowLayoutTest, EveryTextFitsItsBoxInEveryFormat) {
     sample.addAccount(0, QStringLiteral("9-9"), QStringLiteral("BANCO DO BRASIL - CONTA EM DÓLAR"),
                       {{15, -12345678.9}});
     const report::TextMeasurer measurer;
-    struct Format {
-        bool days;
-        CashFlowFormat format;
-    };
-    for (const Format& f :
-         {Format{false, CashFlowFormat::Sintetico}, Format{true, CashFlowFormat::Sintetico},
-          Format{true, CashFlowFormat::Analitico}}) {
+    for (const FormatChoice& f : kFormatChoices) {
         SCOPED_TRACE(int(f.format) * 2 + int(f.days));
         const auto pages = run(f.days, f.format);
         for (const report::Page& page : pages->pages()) {

@@ -75,7 +75,7 @@ TEST_P(CashFlowReadingTest, FortnightRangesPutTogetherGiveTheWholeStatement) {
                 SCOPED_TRACE(std::string(c.name) + (withItem ? ", item 1000000" : ""));
                 Parameters p = c.parameters;
                 p.codigoEmpresa = dataSets.resolveCompanyFilter(QString::fromUtf8(c.memo)).Empresa;
-                ASSERT_TRUE(dataSets.openRelatorio(p));
+                ASSERT_TRUE(dataSets.openMovements(p));
                 const Rows whole = rowsOf(*dataSets.Q_Relatorio);
                 const int count = CashFlowDataSets::fortnightCount(p);
                 ASSERT_EQ(count, int(p.dataInicial.daysTo(p.dataFinal) / 15 + 1));
@@ -99,27 +99,27 @@ TEST_P(CashFlowReadingTest, FortnightRangesPutTogetherGiveTheWholeStatement) {
                 for (const Ranges& ranges : splits) {
                     Rows joined;
                     for (const auto& [first, last] : ranges) {
-                        const bool any = dataSets.openRelatorio(p, first, last);
+                        const bool any = dataSets.openMovements(p, first, last);
                         const Rows part = rowsOf(*dataSets.Q_Relatorio);
                         EXPECT_EQ(any, !part.empty());
                         joined.insert(joined.end(), part.begin(), part.end());
                     }
                     EXPECT_EQ(joined, whole) << ranges.size() << " ranges";
                 }
-                EXPECT_FALSE(dataSets.openRelatorio(p, count, count + 3));
+                EXPECT_FALSE(dataSets.openMovements(p, count, count + 3));
 
                 // The closing line of each fortnight is the same whether the run read the whole
                 // period or only that fortnight.
                 std::vector<Rows> closing;
-                ASSERT_TRUE(dataSets.openRelatorio(p));
+                ASSERT_TRUE(dataSets.openMovements(p));
                 for (int q = 0; q < count; ++q) {
-                    dataSets.openSaldos(p, q);
+                    dataSets.openBalances(p, q);
                     closing.push_back(rowsOf(*dataSets.Q_SaldoFinal));
                 }
                 dataSets.resolveCompanyFilter(QString::fromUtf8(c.memo)); // a new run
                 for (int q = count - 1; q >= 0; --q) {
-                    dataSets.openRelatorio(p, q, q);
-                    dataSets.openSaldos(p, q);
+                    dataSets.openMovements(p, q, q);
+                    dataSets.openBalances(p, q);
                     EXPECT_EQ(rowsOf(*dataSets.Q_SaldoFinal), closing[size_t(q)])
                         << "fortnight " << q;
                 }
@@ -174,7 +174,7 @@ TEST_P(CashFlowReadingTest, MovementsAtMidnightCountOnTheInitialFinalAndBaseDate
             dataSets.resolveCompanyFilter(QStringLiteral("5"));
             Parameters run = p;
             run.codigoEmpresa = 1;
-            ASSERT_TRUE(dataSets.openRelatorio(run));
+            ASSERT_TRUE(dataSets.openMovements(run));
             dbe::Query& q = *dataSets.Q_Relatorio;
             std::map<int, std::map<int, double>> found;
             for (q.first(); !q.eof(); q.next()) {
@@ -193,7 +193,7 @@ TEST_P(CashFlowReadingTest, MovementsAtMidnightCountOnTheInitialFinalAndBaseDate
             // movements, day by day.
             for (const auto& [quinzena, days] : c.days) {
                 SCOPED_TRACE(quinzena);
-                dataSets.openSaldos(run, quinzena);
+                dataSets.openBalances(run, quinzena);
                 dbe::Query& saldo = *dataSets.Q_Saldo;
                 dbe::Query& closing = *dataSets.Q_SaldoFinal;
                 ASSERT_EQ(closing.recordCount(), 1);
@@ -222,13 +222,13 @@ TEST_P(CashFlowReadingTest, ASpeciesThatIsNotANumberStopsWithTheSameMessageOnEve
         CashFlowDataSets dataSets;
         const Parameters valid =
             period(QDate(2026, 3, 1), QDate(2026, 3, 16), QDate(2026, 3, 31), QStringLiteral("2"));
-        ASSERT_TRUE(dataSets.openRelatorio(valid));
+        ASSERT_TRUE(dataSets.openMovements(valid));
         const Rows species2 = rowsOf(*dataSets.Q_Relatorio);
         for (const char* text : {" 2", "2 "}) {
             SCOPED_TRACE(text);
             Parameters p = valid;
             p.especie = QString::fromUtf8(text);
-            ASSERT_TRUE(dataSets.openRelatorio(p));
+            ASSERT_TRUE(dataSets.openMovements(p));
             EXPECT_EQ(rowsOf(*dataSets.Q_Relatorio), species2);
         }
 
@@ -238,15 +238,15 @@ TEST_P(CashFlowReadingTest, ASpeciesThatIsNotANumberStopsWithTheSameMessageOnEve
             p.especie = QString::fromUtf8(text);
             EXPECT_FALSE(CashFlowDataSets::validSpecies(p.especie));
             try {
-                dataSets.openRelatorio(p);
+                dataSets.openMovements(p);
                 ADD_FAILURE() << "the movements opened";
             } catch (const CashFlowDataSets::InvalidSpecies& e) {
                 EXPECT_EQ(QString::fromStdString(e.what()),
                           CashFlowDataSets::invalidSpeciesMessage());
             }
             EXPECT_FALSE(dataSets.Q_Relatorio->isActive());
-            EXPECT_THROW(dataSets.openRelatorio(p, 0, 1), CashFlowDataSets::InvalidSpecies);
-            EXPECT_THROW(dataSets.openSaldos(p, 0), CashFlowDataSets::InvalidSpecies);
+            EXPECT_THROW(dataSets.openMovements(p, 0, 1), CashFlowDataSets::InvalidSpecies);
+            EXPECT_THROW(dataSets.openBalances(p, 0), CashFlowDataSets::InvalidSpecies);
 
             CashFlowRun run(nullptr,
                             CashFlowSessionFacts{[] { return std::optional<QImage>(); },

@@ -5,7 +5,6 @@
 #include "PageItems.h"
 #include "dbe/Query.h"
 #include "report/PageModel.h"
-#include "report/Pipeline.h"
 #include "reports/CashFlowDataSets.h"
 #include "reports/CashFlowLayout.h"
 
@@ -57,7 +56,7 @@ TEST_P(CashFlowReportTest, PrintsEachFortnightWithItsOwnBalances) {
     parameters_.dataBase = QDate(2026, 3, 31);
     parameters_.especie = QStringLiteral("0");
     parameters_.codigoEmpresa = filter.Empresa;
-    ASSERT_TRUE(dataSets_->openRelatorio(parameters_));
+    ASSERT_TRUE(dataSets_->openMovements(parameters_));
 
     wired_->layout().setCompaniesText(filter.EmpresasCabecalho);
     wired_->layout().setRunTexts({QStringLiteral("Analítico"), QStringLiteral("<Todas>"),

@@ -1,6 +1,7 @@
 #include "forms/preview/PreviewTools.h"
 
 #include "app/Application.h"
+#include "data/QueryPipeline.h"
 #include "forms/ExportMessages.h"
 #include "forms/FormLifecycle.h"
 #include "forms/NumEdit.h"
@@ -10,7 +11,6 @@
 #include "forms/preview/FindBar.h"
 #include "forms/preview/SidePanel.h"
 #include "forms/preview/ToolBarParts.h"
-#include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/Viewer.h"
 

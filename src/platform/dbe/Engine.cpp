@@ -3,8 +3,6 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Messages.h"
-#include "postgres/PostgresDriver.h"
-#include "sqlite/SqliteDriver.h"
 
 #include <algorithm>
 
@@ -28,10 +26,8 @@ Engine& Engine::instance() {
     return engine;
 }
 
-Engine::Engine() {
-    registerDriver(std::make_unique<SqliteDriver>());
-    registerDriver(std::make_unique<PostgresDriver>());
-}
+// The drivers register themselves (DriverRegistration.h).
+Engine::Engine() = default;
 
 Engine::~Engine() = default;
 

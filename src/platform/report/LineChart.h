@@ -6,6 +6,8 @@
 
 #include <QColor>
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace report {
 
@@ -35,6 +37,17 @@ public:
                   std::vector<PageItem>& out) const override;
 
 private:
+    using Series = std::vector<std::optional<double>>; // one value per field, Null as none
+    struct ValueAxis;
+
+    Series readSeries(RenderContext& context) const;
+    // The axis around the series' values; none when the series has no value.
+    static std::optional<ValueAxis> valueAxis(const Series& values, const QRectF& plot);
+    void drawGrid(const ValueAxis& axis, double labelLeft, int labelFont,
+                  std::vector<PageItem>& out) const;
+    void drawSeries(const Series& values, const ValueAxis& axis, int labelFont,
+                    std::vector<PageItem>& out) const;
+
     QString title_;
     const Pipeline* pipeline_ = nullptr;
     QStringList fields_;

@@ -5,13 +5,10 @@
 #include <QVariant>
 #include <vector>
 
-namespace dbe {
-class Query;
-}
-
 namespace report {
 
-// The data a report or sub-report runs through: all records of a data set, read by column.
+// The data a report or sub-report runs through: all records of a data set, read by column. The
+// engine reads rows only through this interface, so it knows nothing of where they come from.
 // The owner opens and closes the data set; a closed one has no records. While the report
 // prints a band, the pipeline is kept on that band's record, so before-print events can read
 // the current record from the data set itself.
@@ -65,24 +62,6 @@ private:
     QStringList fields_;
     std::vector<std::vector<QVariant>> records_;
     int current_ = 0;
-};
-
-// A pipeline over a query of the database engine.
-class QueryPipeline final : public Pipeline {
-public:
-    QueryPipeline(QString name, dbe::Query& query);
-
-    dbe::Query& query() const { return query_; }
-
-    int fieldCount() const override;
-    QString fieldName(int column) const override;
-    int recordCount() const override;
-    QVariant value(int record, int column) const override;
-    void setCurrentRecord(int record) override;
-    int currentRecord() const override;
-
-private:
-    dbe::Query& query_;
 };
 
 } // namespace report

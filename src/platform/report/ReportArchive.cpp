@@ -150,6 +150,114 @@ QString nativeName(const QString& fileName) {
     return QDir::toNativeSeparators(fileName);
 }
 
+void writeFont(Writer& out, const FontStyle& font) {
+    out.text(font.family);
+    out.f64(font.pointSize);
+    out.u8(quint8((font.bold ? 1 : 0) | (font.italic ? 2 : 0) | (font.underline ? 4 : 0)));
+    out.colour(font.color);
+}
+
+void writeItem(Writer& out, const PageItem& item) {
+    out.u8(quint8(item.kind));
+    out.f64(item.rect.x());
+    out.f64(item.rect.y());
+    out.f64(item.rect.width());
+    out.f64(item.rect.height());
+    out.text(item.text);
+    out.i32(item.font);
+    out.u32(quint32(item.alignment.toInt()));
+    out.colour(item.color);
+    out.f64(item.penWidth);
+    out.u8(item.fill ? 1 : 0);
+    if (item.fill)
+        out.colour(*item.fill);
+    out.text(item.element);
+    out.image(item.image);
+}
+
+void writePage(Writer& out, const Page& page) {
+    out.i32(page.number);
+    out.f64(page.size.width());
+    out.f64(page.size.height());
+    out.u32(quint32(page.items.size()));
+    for (const PageItem& item : page.items)
+        writeItem(out, item);
+}
+
+// The magic and the version: a file that is not an archive, or comes from a newer program, is
+// refused with its own message rather than as damage.
+void readHeader(Reader& in, const QIODevice& device) {
+    if (device.bytesAvailable() < qint64(sizeof kMagic) ||
+        in.raw(sizeof kMagic) != QByteArray(kMagic, sizeof kMagic))
+        throw ReportError(QStringLiteral("O arquivo não é um arquivo de relatório."));
+    const quint16 version = in.u16();
+    if (version > ReportArchive::kVersion) {
+        throw ReportError(QStringLiteral("O arquivo de relatório é da versão %1; esta versão do "
+                                         "programa lê até a versão %2.")
+                              .arg(version)
+                              .arg(ReportArchive::kVersion));
+    }
+    if (version == 0)
+        damaged();
+    (void)in.u16(); // flags
+}
+
+FontStyle readFont(Reader& in) {
+    FontStyle font;
+    font.family = in.text();
+    font.pointSize = in.f64();
+    if (!std::isfinite(font.pointSize) || font.pointSize <= 0 || font.pointSize > 1000)
+        damaged();
+    const quint8 style = in.u8();
+    font.bold = style & 1;
+    font.italic = style & 2;
+    font.underline = style & 4;
+    font.color = in.colour();
+    return font;
+}
+
+// An item of a page; its font, when it has one, must be one of the `fontCount` fonts read.
+PageItem readItem(Reader& in, quint32 fontCount) {
+    PageItem item;
+    const quint8 kind = in.u8();
+    if (kind >= kItemKinds)
+        damaged();
+    item.kind = ItemKind(kind);
+    const double x = in.length();
+    const double y = in.length();
+    const double w = in.length();
+    const double h = in.length();
+    item.rect = QRectF(x, y, w, h);
+    item.text = in.text();
+    item.font = in.i32();
+    if (item.font < -1 || item.font >= qint64(fontCount) ||
+        (item.kind == ItemKind::Text && item.font < 0))
+        damaged();
+    item.alignment = Qt::Alignment::fromInt(int(in.u32()));
+    item.color = in.colour();
+    item.penWidth = in.length();
+    if (in.u8() != 0)
+        item.fill = in.colour();
+    item.element = in.text();
+    item.image = in.image();
+    return item;
+}
+
+Page readPage(Reader& in, quint32 fontCount) {
+    Page page;
+    page.number = in.i32();
+    const double width = in.length();
+    const double height = in.length();
+    if (width <= 0 || height <= 0)
+        damaged();
+    page.size = QSizeF(width, height);
+    const quint32 itemCount = in.count(kMinItemBytes);
+    page.items.reserve(itemCount);
+    for (quint32 i = 0; i < itemCount; ++i)
+        page.items.push_back(readItem(in, fontCount));
+    return page;
+}
+
 } // namespace
 
 void ReportArchive::write(const PageSet& pages, QIODevice& device) {
@@ -162,37 +270,11 @@ void ReportArchive::write(const PageSet& pages, QIODevice& device) {
     out.i64(pages.printDateTime_.isValid() ? pages.printDateTime_.toMSecsSinceEpoch() : 0);
 
     out.u32(quint32(pages.fonts_.size()));
-    for (const FontStyle& font : pages.fonts_) {
-        out.text(font.family);
-        out.f64(font.pointSize);
-        out.u8(quint8((font.bold ? 1 : 0) | (font.italic ? 2 : 0) | (font.underline ? 4 : 0)));
-        out.colour(font.color);
-    }
-
+    for (const FontStyle& font : pages.fonts_)
+        writeFont(out, font);
     out.u32(quint32(pages.pages_.size()));
-    for (const Page& page : pages.pages_) {
-        out.i32(page.number);
-        out.f64(page.size.width());
-        out.f64(page.size.height());
-        out.u32(quint32(page.items.size()));
-        for (const PageItem& item : page.items) {
-            out.u8(quint8(item.kind));
-            out.f64(item.rect.x());
-            out.f64(item.rect.y());
-            out.f64(item.rect.width());
-            out.f64(item.rect.height());
-            out.text(item.text);
-            out.i32(item.font);
-            out.u32(quint32(item.alignment.toInt()));
-            out.colour(item.color);
-            out.f64(item.penWidth);
-            out.u8(item.fill ? 1 : 0);
-            if (item.fill)
-                out.colour(*item.fill);
-            out.text(item.element);
-            out.image(item.image);
-        }
-    }
+    for (const Page& page : pages.pages_)
+        writePage(out, page);
     out.raw(kTrailer, sizeof kTrailer);
     if (!out.ok())
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo de relatório."));
@@ -200,19 +282,7 @@ void ReportArchive::write(const PageSet& pages, QIODevice& device) {
 
 std::shared_ptr<PageSet> ReportArchive::read(QIODevice& device) {
     Reader in(device);
-    if (device.bytesAvailable() < qint64(sizeof kMagic) ||
-        in.raw(sizeof kMagic) != QByteArray(kMagic, sizeof kMagic))
-        throw ReportError(QStringLiteral("O arquivo não é um arquivo de relatório."));
-    const quint16 version = in.u16();
-    if (version > kVersion) {
-        throw ReportError(QStringLiteral("O arquivo de relatório é da versão %1; esta versão do "
-                                         "programa lê até a versão %2.")
-                              .arg(version)
-                              .arg(kVersion));
-    }
-    if (version == 0)
-        damaged();
-    (void)in.u16(); // flags
+    readHeader(in, device);
 
     auto pages = std::make_shared<PageSet>();
     pages->jobName_ = in.text();
@@ -223,59 +293,12 @@ std::shared_ptr<PageSet> ReportArchive::read(QIODevice& device) {
 
     const quint32 fontCount = in.count(kMinFontBytes);
     pages->fonts_.reserve(fontCount);
-    for (quint32 i = 0; i < fontCount; ++i) {
-        FontStyle font;
-        font.family = in.text();
-        font.pointSize = in.f64();
-        if (!std::isfinite(font.pointSize) || font.pointSize <= 0 || font.pointSize > 1000)
-            damaged();
-        const quint8 style = in.u8();
-        font.bold = style & 1;
-        font.italic = style & 2;
-        font.underline = style & 4;
-        font.color = in.colour();
-        pages->fonts_.push_back(std::move(font));
-    }
-
+    for (quint32 i = 0; i < fontCount; ++i)
+        pages->fonts_.push_back(readFont(in));
     const quint32 pageCount = in.count(kMinPageBytes);
     pages->pages_.reserve(pageCount);
-    for (quint32 p = 0; p < pageCount; ++p) {
-        Page page;
-        page.number = in.i32();
-        const double width = in.length();
-        const double height = in.length();
-        if (width <= 0 || height <= 0)
-            damaged();
-        page.size = QSizeF(width, height);
-        const quint32 itemCount = in.count(kMinItemBytes);
-        page.items.reserve(itemCount);
-        for (quint32 i = 0; i < itemCount; ++i) {
-            PageItem item;
-            const quint8 kind = in.u8();
-            if (kind >= kItemKinds)
-                damaged();
-            item.kind = ItemKind(kind);
-            const double x = in.length();
-            const double y = in.length();
-            const double w = in.length();
-            const double h = in.length();
-            item.rect = QRectF(x, y, w, h);
-            item.text = in.text();
-            item.font = in.i32();
-            if (item.font < -1 || item.font >= qint64(fontCount) ||
-                (item.kind == ItemKind::Text && item.font < 0))
-                damaged();
-            item.alignment = Qt::Alignment::fromInt(int(in.u32()));
-            item.color = in.colour();
-            item.penWidth = in.length();
-            if (in.u8() != 0)
-                item.fill = in.colour();
-            item.element = in.text();
-            item.image = in.image();
-            page.items.push_back(std::move(item));
-        }
-        pages->pages_.push_back(std::move(page));
-    }
+    for (quint32 p = 0; p < pageCount; ++p)
+        pages->pages_.push_back(readPage(in, fontCount));
     if (in.raw(sizeof kTrailer) != QByteArray(kTrailer, sizeof kTrailer))
         damaged();
     return pages;

@@ -1,5 +1,8 @@
 #include "PackageCheck.h"
 
+#include "LibraryMessages.h"
+#include "WorkbookError.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -70,11 +73,9 @@ bool readAt(int fd, void* buffer, std::size_t size, off_t offset) {
     return true;
 }
 
-Status broken(const QString& why) {
-    const Status library = Status::fromLibrary(LXW_ERROR_ZIP_FILE_OPERATION);
-    return {
-        library.code(),
-        QStringLiteral("%1: o arquivo gravado está incompleto (%2)").arg(library.message(), why)};
+[[noreturn]] void broken(const QString& why) {
+    throw WorkbookError(QStringLiteral("%1: o arquivo gravado está incompleto (%2)")
+                            .arg(libraryMessage(LXW_ERROR_ZIP_FILE_OPERATION), why));
 }
 
 // What the check learns of one part while inflating it.
@@ -126,22 +127,22 @@ struct Entry {
     std::uint32_t localOffset = 0;
 };
 
-Status scanPart(int fd, const Entry& entry, PartScan& scan) {
+void scanPart(int fd, const Entry& entry, PartScan& scan) {
     unsigned char local[30];
     if (!readAt(fd, local, sizeof local, entry.localOffset) || le32(local) != 0x04034b50)
-        return broken(QStringLiteral("cabeçalho de %1").arg(QString::fromUtf8(entry.name)));
+        broken(QStringLiteral("cabeçalho de %1").arg(QString::fromUtf8(entry.name)));
     off_t offset = off_t(entry.localOffset) + 30 + le16(local + 26) + le16(local + 28);
     std::size_t left = entry.compressed;
     std::vector<unsigned char> in(kChunk);
     std::vector<unsigned char> out(kChunk);
     Inflater inflater;
     if (entry.method == 8 && !inflater.ok())
-        return Status::fromLibrary(LXW_ERROR_MEMORY_MALLOC_FAILED);
+        throw WorkbookError::fromLibrary(LXW_ERROR_MEMORY_MALLOC_FAILED);
     bool ended = entry.method != 8;
     while (left > 0) {
         const std::size_t size = std::min(left, kChunk);
         if (!readAt(fd, in.data(), size, offset))
-            return broken(QStringLiteral("dados de %1").arg(QString::fromUtf8(entry.name)));
+            broken(QStringLiteral("dados de %1").arg(QString::fromUtf8(entry.name)));
         offset += off_t(size);
         left -= size;
         if (entry.method != 8) {
@@ -156,44 +157,42 @@ Status scanPart(int fd, const Entry& entry, PartScan& scan) {
             z.avail_out = uInt(out.size());
             const int result = inflate(&z, Z_NO_FLUSH);
             if (result != Z_OK && result != Z_STREAM_END)
-                return broken(
-                    QStringLiteral("compressão de %1").arg(QString::fromUtf8(entry.name)));
+                broken(QStringLiteral("compressão de %1").arg(QString::fromUtf8(entry.name)));
             scan.feed(out.data(), out.size() - z.avail_out);
             ended = result == Z_STREAM_END;
         }
     }
     if (!ended || scan.size != entry.size || scan.crc != entry.crc)
-        return broken(QStringLiteral("conteúdo de %1").arg(QString::fromUtf8(entry.name)));
-    return {};
+        broken(QStringLiteral("conteúdo de %1").arg(QString::fromUtf8(entry.name)));
 }
 
 } // namespace
 
-Status checkPackage(const QString& file, const std::vector<long long>& rowsPerSheet) {
+void checkPackage(const QString& file, const std::vector<long long>& rowsPerSheet) {
     const Fd fd(file);
     if (fd.get() < 0)
-        return broken(QString::fromLocal8Bit(std::strerror(errno)));
+        broken(QString::fromLocal8Bit(std::strerror(errno)));
     const off_t fileSize = ::lseek(fd.get(), 0, SEEK_END);
     // The end-of-directory record is the last 22 bytes when there is no comment, as here.
     unsigned char end[22];
     if (fileSize < off_t(sizeof end) || !readAt(fd.get(), end, sizeof end, fileSize - 22) ||
         le32(end) != 0x06054b50)
-        return broken(QStringLiteral("fim do pacote ausente"));
+        broken(QStringLiteral("fim do pacote ausente"));
     const std::uint16_t count = le16(end + 10);
     const std::uint32_t directorySize = le32(end + 12);
     const std::uint32_t directoryOffset = le32(end + 16);
     if (off_t(directoryOffset) + off_t(directorySize) > fileSize)
-        return broken(QStringLiteral("diretório do pacote"));
+        broken(QStringLiteral("diretório do pacote"));
     QByteArray directory(qsizetype(directorySize), '\0');
     if (!readAt(fd.get(), directory.data(), directorySize, directoryOffset))
-        return broken(QStringLiteral("diretório do pacote"));
+        broken(QStringLiteral("diretório do pacote"));
 
     std::vector<bool> sheetSeen(rowsPerSheet.size(), false);
     const auto* p = reinterpret_cast<const unsigned char*>(directory.constData());
     const unsigned char* const limit = p + directory.size();
     for (int i = 0; i < count; ++i) {
         if (limit - p < 46 || le32(p) != 0x02014b50)
-            return broken(QStringLiteral("diretório do pacote"));
+            broken(QStringLiteral("diretório do pacote"));
         Entry entry;
         entry.method = le16(p + 10);
         entry.crc = le32(p + 16);
@@ -203,16 +202,15 @@ Status checkPackage(const QString& file, const std::vector<long long>& rowsPerSh
         entry.localOffset = le32(p + 42);
         const std::size_t recordLength = 46u + nameLength + le16(p + 30) + le16(p + 32);
         if (std::size_t(limit - p) < recordLength)
-            return broken(QStringLiteral("diretório do pacote"));
+            broken(QStringLiteral("diretório do pacote"));
         entry.name = QByteArray(reinterpret_cast<const char*>(p + 46), nameLength);
         p += recordLength;
 
         PartScan scan;
-        if (Status status = scanPart(fd.get(), entry, scan); !status)
-            return status;
+        scanPart(fd.get(), entry, scan);
         const QByteArray tail = scan.tail.trimmed();
         if ((entry.name.endsWith(".xml") || entry.name.endsWith(".rels")) && !tail.endsWith('>'))
-            return broken(QString::fromUtf8(entry.name));
+            broken(QString::fromUtf8(entry.name));
         static const QByteArray sheetPrefix = "xl/worksheets/sheet";
         if (entry.name.startsWith(sheetPrefix) && entry.name.endsWith(".xml")) {
             bool numbered = false;
@@ -223,14 +221,13 @@ Status checkPackage(const QString& file, const std::vector<long long>& rowsPerSh
             if (!numbered || index >= rowsPerSheet.size())
                 continue;
             if (!tail.endsWith("</worksheet>") || scan.rows != rowsPerSheet[index])
-                return broken(QString::fromUtf8(entry.name));
+                broken(QString::fromUtf8(entry.name));
             sheetSeen[index] = true;
         }
     }
     for (bool seen : sheetSeen)
         if (!seen)
-            return broken(QStringLiteral("planilha ausente"));
-    return {};
+            broken(QStringLiteral("planilha ausente"));
 }
 
 } // namespace workbook

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Status.h"
-
 #include <QString>
 #include <vector>
 
@@ -12,7 +10,7 @@ namespace workbook {
 // limit can leave a package whose parts are cut short although the library reports success.
 // Checked: the zip's directory, every part's size and CRC, every XML part ending in a tag, and
 // every worksheet ending in "</worksheet>" with `rowsPerSheet[i]` rows. Streams the file; holds
-// no part in memory.
-Status checkPackage(const QString& file, const std::vector<long long>& rowsPerSheet);
+// no part in memory. Throws WorkbookError saying what is broken.
+void checkPackage(const QString& file, const std::vector<long long>& rowsPerSheet);
 
 } // namespace workbook

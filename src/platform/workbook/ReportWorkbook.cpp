@@ -1,5 +1,6 @@
 #include "ReportWorkbook.h"
 
+#include "LibraryMessages.h"
 #include "PackageCheck.h"
 #include "WorkbookError.h"
 #include "io/FileWriteError.h"
@@ -69,7 +70,7 @@ ReportWorkbook::ReportWorkbook(const QString& path)
     const QByteArray name = QFile::encodeName(file_->temporaryName());
     book_.reset(workbook_new_opt(name.constData(), &options));
     if (!book_)
-        fail(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
+        fail(libraryMessage(LXW_ERROR_MEMORY_MALLOC_FAILED));
 }
 
 ReportWorkbook::~ReportWorkbook() = default;
@@ -80,14 +81,14 @@ void ReportWorkbook::fail(const QString& detail) const {
 
 void ReportWorkbook::check(int lxwError) const {
     if (lxwError != LXW_NO_ERROR)
-        fail(QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(lxwError))));
+        fail(libraryMessage(lxwError));
 }
 
 void ReportWorkbook::checkSheetName(const QString& name) const {
     const QByteArray utf8 = name.toUtf8();
     if (const lxw_error error = workbook_validate_sheet_name(book_.get(), utf8.constData())) {
         throw WorkbookError(QStringLiteral("Nome de planilha inválido: \"%1\" (%2)")
-                                .arg(name, QString::fromUtf8(lxw_strerror(error))));
+                                .arg(name, libraryMessage(error)));
     }
 }
 
@@ -98,7 +99,7 @@ ReportSheet& ReportWorkbook::addWorksheet(const QString& name) {
     const QByteArray utf8 = name.toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(book_.get(), utf8.constData());
     if (!sheet)
-        fail(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
+        fail(libraryMessage(LXW_ERROR_MEMORY_MALLOC_FAILED));
     sheets_.push_back(std::unique_ptr<ReportSheet>(new ReportSheet(*this, sheet, name)));
     return *sheets_.back();
 }
@@ -109,7 +110,7 @@ void ReportWorkbook::addChartSheet(const QString& name, const ChartDescription& 
     const QByteArray utf8 = name.toUtf8();
     lxw_chartsheet* sheet = workbook_add_chartsheet(book_.get(), utf8.constData());
     if (!sheet)
-        fail(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
+        fail(libraryMessage(LXW_ERROR_MEMORY_MALLOC_FAILED));
     check(chartsheet_set_chart(sheet, chart(chartDescription)));
     chartsheet_set_paper(sheet, kPaperA4);
     if (landscape)
@@ -123,7 +124,7 @@ lxw_format* ReportWorkbook::format(const CellStyle& style) {
         return found->second;
     lxw_format* f = workbook_add_format(book_.get());
     if (!f)
-        fail(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
+        fail(libraryMessage(LXW_ERROR_MEMORY_MALLOC_FAILED));
     const QByteArray font = style.font.toUtf8();
     format_set_font_name(f, font.constData());
     format_set_font_size(f, style.pointSize);
@@ -154,7 +155,7 @@ lxw_chart* ReportWorkbook::chart(const ChartDescription& chartDescription) {
     lxw_chart* c = workbook_add_chart(
         book_.get(), chartDescription.kind == ChartKind::Line ? LXW_CHART_LINE : LXW_CHART_COLUMN);
     if (!c)
-        fail(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
+        fail(libraryMessage(LXW_ERROR_MEMORY_MALLOC_FAILED));
     const QByteArray title = chartDescription.title.toUtf8();
     chart_title_set_name(c, title.constData());
     // The day columns may be hidden on the sheet; the chart still shows their figures.
@@ -163,7 +164,7 @@ lxw_chart* ReportWorkbook::chart(const ChartDescription& chartDescription) {
     for (const ChartSeries& s : chartDescription.series) {
         lxw_chart_series* series = chart_add_series(c, nullptr, nullptr);
         if (!series)
-            fail(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
+            fail(libraryMessage(LXW_ERROR_MEMORY_MALLOC_FAILED));
         const QByteArray categorySheet = chartDescription.categories.sheet.toUtf8();
         chart_series_set_categories(
             series, categorySheet.constData(), chartDescription.categories.firstRow,
@@ -208,8 +209,11 @@ void ReportWorkbook::commit() {
     std::vector<long long> rows;
     for (const auto& sheet : sheets_)
         rows.push_back(sheet->rowCount_);
-    if (const Status whole = checkPackage(file_->temporaryName(), rows); !whole)
-        fail(whole.message());
+    try {
+        checkPackage(file_->temporaryName(), rows);
+    } catch (const WorkbookError& incomplete) {
+        fail(incomplete.message());
+    }
     try {
         file_->commit();
     } catch (const io::FileWriteError& error) {

@@ -1,5 +1,7 @@
 #include "Workbook.h"
 
+#include "WorkbookError.h"
+
 #include <xlsxwriter.h>
 
 namespace workbook {
@@ -25,46 +27,42 @@ const Worksheet* Workbook::worksheet(int index) const {
     return index >= 0 && index < worksheetCount() ? sheets_[std::size_t(index)].get() : nullptr;
 }
 
-Status Workbook::checkName(const QString& name, int ignoredIndex) const {
+int Workbook::nameError(const QString& name, int ignoredIndex) const {
     if (name.isEmpty())
-        return Status::fromLibrary(LXW_ERROR_PARAMETER_VALIDATION);
+        return LXW_ERROR_PARAMETER_VALIDATION;
     if (name.toUcs4().size() > LXW_SHEETNAME_MAX)
-        return Status::fromLibrary(LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED);
+        return LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED;
     for (const QChar ch : name)
         if (kInvalidNameCharacters.contains(ch))
-            return Status::fromLibrary(LXW_ERROR_INVALID_SHEETNAME_CHARACTER);
+            return LXW_ERROR_INVALID_SHEETNAME_CHARACTER;
     if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
-        return Status::fromLibrary(LXW_ERROR_SHEETNAME_START_END_APOSTROPHE);
+        return LXW_ERROR_SHEETNAME_START_END_APOSTROPHE;
     for (int i = 0; i < worksheetCount(); ++i)
         if (i != ignoredIndex &&
             sheets_[std::size_t(i)]->name().compare(name, Qt::CaseInsensitive) == 0)
-            return Status::fromLibrary(LXW_ERROR_SHEETNAME_ALREADY_USED);
-    return {};
+            return LXW_ERROR_SHEETNAME_ALREADY_USED;
+    return LXW_NO_ERROR;
 }
 
-Status Workbook::addWorksheet() {
+void Workbook::addWorksheet() {
     for (int number = worksheetCount() + 1;; ++number) {
         const QString name = kDefaultSheetWord + QString::number(number);
-        if (checkName(name, -1))
+        if (nameError(name, -1) == LXW_NO_ERROR)
             return addWorksheet(name);
     }
 }
 
-Status Workbook::addWorksheet(const QString& name) {
-    if (Status status = checkName(name, -1); !status)
-        return status;
+void Workbook::addWorksheet(const QString& name) {
+    checkLibrary(nameError(name, -1));
     sheets_.push_back(std::make_unique<Worksheet>(name));
-    return {};
 }
 
-Status Workbook::renameWorksheet(int index, const QString& name) {
+void Workbook::renameWorksheet(int index, const QString& name) {
     Worksheet* sheet = worksheet(index);
     if (!sheet)
-        return Status::fromLibrary(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
-    if (Status status = checkName(name, index); !status)
-        return status;
+        throw WorkbookError::fromLibrary(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
+    checkLibrary(nameError(name, index));
     sheet->setName(name);
-    return {};
 }
 
 void Workbook::keepWorksheets(int count) {
@@ -72,34 +70,28 @@ void Workbook::keepWorksheets(int count) {
         sheets_.resize(std::size_t(count));
 }
 
-Status Workbook::beginSave(const QString& path, WorkbookWriter& out) const {
+void Workbook::beginSave(const QString& path, WorkbookWriter& out) const {
     if (path.isEmpty())
-        return Status::fromLibrary(LXW_ERROR_NULL_PARAMETER_IGNORED);
-    if (Status status = out.open(path); !status)
-        return status;
+        throw WorkbookError::fromLibrary(LXW_ERROR_NULL_PARAMETER_IGNORED);
+    out.open(path);
     for (const auto& sheet : sheets_)
-        if (Status status = out.addWorksheet(sheet->name()); !status)
-            return status;
+        out.addWorksheet(sheet->name());
     for (int index = 0; index < worksheetCount(); ++index) {
         const Worksheet& sheet = *sheets_[std::size_t(index)];
         for (const auto& [column, width] : sheet.columns())
-            if (Status status = out.setColumnWidth(index, column, width); !status)
-                return status;
+            out.setColumnWidth(index, column, width);
         for (int r = 0; r < sheet.rowCount(); ++r) {
             const std::vector<Cell>& cells = sheet.row(r);
             for (std::size_t c = 0; c < cells.size(); ++c)
-                if (Status status = out.writeCell(index, int(c), r, cells[c]); !status)
-                    return status;
+                out.writeCell(index, int(c), r, cells[c]);
         }
     }
-    return {};
 }
 
-Status Workbook::save(const QString& path) const {
+void Workbook::save(const QString& path) const {
     WorkbookWriter out;
-    if (Status status = beginSave(path, out); !status)
-        return status;
-    return out.close();
+    beginSave(path, out);
+    out.close();
 }
 
 } // namespace workbook

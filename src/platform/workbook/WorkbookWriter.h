@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Cell.h"
-#include "Status.h"
 
 #include <QString>
 #include <memory>
@@ -21,7 +20,7 @@ namespace workbook {
 // order once added. The file is written into a temporary file beside the target and replaces
 // it only when close() succeeded, so a failure leaves an existing file as it was. Before that,
 // the written package is read back and checked whole, since the library itself does not see
-// failed writes to its own temporary files.
+// failed writes to its own temporary files. Every failure throws WorkbookError.
 class WorkbookWriter {
 public:
     WorkbookWriter();
@@ -31,36 +30,39 @@ public:
 
     // Starts the file `path` (symbolic links written through, anything but a regular file
     // refused).
-    Status open(const QString& path);
+    void open(const QString& path);
     bool isOpen() const { return book_ != nullptr; }
 
     // Appends a worksheet; its index is the count before the call.
-    Status addWorksheet(const QString& name);
+    void addWorksheet(const QString& name);
     int worksheetCount() const { return int(sheets_.size()); }
-    Status setColumnWidth(int sheet, int column, double width);
+    void setColumnWidth(int sheet, int column, double width);
 
-    Status writeText(int sheet, int column, int row, const QString& text);
-    Status writeUtf8(int sheet, int column, int row, const std::string& text);
-    Status writeFloat(int sheet, int column, int row, double value);
-    Status writeInteger(int sheet, int column, int row, std::int64_t value);
+    void writeText(int sheet, int column, int row, const QString& text);
+    void writeUtf8(int sheet, int column, int row, const std::string& text);
+    void writeFloat(int sheet, int column, int row, double value);
+    void writeInteger(int sheet, int column, int row, std::int64_t value);
     // Days since 30 December 1899; shown as a date, or with the time when it has one.
-    Status writeDateTime(int sheet, int column, int row, double oleDays);
-    Status writeCell(int sheet, int column, int row, const Cell& cell);
+    void writeDateTime(int sheet, int column, int row, double oleDays);
+    void writeCell(int sheet, int column, int row, const Cell& cell);
 
     // Writes the file's last parts and moves it over the target. After a failure the target is
     // untouched and nothing is left behind.
-    Status close();
+    void close();
 
 private:
     struct Sheet {
         lxw_worksheet* out = nullptr;
-        long long lastRow = -1;
-        long long rows = 0; // rows with at least one cell
+        long long lastRow = -1;        // rows above it take no more cells
+        long long lastWrittenRow = -1; // the last row that holds a cell in the file
+        long long rows = 0;            // rows with at least one cell
     };
     struct Book;
 
-    Status check(int sheet, int column, int row);
-    Status failed(Status status);
+    void check(int sheet, int column, int row);
+    void written(int sheet, int row);
+    void finish();
+    void discard();
 
     std::unique_ptr<io::SafeFileWriter> file_;
     std::unique_ptr<Book> book_;

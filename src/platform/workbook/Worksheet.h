@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Cell.h"
-#include "Status.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,7 +10,7 @@
 namespace workbook {
 
 // One worksheet held in memory: its name, its cells by 0-based column and row, and its column
-// entries (widths in character units).
+// entries (widths in character units). A cell or width the file cannot hold throws WorkbookError.
 class Worksheet {
 public:
     static constexpr double kDefaultColumnWidth = 8.43;
@@ -23,15 +22,15 @@ public:
     // Removes every cell; names and column entries stay.
     void clear();
 
-    Status writeText(int column, int row, const QString& text);
-    Status writeFloat(int column, int row, double value);
-    Status writeInteger(int column, int row, std::int64_t value);
-    Status writeDateTime(int column, int row, double oleDays);
-    Status writeDateTime(int column, int row, const QDateTime& value);
+    void writeText(int column, int row, const QString& text);
+    void writeFloat(int column, int row, double value);
+    void writeInteger(int column, int row, std::int64_t value);
+    void writeDateTime(int column, int row, double oleDays);
+    void writeDateTime(int column, int row, const QDateTime& value);
 
     // A column entry with the default width, unless the column has one already.
-    Status ensureColumn(int column);
-    Status setColumnWidth(int column, double width);
+    void ensureColumn(int column);
+    void setColumnWidth(int column, double width);
     // The column's width; the default width for a column without an entry.
     double columnWidth(int column) const;
     const std::map<int, double>& columns() const { return columns_; }
@@ -45,7 +44,7 @@ public:
 private:
     friend class Workbook;
     void setName(const QString& name) { name_ = name; }
-    Status put(int column, int row, Cell value);
+    void put(int column, int row, Cell value);
 
     QString name_;
     std::vector<std::vector<Cell>> rows_;

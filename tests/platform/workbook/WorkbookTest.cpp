@@ -1,24 +1,27 @@
 #include "workbook/Workbook.h"
 
 #include "TempDir.h"
+#include "WorkbookFailure.h"
 #include "XlsxReader.h"
 
 #include <QDir>
 #include <QFile>
-#include <dbe/Messages.h>
+#include <base/MessageLanguage.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
 using kavro::test::TempDir;
+using kavro::test::workbookFailure;
 using kavro::test::XlsxContents;
-using workbook::Status;
 using workbook::Workbook;
+using workbook::WorkbookError;
 
 namespace {
 
 // The user's text for a failure libxlsxwriter reports.
 QString libraryText(lxw_error error) {
-    return Status::fromLibrary(error).message();
+    return WorkbookError::fromLibrary(error).message();
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -29,8 +32,8 @@ QByteArray fileBytes(const QString& path) {
 class WorkbookTest : public ::testing::Test {
 protected:
     XlsxContents saveAndRead() {
-        const Status saved = book.save(path);
-        EXPECT_TRUE(saved.ok()) << saved.message().toStdString();
+        const QString failure = workbookFailure([&] { book.save(path); });
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
         XlsxContents contents = XlsxContents::read(path);
         EXPECT_TRUE(contents.error().isEmpty()) << contents.error().toStdString();
         return contents;
@@ -43,15 +46,15 @@ protected:
 
 TEST_F(WorkbookTest, CellsKeepTheirTypesInTheFile) {
     workbook::Worksheet& sheet = *book.worksheet(0);
-    ASSERT_TRUE(sheet.writeText(0, 0, QStringLiteral("00123")));
-    ASSERT_TRUE(sheet.writeText(1, 0, QStringLiteral("Relatório ção")));
-    ASSERT_TRUE(sheet.writeFloat(0, 1, 1234.5));
-    ASSERT_TRUE(sheet.writeInteger(1, 1, 9007199254740993LL / 2));
-    ASSERT_TRUE(sheet.writeDateTime(0, 2, QDateTime(QDate(2026, 12, 14), QTime(0, 0))));
-    ASSERT_TRUE(sheet.writeDateTime(1, 2, QDateTime(QDate(2026, 12, 14), QTime(13, 45, 30))));
-    ASSERT_TRUE(sheet.writeDateTime(2, 2, QDateTime(QDate(1900, 1, 1), QTime(0, 0))));
-    ASSERT_TRUE(sheet.writeDateTime(3, 2, 0.0));
-    ASSERT_TRUE(sheet.writeText(0, 5, QStringLiteral("after a gap")));
+    ASSERT_NO_THROW(sheet.writeText(0, 0, QStringLiteral("00123")));
+    ASSERT_NO_THROW(sheet.writeText(1, 0, QStringLiteral("Relatório ção")));
+    ASSERT_NO_THROW(sheet.writeFloat(0, 1, 1234.5));
+    ASSERT_NO_THROW(sheet.writeInteger(1, 1, 9007199254740993LL / 2));
+    ASSERT_NO_THROW(sheet.writeDateTime(0, 2, QDateTime(QDate(2026, 12, 14), QTime(0, 0))));
+    ASSERT_NO_THROW(sheet.writeDateTime(1, 2, QDateTime(QDate(2026, 12, 14), QTime(13, 45, 30))));
+    ASSERT_NO_THROW(sheet.writeDateTime(2, 2, QDateTime(QDate(1900, 1, 1), QTime(0, 0))));
+    ASSERT_NO_THROW(sheet.writeDateTime(3, 2, 0.0));
+    ASSERT_NO_THROW(sheet.writeText(0, 5, QStringLiteral("after a gap")));
 
     const XlsxContents file = saveAndRead();
     EXPECT_EQ(file.sheetNames(), QStringList{QStringLiteral("Sheet1")});
@@ -84,15 +87,15 @@ TEST_F(WorkbookTest, CellsKeepTheirTypesInTheFile) {
 }
 
 TEST_F(WorkbookTest, WorksheetsAreAddedRenamedAndCleared) {
-    ASSERT_TRUE(book.addWorksheet());
-    ASSERT_TRUE(book.renameWorksheet(0, QStringLiteral("Relatório")));
-    ASSERT_TRUE(book.addWorksheet()); // "Sheet2" is taken: the next free number
-    ASSERT_TRUE(book.worksheet(0)->writeText(0, 0, QStringLiteral("old")));
-    ASSERT_TRUE(book.worksheet(0)->setColumnWidth(0, 20));
-    ASSERT_TRUE(book.worksheet(0)->ensureColumn(1));
-    ASSERT_TRUE(book.worksheet(0)->ensureColumn(0)); // keeps the width set before
+    ASSERT_NO_THROW(book.addWorksheet());
+    ASSERT_NO_THROW(book.renameWorksheet(0, QStringLiteral("Relatório")));
+    ASSERT_NO_THROW(book.addWorksheet()); // "Sheet2" is taken: the next free number
+    ASSERT_NO_THROW(book.worksheet(0)->writeText(0, 0, QStringLiteral("old")));
+    ASSERT_NO_THROW(book.worksheet(0)->setColumnWidth(0, 20));
+    ASSERT_NO_THROW(book.worksheet(0)->ensureColumn(1));
+    ASSERT_NO_THROW(book.worksheet(0)->ensureColumn(0)); // keeps the width set before
     book.worksheet(0)->clear();
-    ASSERT_TRUE(book.worksheet(0)->writeText(1, 1, QStringLiteral("new")));
+    ASSERT_NO_THROW(book.worksheet(0)->writeText(1, 1, QStringLiteral("new")));
 
     const XlsxContents file = saveAndRead();
     EXPECT_EQ(file.sheetNames(), (QStringList{QStringLiteral("Relatório"), QStringLiteral("Sheet2"),
@@ -116,22 +119,21 @@ TEST(WorkbookMessageTest, FailuresAreToldInTheModulesLanguage) {
         {3, "Error creating the spreadsheet file"},
     };
     for (const Case& c : cases) {
-        dbe::setMessageLanguage(c.language);
-        EXPECT_TRUE(Status::fromLibrary(LXW_ERROR_CREATING_XLSX_FILE)
-                        .message()
+        base::setMessageLanguage(c.language);
+        EXPECT_TRUE(libraryText(LXW_ERROR_CREATING_XLSX_FILE)
                         .startsWith(QString::fromUtf8(c.creatingFile)));
         // None of the library's own (English) texts reaches the user, and every failure has one.
         for (int error = LXW_NO_ERROR + 1; error < LXW_MAX_ERRNO; ++error) {
-            const QString message = Status::fromLibrary(error).message();
+            const QString message = libraryText(lxw_error(error));
             EXPECT_FALSE(message.isEmpty()) << error;
             EXPECT_NE(message, QString::fromUtf8(lxw_strerror(lxw_error(error)))) << error;
         }
     }
-    dbe::setMessageLanguage(1);
+    base::setMessageLanguage(1);
 }
 
 TEST_F(WorkbookTest, RejectedOperationsGiveTheLibrarysText) {
-    ASSERT_TRUE(book.addWorksheet(QStringLiteral("Dados")));
+    ASSERT_NO_THROW(book.addWorksheet(QStringLiteral("Dados")));
     struct Case {
         QString name;
         lxw_error error;
@@ -144,42 +146,49 @@ TEST_F(WorkbookTest, RejectedOperationsGiveTheLibrarysText) {
         {QStringLiteral("'x"), LXW_ERROR_SHEETNAME_START_END_APOSTROPHE},
     };
     for (const Case& c : names) {
-        const Status status = book.renameWorksheet(0, c.name);
-        EXPECT_FALSE(status.ok()) << c.name.toStdString();
-        EXPECT_EQ(status.message(), libraryText(c.error)) << c.name.toStdString();
+        EXPECT_EQ(workbookFailure([&] { book.renameWorksheet(0, c.name); }), libraryText(c.error))
+            << c.name.toStdString();
     }
-    EXPECT_TRUE(book.renameWorksheet(1, QStringLiteral("DADOS"))) << "its own name, other case";
-    EXPECT_TRUE(book.renameWorksheet(0, QString(31, QChar(0xE7))));
+    EXPECT_NO_THROW(book.renameWorksheet(1, QStringLiteral("DADOS"))) << "its own name, other case";
+    EXPECT_NO_THROW(book.renameWorksheet(0, QString(31, QChar(0xE7))));
 
     workbook::Worksheet& sheet = *book.worksheet(0);
-    EXPECT_EQ(sheet.writeText(LXW_COL_MAX, 0, QStringLiteral("x")).message(),
-              libraryText(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE));
-    EXPECT_EQ(sheet.writeFloat(0, LXW_ROW_MAX, 1).message(),
-              libraryText(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE));
-    EXPECT_EQ(sheet.writeText(0, 0, QString(32768, QLatin1Char('x'))).message(),
-              libraryText(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED));
-    EXPECT_EQ(book.renameWorksheet(7, QStringLiteral("x")).message(),
-              libraryText(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE));
+    const struct {
+        const char* operation;
+        std::function<void()> call;
+        lxw_error error;
+    } refused[] = {
+        {"a column past the last", [&] { sheet.writeText(LXW_COL_MAX, 0, QStringLiteral("x")); },
+         LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE},
+        {"a row past the last", [&] { sheet.writeFloat(0, LXW_ROW_MAX, 1); },
+         LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE},
+        {"a text too long", [&] { sheet.writeText(0, 0, QString(32768, QLatin1Char('x'))); },
+         LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED},
+        {"no such worksheet", [&] { book.renameWorksheet(7, QStringLiteral("x")); },
+         LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(workbookFailure(r.call), libraryText(r.error)) << r.operation;
 }
 
 TEST_F(WorkbookTest, SavingReplacesAFileOnlyWhenTheNewOneIsWritten) {
-    ASSERT_TRUE(book.worksheet(0)->writeText(0, 0, QStringLiteral("first")));
-    ASSERT_TRUE(book.save(path));
-    ASSERT_TRUE(book.worksheet(0)->writeText(0, 0, QStringLiteral("second")));
-    ASSERT_TRUE(book.save(path));
+    ASSERT_NO_THROW(book.worksheet(0)->writeText(0, 0, QStringLiteral("first")));
+    ASSERT_NO_THROW(book.save(path));
+    ASSERT_NO_THROW(book.worksheet(0)->writeText(0, 0, QStringLiteral("second")));
+    ASSERT_NO_THROW(book.save(path));
     EXPECT_EQ(XlsxContents::read(path).cell(0, 0, 0).value.toString(), QStringLiteral("second"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
         << "no part file is left behind";
 
     const QByteArray before = fileBytes(path);
-    const Status intoMissingFolder = book.save(dir.filePath(QStringLiteral("no/such/x.xlsx")));
-    EXPECT_FALSE(intoMissingFolder.ok());
-    EXPECT_TRUE(intoMissingFolder.message().startsWith(libraryText(LXW_ERROR_CREATING_XLSX_FILE)))
-        << intoMissingFolder.message().toStdString();
+    const QString intoMissingFolder =
+        workbookFailure([&] { book.save(dir.filePath(QStringLiteral("no/such/x.xlsx"))); });
+    EXPECT_TRUE(intoMissingFolder.startsWith(libraryText(LXW_ERROR_CREATING_XLSX_FILE)))
+        << intoMissingFolder.toStdString();
 
-    EXPECT_FALSE(book.save(dir.path()).ok()) << "a folder is not replaced";
+    EXPECT_THROW(book.save(dir.path()), WorkbookError) << "a folder is not replaced";
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
-    EXPECT_FALSE(book.save(QString()).ok());
+    EXPECT_THROW(book.save(QString()), WorkbookError);
     EXPECT_EQ(fileBytes(path), before);
 }
 

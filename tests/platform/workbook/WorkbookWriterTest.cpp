@@ -2,6 +2,7 @@
 
 #include "FileSizeLimit.h"
 #include "TempDir.h"
+#include "WorkbookFailure.h"
 #include "XlsxReader.h"
 #include "workbook/PackageCheck.h"
 #include "workbook/Workbook.h"
@@ -14,9 +15,10 @@
 #include <unistd.h>
 
 using kavro::test::TempDir;
+using kavro::test::workbookFailure;
 using kavro::test::XlsxContents;
-using workbook::Status;
 using workbook::Workbook;
+using workbook::WorkbookError;
 using workbook::WorkbookWriter;
 
 namespace {
@@ -39,22 +41,22 @@ protected:
 
 TEST_F(WorkbookWriterTest, RowsStreamedBelowTheHeldOnesLandInTheirSheet) {
     Workbook book;
-    ASSERT_TRUE(book.renameWorksheet(0, QStringLiteral("Relatório")));
-    ASSERT_TRUE(book.addWorksheet());
-    ASSERT_TRUE(book.worksheet(0)->writeText(0, 0, QStringLiteral("VALOR")));
-    ASSERT_TRUE(book.worksheet(0)->writeText(1, 0, QStringLiteral("DATA")));
-    ASSERT_TRUE(book.worksheet(0)->setColumnWidth(1, 14));
+    ASSERT_NO_THROW(book.renameWorksheet(0, QStringLiteral("Relatório")));
+    ASSERT_NO_THROW(book.addWorksheet());
+    ASSERT_NO_THROW(book.worksheet(0)->writeText(0, 0, QStringLiteral("VALOR")));
+    ASSERT_NO_THROW(book.worksheet(0)->writeText(1, 0, QStringLiteral("DATA")));
+    ASSERT_NO_THROW(book.worksheet(0)->setColumnWidth(1, 14));
 
     WorkbookWriter out;
-    ASSERT_TRUE(book.beginSave(path, out));
+    ASSERT_NO_THROW(book.beginSave(path, out));
     const int rows = 3000;
     for (int r = 1; r <= rows; ++r) {
-        ASSERT_TRUE(out.writeFloat(0, 0, r, r * 0.5));
-        ASSERT_TRUE(out.writeDateTime(0, 1, r, 46000 + r));
+        ASSERT_NO_THROW(out.writeFloat(0, 0, r, r * 0.5));
+        ASSERT_NO_THROW(out.writeDateTime(0, 1, r, 46000 + r));
     }
     EXPECT_FALSE(QFile::exists(path)) << "the file appears only once complete";
-    const Status closed = out.close();
-    ASSERT_TRUE(closed.ok()) << closed.message().toStdString();
+    const QString failure = workbookFailure([&] { out.close(); });
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
 
     const XlsxContents file = XlsxContents::read(path);
     ASSERT_TRUE(file.error().isEmpty()) << file.error().toStdString();
@@ -71,63 +73,78 @@ TEST_F(WorkbookWriterTest, RowsStreamedBelowTheHeldOnesLandInTheirSheet) {
 
 TEST_F(WorkbookWriterTest, ARowAboveTheLastOneWrittenIsRefused) {
     WorkbookWriter out;
-    ASSERT_TRUE(out.open(path));
-    ASSERT_TRUE(out.addWorksheet(QStringLiteral("A")));
-    ASSERT_TRUE(out.addWorksheet(QStringLiteral("B")));
-    ASSERT_TRUE(out.writeText(0, 3, 5, QStringLiteral("row 6")));
-    EXPECT_TRUE(out.writeText(0, 0, 5, QStringLiteral("same row, earlier column")));
-    EXPECT_TRUE(out.writeText(1, 0, 0, QStringLiteral("another sheet starts at the top")));
-    const Status earlier = out.writeText(0, 0, 4, QStringLiteral("row 5"));
-    EXPECT_FALSE(earlier.ok());
-    EXPECT_TRUE(earlier.message().contains(QStringLiteral("in order")))
-        << earlier.message().toStdString();
-    EXPECT_FALSE(out.writeFloat(2, 0, 9, 1).ok()) << "no such sheet";
-    EXPECT_FALSE(out.addWorksheet(QStringLiteral("a")).ok()) << "a name in use";
-    ASSERT_TRUE(out.close());
+    ASSERT_NO_THROW(out.open(path));
+    ASSERT_NO_THROW(out.addWorksheet(QStringLiteral("A")));
+    ASSERT_NO_THROW(out.addWorksheet(QStringLiteral("B")));
+    ASSERT_NO_THROW(out.writeText(0, 3, 5, QStringLiteral("row 6")));
+    EXPECT_NO_THROW(out.writeText(0, 0, 5, QStringLiteral("same row, earlier column")));
+    EXPECT_NO_THROW(out.writeText(1, 0, 0, QStringLiteral("another sheet starts at the top")));
+    const QString earlier =
+        workbookFailure([&] { out.writeText(0, 0, 4, QStringLiteral("row 5")); });
+    EXPECT_TRUE(earlier.contains(QStringLiteral("in order"))) << earlier.toStdString();
+    EXPECT_THROW(out.writeFloat(2, 0, 9, 1), WorkbookError) << "no such sheet";
+    EXPECT_THROW(out.addWorksheet(QStringLiteral("a")), WorkbookError) << "a name in use";
+    ASSERT_NO_THROW(out.close());
     EXPECT_EQ(XlsxContents::read(path).cell(1, 0, 0).value.toString(),
               QStringLiteral("another sheet starts at the top"));
 }
 
+// The library writes no cell for an empty text; a row of nothing else is an empty row of a whole
+// file, not a row the package check misses.
+TEST_F(WorkbookWriterTest, ARowOfEmptyTextsIsAnEmptyRow) {
+    WorkbookWriter out;
+    ASSERT_NO_THROW(out.open(path));
+    ASSERT_NO_THROW(out.addWorksheet(QStringLiteral("Relatório")));
+    ASSERT_NO_THROW(out.writeText(0, 0, 0, QStringLiteral("first")));
+    ASSERT_NO_THROW(out.writeText(0, 0, 1, QString()));
+    ASSERT_NO_THROW(out.writeText(0, 1, 1, QString()));
+    ASSERT_NO_THROW(out.writeText(0, 1, 2, QStringLiteral("third")));
+    const QString failure = workbookFailure([&] { out.close(); });
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const XlsxContents file = XlsxContents::read(path);
+    EXPECT_EQ(file.maxRow(0), 3);
+    EXPECT_TRUE(file.cell(0, 1, 0).type.isEmpty());
+    EXPECT_EQ(file.cell(0, 2, 1).value.toString(), QStringLiteral("third"));
+}
+
 TEST_F(WorkbookWriterTest, AFailedWriteReportsAnErrorAndKeepsTheEarlierFile) {
     Workbook book;
-    ASSERT_TRUE(book.worksheet(0)->writeText(0, 0, QStringLiteral("earlier")));
-    ASSERT_TRUE(book.save(path));
+    ASSERT_NO_THROW(book.worksheet(0)->writeText(0, 0, QStringLiteral("earlier")));
+    ASSERT_NO_THROW(book.save(path));
     const QByteArray earlier = fileBytes(path);
 
-    Status closed;
+    QString closed;
     {
         const kavro::test::FileSizeLimit limit(16 * 1024);
         WorkbookWriter out;
-        ASSERT_TRUE(out.open(path));
-        ASSERT_TRUE(out.addWorksheet(QStringLiteral("Relatório")));
+        ASSERT_NO_THROW(out.open(path));
+        ASSERT_NO_THROW(out.addWorksheet(QStringLiteral("Relatório")));
         // Texts that do not compress, so the file outgrows the limit.
         QRandomGenerator random(7);
         for (int r = 0; r < 5000; ++r)
-            ASSERT_TRUE(out.writeText(0, 0, r, QString::number(random.generate64(), 36)));
-        closed = out.close();
+            ASSERT_NO_THROW(out.writeText(0, 0, r, QString::number(random.generate64(), 36)));
+        closed = workbookFailure([&] { out.close(); });
     }
-    EXPECT_FALSE(closed.ok());
+    EXPECT_FALSE(closed.isEmpty());
     EXPECT_EQ(fileBytes(path), earlier);
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("rows.xlsx")});
 }
 
 TEST_F(WorkbookWriterTest, ASavedWorkbookGoesThroughALinkAndNeverReplacesAFifo) {
     Workbook book;
-    ASSERT_TRUE(book.worksheet(0)->writeText(0, 0, QStringLiteral("through the link")));
+    ASSERT_NO_THROW(book.worksheet(0)->writeText(0, 0, QStringLiteral("through the link")));
     QDir(dir.path()).mkdir(QStringLiteral("real"));
     const QString real = dir.filePath(QStringLiteral("real/book.xlsx"));
     ASSERT_EQ(::symlink("real/book.xlsx", QFile::encodeName(path).constData()), 0);
-    ASSERT_TRUE(book.save(path));
+    ASSERT_NO_THROW(book.save(path));
     EXPECT_TRUE(QFileInfo(path).isSymLink());
     EXPECT_EQ(XlsxContents::read(real).cell(0, 0, 0).value.toString(),
               QStringLiteral("through the link"));
 
     const QString fifo = dir.filePath(QStringLiteral("pipe.xlsx"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const Status refused = book.save(fifo);
-    EXPECT_FALSE(refused.ok());
-    EXPECT_TRUE(refused.message().contains(QStringLiteral("FIFO")))
-        << refused.message().toStdString();
+    const QString refused = workbookFailure([&] { book.save(fifo); });
+    EXPECT_TRUE(refused.contains(QStringLiteral("FIFO"))) << refused.toStdString();
     EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
 }
 
@@ -140,9 +157,9 @@ TEST(PackageCheckTest, OnlyAWholePackageWithTheRowsWrittenPasses) {
     const QString good = dir.filePath(QStringLiteral("good.xlsx"));
     Workbook book;
     for (int r = 0; r < 50; ++r)
-        ASSERT_TRUE(book.worksheet(0)->writeInteger(0, r, r));
-    ASSERT_TRUE(book.addWorksheet());
-    ASSERT_TRUE(book.save(good));
+        ASSERT_NO_THROW(book.worksheet(0)->writeInteger(0, r, r));
+    ASSERT_NO_THROW(book.addWorksheet());
+    ASSERT_NO_THROW(book.save(good));
     const QByteArray bytes = fileBytes(good);
 
     const auto variant = [&](const QString& name, const QByteArray& contents) {
@@ -167,9 +184,9 @@ TEST(PackageCheckTest, OnlyAWholePackageWithTheRowsWrittenPasses) {
         {variant(QStringLiteral("text.xlsx"), QByteArray("not a package")), {50, 0}, false},
     };
     for (const auto& c : cases) {
-        const Status status = workbook::checkPackage(c.file, c.rows);
-        EXPECT_EQ(status.ok(), c.whole) << c.file.toStdString() << " " << c.rows.size() << ": "
-                                        << status.message().toStdString();
+        const QString failure = workbookFailure([&] { workbook::checkPackage(c.file, c.rows); });
+        EXPECT_EQ(failure.isEmpty(), c.whole)
+            << c.file.toStdString() << " " << c.rows.size() << ": " << failure.toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "PostgresDriver.h"
 
 #include "../DbError.h"
+#include "../DriverRegistration.h"
 #include "../Messages.h"
 #include "PostgresHandles.h"
 #include "PostgresValues.h"
@@ -505,5 +506,9 @@ std::shared_ptr<Connection> PostgresDriver::connect(const ParamList& params) {
                                    QByteArray::number(qint64(timeout * 1000.0 + 0.5)));
     return std::make_shared<PostgresConnection>(std::move(conn), timeout);
 }
+
+namespace {
+const DriverRegistration<PostgresDriver> registration;
+} // namespace
 
 } // namespace dbe

@@ -1,6 +1,7 @@
 #include "PostgresValues.h"
 
 #include "../Field.h"
+#include "../ParamKind.h"
 #include "PostgresHandles.h"
 
 #include <QDate>
@@ -119,41 +120,31 @@ QVariant parseTimestamp(const QByteArray& text, bool withZone) {
 } // namespace
 
 EncodedParam encodeParam(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
+    switch (paramKindOf(value)) {
+    case ParamKind::Null:
         return {};
-    case QMetaType::Bool:
+    case ParamKind::Boolean:
         // Sent as a number, as the embedded driver stores it; untyped so that a boolean column
         // takes it too.
         return {oid::Unknown, value.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0"),
                 false, false};
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
+    case ParamKind::Integer:
         return typed(oid::Int8, QByteArray::number(value.toLongLong()));
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
+    case ParamKind::UnsignedInteger:
         // Beyond the range of int8 only numeric holds it.
         return typed(oid::Numeric, QByteArray::number(value.toULongLong()));
-    case QMetaType::Float:
-    case QMetaType::Double:
+    case ParamKind::Real:
         return typed(oid::Float8, floatText(value.toDouble()));
-    case QMetaType::QDate:
+    case ParamKind::Date:
         return typed(oid::Date, value.toDate().toString(u"yyyy-MM-dd").toLatin1());
-    case QMetaType::QDateTime:
+    case ParamKind::DateTime:
         return typed(oid::Timestamp, dateTimeToIsoText(value.toDateTime()).toLatin1());
-    case QMetaType::QByteArray:
+    case ParamKind::Bytes:
         return {oid::Bytea, value.toByteArray(), false, true};
-    default:
-        return {oid::Unknown, value.toString().toUtf8(), false, false};
+    case ParamKind::Text:
+        break;
     }
+    return {oid::Unknown, value.toString().toUtf8(), false, false};
 }
 
 FieldType fieldTypeOf(Oid type) {

@@ -1,8 +1,10 @@
 #include "SqliteDriver.h"
 
 #include "../DbError.h"
+#include "../DriverRegistration.h"
 #include "../Field.h"
 #include "../Messages.h"
+#include "../ParamKind.h"
 #include "SqliteHandles.h"
 #include "SqliteTextFunctions.h"
 
@@ -90,51 +92,37 @@ FieldType typeFromValues(const ResultSet& rows, int column) {
 }
 
 void bind(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value) {
+    const auto bindText = [&](const QByteArray& text) {
+        return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    };
     int rc = SQLITE_OK;
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
+    switch (paramKindOf(value)) {
+    case ParamKind::Null:
         rc = sqlite3_bind_null(stmt, index);
         break;
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
+    case ParamKind::Boolean:
+    case ParamKind::Integer:
+    case ParamKind::UnsignedInteger:
         rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
         break;
-    case QMetaType::Float:
-    case QMetaType::Double:
+    case ParamKind::Real:
         rc = sqlite3_bind_double(stmt, index, value.toDouble());
         break;
-    case QMetaType::QDate: {
-        const QByteArray text = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-        rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    case ParamKind::Date:
+        rc = bindText(value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8());
         break;
-    }
-    case QMetaType::QDateTime: {
-        const QByteArray text = dateTimeToIsoText(value.toDateTime()).toUtf8();
-        rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    case ParamKind::DateTime:
+        rc = bindText(dateTimeToIsoText(value.toDateTime()).toUtf8());
         break;
-    }
-    case QMetaType::QByteArray: {
+    case ParamKind::Bytes: {
         const QByteArray bytes = value.toByteArray();
         rc = sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
                                  SQLITE_TRANSIENT);
         break;
     }
-    default: {
-        const QByteArray text = value.toString().toUtf8();
-        rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    case ParamKind::Text:
+        rc = bindText(value.toString().toUtf8());
         break;
-    }
     }
     if (rc != SQLITE_OK)
         fail(db, rc);
@@ -470,5 +458,9 @@ std::shared_ptr<Connection> SqliteDriver::connect(const ParamList& params) {
         s.setup(db.get(), params);
     return std::make_shared<SqliteConnection>(std::move(db), statementTimeout(params));
 }
+
+namespace {
+const DriverRegistration<SqliteDriver> registration;
+} // namespace
 
 } // namespace dbe

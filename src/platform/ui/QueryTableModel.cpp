@@ -1,4 +1,4 @@
-#include "forms/QueryTableModel.h"
+#include "ui/QueryTableModel.h"
 
 #include "dbe/Field.h"
 #include "dbe/Query.h"
@@ -6,16 +6,36 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
-namespace forms {
+namespace ui {
 
 QueryTableModel::QueryTableModel(dbe::Query* query, QObject* parent)
     : QAbstractTableModel(parent)
     , query_(query) {
-    refresh();
+    takeShape();
+}
+
+dbe::Query* QueryTableModel::query() const {
+    return query_;
 }
 
 void QueryTableModel::refresh() {
+    change([] {});
+}
+
+void QueryTableModel::change(const std::function<void()>& fn) {
     beginResetModel();
+    try {
+        fn();
+    } catch (...) {
+        takeShape();
+        endResetModel();
+        throw;
+    }
+    takeShape();
+    endResetModel();
+}
+
+void QueryTableModel::takeShape() {
     fields_.clear();
     rows_ = 0;
     if (query_ && query_->isActive()) {
@@ -23,17 +43,20 @@ void QueryTableModel::refresh() {
             fields_.append(column.name);
         rows_ = query_->recordCount();
     }
-    endResetModel();
+}
+
+int QueryTableModel::fieldOfColumn(int column) const {
+    return column >= 0 && column < fieldCount() ? column : -1;
 }
 
 QString QueryTableModel::fieldName(int column) const {
-    return fields_.value(column);
+    return fields_.value(fieldOfColumn(column));
 }
 
 void QueryTableModel::setColumnTitle(const QString& fieldName, const QString& title) {
     titles_.insert(fieldName.toUpper(), title);
-    if (!fields_.isEmpty())
-        Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(fields_.size()) - 1);
+    if (columnCount() > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void QueryTableModel::attachTo(QTableView* view) {
@@ -45,11 +68,16 @@ void QueryTableModel::attachTo(QTableView* view) {
             });
 }
 
-bool QueryTableModel::holds(int row, int column) const {
+bool QueryTableModel::holds(int row, int field) const {
     if (!query_ || !query_->isActive())
         return false;
     const dbe::ResultSet& rows = query_->rows();
-    return row >= 0 && row < rows.rowCount() && column >= 0 && column < rows.columnCount();
+    return row >= 0 && row < rows.rowCount() && field >= 0 && field < rows.columnCount();
+}
+
+void QueryTableModel::rowChanged(int row) {
+    if (columnCount() > 0)
+        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 int QueryTableModel::rowCount(const QModelIndex& parent) const {
@@ -57,23 +85,26 @@ int QueryTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int QueryTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(fields_.size());
+    return parent.isValid() ? 0 : fieldCount();
 }
 
 QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || !holds(index.row(), index.column()))
+    if (!index.isValid())
         return {};
-    const int row = index.row();
-    const dbe::Field field(query_->rows(), index.column(), row);
+    const int field = fieldOfColumn(index.column());
+    if (!holds(index.row(), field))
+        return {};
+    const dbe::Field value(query_->rows(), field, index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return field.displayText();
+        return value.displayText();
     case Qt::EditRole:
-        return field.value();
-    case Qt::TextAlignmentRole:
-        if (field.type() == dbe::FieldType::Integer || field.type() == dbe::FieldType::Float)
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        return value.value();
+    case Qt::TextAlignmentRole: {
+        const bool number =
+            value.type() == dbe::FieldType::Integer || value.type() == dbe::FieldType::Float;
+        return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
     default:
         return {};
     }
@@ -82,8 +113,8 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
 QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    const QString name = fields_.value(section);
+    const QString name = fieldName(section);
     return titles_.value(name.toUpper(), name);
 }
 
-} // namespace forms
+} // namespace ui

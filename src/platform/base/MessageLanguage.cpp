@@ -1,8 +1,8 @@
-#include "Messages.h"
+#include "MessageLanguage.h"
 
 #include <atomic>
 
-namespace dbe {
+namespace base {
 namespace {
 
 std::atomic<int> activeLanguage{1};
@@ -29,4 +29,4 @@ QString localized(const char* portuguese, const char* spanish, const char* engli
     }
 }
 
-} // namespace dbe
+} // namespace base

@@ -1,4 +1,4 @@
-#include "dbe/OleDate.h"
+#include "base/OleDate.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ TEST(OleDateTest, CountsDaysFromTheEndOf1899WithTheTimeAsFraction) {
         {QDateTime(QDate(1899, 12, 29), QTime(18, 0)), -1.75},
     };
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(dbe::toOleDate(c.when), c.days) << c.when.toString().toStdString();
-        EXPECT_EQ(dbe::fromOleDate(c.days), c.when) << c.days;
+        EXPECT_DOUBLE_EQ(base::toOleDate(c.when), c.days) << c.when.toString().toStdString();
+        EXPECT_EQ(base::fromOleDate(c.days), c.when) << c.days;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace dbe {
+namespace base {
 namespace {
 const QDate oleEpoch(1899, 12, 30);
 constexpr double msPerDay = 86400000.0;
@@ -23,4 +23,4 @@ QDateTime fromOleDate(double days) {
     return date.startOfDay().addMSecs(ms);
 }
 
-} // namespace dbe
+} // namespace base

@@ -1,3 +1,5 @@
+#include "data/QueryPipeline.h"
+
 #include "LayoutFixture.h"
 #include "TempDir.h"
 #include "dbe/Database.h"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DemoGenerator.h"
+
+#include <QString>
+#include <functional>
+
+class QCommandLineParser;
+class QCoreApplication;
+
+// What the demo-data programs share on the command line: how they talk to the user, the options
+// that shape the data, and the report of a load.
+namespace kavro::demo {
+
+// Names the program `name`, declares its options through `addOptions` and reads its command line;
+// help and unknown options end the process, as QCommandLineParser does.
+void readCommandLine(QCoreApplication& app, QCommandLineParser& parser, const QString& name,
+                     void (*addOptions)(QCommandLineParser&));
+
+// A line on standard error.
+void say(const QString& text);
+// The program's name, then the text, on standard error.
+void sayError(const QString& text);
+// A bad command line: said as sayError, then the process ends with exit code 2.
+[[noreturn]] void usageError(const QString& text);
+
+// How the user sizes the data: by the number of bank movements only, or also by a scale of the
+// default number.
+enum class SizeOptions { Movements, MovementsOrScale };
+
+// --seed, --movements (and --scale), --last-day and --months, in the order the help lists them.
+void addDataOptions(QCommandLineParser& parser, SizeOptions size);
+// Reads those options; a bad value is a usage error.
+DemoOptions readDataOptions(const QCommandLineParser& parser, SizeOptions size);
+
+// "Gerando N movimentos bancários (semente S, até D)".
+QString loadStartText(const DemoOptions& options);
+
+// Runs a load, saying its progress and then what it wrote, followed by `afterSummary()` when
+// given. Returns the exit code: 0 loaded, 1 when the database refused (the reason said).
+using Load = std::function<DemoSummary(const DemoGenerator::Progress& progress)>;
+int reportLoad(const Load& load, const std::function<QString()>& afterSummary = {});
+
+} // namespace kavro::demo

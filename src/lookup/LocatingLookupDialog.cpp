@@ -1,0 +1,74 @@
+#include "LocatingLookupDialog.h"
+
+#include "LookupSql.h"
+#include "LookupWidgets.h"
+#include "MenuKeyRouter.h"
+#include "app/Application.h"
+#include "app/SilentAbort.h"
+#include "app/WaitCursor.h"
+#include "dbe/Query.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+
+namespace lookup {
+
+LocatingLookupDialog::LocatingLookupDialog(QWidget* parent)
+    : PredicateLookupDialog(operatorItems(), QStringLiteral("&Localizar"), parent) {
+    B_Localiza = makeToolbarButton(QStringLiteral("&Localizar"));
+    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
+    B_Localiza->setEnabled(false);
+
+    keys()->addMenu(this, PopupMenu1);
+    keys()->addMenu(Word_Search, PopupMenu2);
+
+    onSignal(B_Localiza, &QToolButton::clicked, &LocatingLookupDialog::B_LocalizaClick);
+    onSignal(Word_Search, &QLineEdit::textChanged, &LocatingLookupDialog::Word_SearchChange);
+    onSignal(Localizar1, &QAction::triggered, &LocatingLookupDialog::Localizar1Click);
+    onSignal(Pesquisar1, &QAction::triggered, &LocatingLookupDialog::Pesquisar1Click);
+}
+
+void LocatingLookupDialog::FormShow() {
+    if (Tag == 1) {
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+    } else {
+        DBGrid1->setFocus();
+    }
+}
+
+bool LocatingLookupDialog::searchRows() {
+    const app::WaitCursor wait;
+    search();
+    return true;
+}
+
+void LocatingLookupDialog::B_LocalizaClick() {
+    if (!searchRows() || Query->isEmpty())
+        return;
+    if (Query->recordCount() == 1) {
+        B_OKClick();
+        return;
+    }
+    Query->first();
+    showQueryRow(*DBGrid1);
+    app::abortSilently();
+}
+
+void LocatingLookupDialog::Word_SearchChange() {
+    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
+
+void LocatingLookupDialog::Localizar1Click() {
+    B_LocalizaClick();
+    DBGrid1->setFocus();
+}
+
+void LocatingLookupDialog::Pesquisar1Click() {
+    B_LocalizaClick();
+}
+
+} // namespace lookup
