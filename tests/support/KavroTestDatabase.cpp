@@ -3,8 +3,6 @@
 #include "dbe/HostConnection.h"
 #include "kavro/sqlite_server/SqliteServer.h"
 
-#include <stdexcept>
-
 namespace kavro::test {
 
 void enableApplicationRole(dbe::HostConnection& session, const QString& rolePassword) {
@@ -35,13 +33,6 @@ std::unique_ptr<dbe::HostConnection> KavroTestDatabase::connect(const QString& u
         return openSession(folder(), rolePassword_, userName);
     return std::make_unique<dbe::HostConnection>(
         QStringLiteral("SQLITE"), sqlite_server::connectionParams(folder(), userName));
-}
-
-QVariant scalar(dbe::HostConnection& connection, const QString& sql, const QVariantMap& params) {
-    const dbe::ResultSet rows = connection.execute(sql, params);
-    if (rows.rowCount() != 1 || rows.columnCount() != 1)
-        throw std::logic_error("scalar(): the statement did not give exactly one value");
-    return rows.value(0, 0);
 }
 
 } // namespace kavro::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Scalar.h"
 #include "TempDir.h"
 #include "dbe/HostConnection.h"
 #include "dbe/ParamList.h"
@@ -41,9 +42,5 @@ private:
     TempDir dir_;
     QString rolePassword_;
 };
-
-// The single value of a one-row, one-column statement; throws when there is not exactly one.
-QVariant scalar(dbe::HostConnection& connection, const QString& sql,
-                const QVariantMap& params = {});
 
 } // namespace kavro::test

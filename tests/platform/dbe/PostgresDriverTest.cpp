@@ -4,6 +4,7 @@
 #include "dbe/postgres/PostgresDriver.h"
 
 #include "DriverTest.h"
+#include "Scalar.h"
 #include "dbe/Database.h"
 #include "dbe/DbError.h"
 #include "dbe/HostConnection.h"
@@ -21,6 +22,8 @@
 
 namespace {
 
+using kavro::test::scalar;
+
 const QString driver = QStringLiteral("POSTGRES");
 
 class PostgresDriverTest : public ::testing::Test {
@@ -31,13 +34,6 @@ protected:
         const std::optional<QString> conninfo = kavro::test::postgresConninfo();
         params = dbe::ParamList({QStringLiteral("CONNINFO=") + *conninfo});
         suffix = QString::number(QRandomGenerator::global()->bounded(100000000));
-    }
-
-    // One value of a one-row, one-column query.
-    static QVariant scalar(dbe::HostConnection& c, const QString& sql, const QVariantMap& p = {}) {
-        const dbe::ResultSet rows = c.execute(sql, p);
-        EXPECT_EQ(rows.rowCount(), 1) << sql.toStdString();
-        return rows.rowCount() ? rows.value(0, 0) : QVariant();
     }
 
     static QString messageOf(const std::function<void()>& action) {
