@@ -312,15 +312,41 @@ std::optional<LayoutEngine::RenderedBand> LayoutEngine::renderBand(Band& band, d
     return out;
 }
 
-void LayoutEngine::renderComplexBand(const Band& band, double xOrigin, RenderedBand& out) {
-    const auto& elements = band.elements();
-    const size_t n = elements.size();
+// The elements of a band being rendered, with what the steps learn about them, by index.
+struct LayoutEngine::ComplexBand {
+    explicit ComplexBand(const Band& band);
+
+    // How far the element is pushed down by the growth of the element it shifts relative to.
+    double shiftOf(const Element& element) const {
+        const Element* ref = element.shiftRelativeTo();
+        const auto it = ref ? indexOf.find(ref) : indexOf.end();
+        return it == indexOf.end() ? 0.0 : growth[it->second];
+    }
+    bool standsAlone(size_t i) const {
+        const Element& element = *elements[i];
+        return !flows[i] && !element.stretchesWithBand() && !element.shiftsWithBand();
+    }
+
+    const Band& band;
+    const std::vector<std::unique_ptr<Element>>& elements;
     std::unordered_map<const Element*, size_t> indexOf;
+    std::vector<char> flows; // a sub-report, or shifts relative to one
+    std::vector<size_t> byTop;
+    std::vector<double> growth;
+    std::vector<std::vector<PageItem>> items;
+};
+
+LayoutEngine::ComplexBand::ComplexBand(const Band& rendered)
+    : band(rendered)
+    , elements(rendered.elements())
+    , flows(elements.size(), 0)
+    , byTop(elements.size())
+    , growth(elements.size(), 0.0)
+    , items(elements.size()) {
+    const size_t n = elements.size();
     for (size_t i = 0; i < n; ++i)
         indexOf.emplace(elements[i].get(), i);
-
     // An element flows with the page when it is a sub-report or follows one.
-    std::vector<char> flows(n, 0);
     for (size_t i = 0; i < n; ++i) {
         // Bounded walk: a circle of shift references must not hang the layout.
         const Element* e = elements[i].get();
@@ -332,70 +358,84 @@ void LayoutEngine::renderComplexBand(const Band& band, double xOrigin, RenderedB
             e = indexOf.count(e->shiftRelativeTo()) ? e->shiftRelativeTo() : nullptr;
         }
     }
-
-    std::vector<size_t> byTop(n);
     std::iota(byTop.begin(), byTop.end(), size_t(0));
     std::stable_sort(byTop.begin(), byTop.end(),
                      [&](size_t a, size_t b) { return elements[a]->top() < elements[b]->top(); });
+}
 
-    std::vector<double> growth(n, 0.0);
-    std::vector<double> placedTop(n, 0.0);
-    std::vector<std::vector<PageItem>> items(n);
-    auto shiftOf = [&](const Element& element) {
-        const Element* ref = element.shiftRelativeTo();
-        const auto it = ref ? indexOf.find(ref) : indexOf.end();
-        return it == indexOf.end() ? 0.0 : growth[it->second];
-    };
+void LayoutEngine::renderComplexBand(const Band& band, double xOrigin, RenderedBand& out) {
+    ComplexBand rendering(band);
+    const double bottom = renderStandingElements(rendering, xOrigin);
+    renderBottomTiedElements(rendering, xOrigin, bottom - band.height());
+    out.height = bottom;
+    renderFlowBlocks(rendering, xOrigin, out);
+    // Items in the order of the band's elements, whatever order they were rendered in.
+    size_t count = out.items.size();
+    for (const std::vector<PageItem>& items : rendering.items)
+        count += items.size();
+    out.items.reserve(count);
+    for (std::vector<PageItem>& items : rendering.items) {
+        for (PageItem& item : items)
+            out.items.push_back(std::move(item));
+    }
+}
 
-    double bottom = band.height();
-    for (size_t i : byTop) {
-        const Element& element = *elements[i];
-        if (!element.isVisible() || flows[i] || element.stretchesWithBand() ||
-            element.shiftsWithBand())
+// Renders the elements that stand on their own, top to bottom so that each sees how far the
+// element it shifts relative to grew; returns the band's bottom as they leave it.
+double LayoutEngine::renderStandingElements(ComplexBand& band, double xOrigin) {
+    double bottom = band.band.height();
+    for (size_t i : band.byTop) {
+        const Element& element = *band.elements[i];
+        if (!element.isVisible() || !band.standsAlone(i))
             continue;
-        const double top = element.top() + shiftOf(element);
+        const double top = element.top() + band.shiftOf(element);
         const double height =
-            element.render(*this, boxFor(element, xOrigin, top, element.height()), items[i]);
-        growth[i] = height - element.height();
-        placedTop[i] = top;
+            element.render(*this, boxFor(element, xOrigin, top, element.height()), band.items[i]);
+        band.growth[i] = height - element.height();
         // Only what grows, or is pushed down by something that grew, makes the band taller: a
         // fixed element whose box reaches past the band's bottom (a line's box) does not.
         if (element.canGrow() || top > element.top() + kEpsilon)
             bottom = std::max(bottom, top + height);
     }
-    const double bandGrowth = bottom - band.height();
-    for (size_t i : byTop) {
-        const Element& element = *elements[i];
-        if (!element.isVisible() || flows[i] ||
-            !(element.stretchesWithBand() || element.shiftsWithBand()))
+    return bottom;
+}
+
+// Renders the elements that stretch to the band's bottom or move down with it, once the
+// band's growth is known.
+void LayoutEngine::renderBottomTiedElements(ComplexBand& band, double xOrigin, double bandGrowth) {
+    for (size_t i : band.byTop) {
+        const Element& element = *band.elements[i];
+        if (!element.isVisible() || band.flows[i] || band.standsAlone(i))
             continue;
-        double top = element.top() + shiftOf(element);
+        double top = element.top() + band.shiftOf(element);
         double height = element.height();
         if (element.stretchesWithBand())
             height += bandGrowth;
         if (element.shiftsWithBand())
             top += bandGrowth;
-        element.render(*this, boxFor(element, xOrigin, top, height), items[i]);
+        element.render(*this, boxFor(element, xOrigin, top, height), band.items[i]);
     }
-    out.height = bottom;
+}
 
-    // Flowing elements become blocks placed one after another below the band's top.
+// Flowing elements become blocks placed one after another below the band's top (see
+// placeFlow): a sub-report as its rendered rows, anything that follows one as a single row.
+void LayoutEngine::renderFlowBlocks(ComplexBand& band, double xOrigin, RenderedBand& out) {
     std::unordered_map<size_t, int> blockOf;
-    for (size_t i : byTop) {
-        const Element& element = *elements[i];
-        if (!flows[i] || !element.isVisible())
+    for (size_t i : band.byTop) {
+        const Element& element = *band.elements[i];
+        if (!band.flows[i] || !element.isVisible())
             continue;
         FlowBlock block;
-        block.top = element.top() + shiftOf(element);
+        block.top = element.top() + band.shiftOf(element);
         block.designBottom = element.top() + element.height();
         if (const Element* ref = element.shiftRelativeTo()) {
-            const auto it = indexOf.find(ref);
-            if (it != indexOf.end() && blockOf.count(it->second)) {
+            const auto it = band.indexOf.find(ref);
+            if (it != band.indexOf.end() && blockOf.count(it->second)) {
                 block.after = blockOf[it->second];
                 block.gap = element.top() - (ref->top() + ref->height());
             }
         }
-        if (auto* sub = dynamic_cast<SubReport*>(elements[i].get())) {
+        if (auto* sub = dynamic_cast<SubReport*>(band.elements[i].get())) {
             block.keepTogether = sub->keepsTogether();
             const QRectF box = boxFor(*sub, xOrigin, 0, 0);
             block.rows = renderSubReport(*sub, box.left());
@@ -408,11 +448,6 @@ void LayoutEngine::renderComplexBand(const Band& band, double xOrigin, RenderedB
         }
         blockOf[i] = int(out.blocks.size());
         out.blocks.push_back(std::move(block));
-    }
-
-    for (size_t i = 0; i < n; ++i) {
-        for (PageItem& item : items[i])
-            out.items.push_back(std::move(item));
     }
 }
 
@@ -475,6 +510,22 @@ void LayoutEngine::place(RenderedBand& band, double roomBelow) {
     y_ += band.height;
 }
 
+// Places a band with flowing blocks (sub-reports and what follows them), which may run over
+// several pages:
+// - The band's own items go first, all on one page: that page must hold them and the room
+//   down to the first block's top, or the band starts on a new page.
+// - The blocks are then placed in the order they were rendered (top to bottom as designed),
+//   each strictly below whatever was placed before it: y only ever moves down, so blocks
+//   designed side by side come out one below the other. A block that follows another starts
+//   its designed gap below the point where that block ended (a position on whichever page
+//   that was, compared with the current one as it stands); any other block starts at its
+//   designed offset from the band's top while still on the band's page, and right after
+//   the previous block once the band has run onto a later page.
+// - Before a block starts, its first printing row (all its rows when it is kept together)
+//   must fit, or it moves to a new page, keeping its gap (or its offset) below the top of the
+//   body there. Its rows are then placed one by one, each breaking to a new page as it needs.
+// - Below the last block comes the band's design space under its lowest block; on the band's
+//   own page the band also ends no higher than its own rendered height.
 void LayoutEngine::placeFlow(RenderedBand& band) {
     double firstTop = band.height;
     double blocksBottom = 0;
@@ -554,6 +605,9 @@ void LayoutEngine::noteSection(const Group& group, int pagesBefore, double topBe
 void LayoutEngine::startPage() {
     const PageSetup& setup = report_.pageSetup();
     page_ = Page();
+    // Pages of a report hold much the same number of items: room for them at once rather
+    // than moving every item each time the page's list grows.
+    page_.items.reserve(pages_->pages_.empty() ? 0 : pages_->pages_.back().items.size());
     page_.number = ++pageCount_;
     page_.size = setup.pageSize();
     report_.notifyPage(pageCount_);

@@ -92,7 +92,14 @@ private:
     int breakLevel(int record) const;
 
     std::optional<RenderedBand> renderBand(Band& band, double xOrigin);
+    // A band whose elements grow, shift or flow, in steps: the elements that stand on their
+    // own first (the band grows with them), then those tied to the band's bottom, then the
+    // flowing blocks.
+    struct ComplexBand;
     void renderComplexBand(const Band& band, double xOrigin, RenderedBand& out);
+    double renderStandingElements(ComplexBand& band, double xOrigin);
+    void renderBottomTiedElements(ComplexBand& band, double xOrigin, double bandGrowth);
+    void renderFlowBlocks(ComplexBand& band, double xOrigin, RenderedBand& out);
     std::vector<RenderedBand> renderSubReport(SubReport& sub, double xOrigin);
     QRectF boxFor(const Element& element, double xOrigin, double top, double height) const;
     bool isSimple(const Band& band);

@@ -29,6 +29,7 @@ NumberFormat::NumberFormat(const QString& pattern)
         }
     }
     sections_.push_back(parseSection(current));
+    zeroBelow_ = zeroThreshold(sections_.front().maxDecimals);
 }
 
 NumberFormat::Section NumberFormat::parseSection(const QString& text) {
@@ -95,32 +96,58 @@ NumberFormat::Section NumberFormat::parseSection(const QString& text) {
     return section;
 }
 
+namespace {
+
+// The separators of the locale last formatted with: reading them builds new strings each time,
+// and a report formats thousands of numbers with one locale.
+struct Separators {
+    QLocale locale;
+    QString group;
+    QString decimalPoint;
+};
+
+const Separators& separatorsOf(const QLocale& locale) {
+    thread_local Separators cached{locale, locale.groupSeparator(), locale.decimalPoint()};
+    if (!(cached.locale == locale))
+        cached = Separators{locale, locale.groupSeparator(), locale.decimalPoint()};
+    return cached;
+}
+
+} // namespace
+
 QString NumberFormat::formatDigits(double absolute, const Section& section, const QLocale& locale) {
-    QString digits = QString::number(absolute, 'f', section.maxDecimals);
-    QString integer = digits.section(u'.', 0, 0);
-    QString fraction = section.maxDecimals > 0 ? digits.section(u'.', 1, 1) : QString();
+    const QString digits = QString::number(absolute, 'f', section.maxDecimals);
+    const qsizetype point = digits.indexOf(u'.');
+    QStringView integer = point < 0 ? QStringView(digits) : QStringView(digits).left(point);
+    QStringView fraction =
+        section.maxDecimals > 0 && point >= 0 ? QStringView(digits).mid(point + 1) : QStringView();
     while (fraction.size() > section.minDecimals && fraction.endsWith(u'0'))
         fraction.chop(1);
     if (integer == u"0" && section.minIntegerDigits == 0)
-        integer.clear();
-    while (integer.size() < section.minIntegerDigits)
-        integer.prepend(u'0');
-    if (section.grouping && integer.size() > 3) {
-        const QString separator = locale.groupSeparator();
-        for (qsizetype at = integer.size() - 3; at > 0; at -= 3)
-            integer.insert(at, separator);
+        integer = QStringView();
+    const Separators& separators = separatorsOf(locale);
+    const qsizetype padding = std::max<qsizetype>(0, section.minIntegerDigits - integer.size());
+    const qsizetype integerSize = integer.size() + padding;
+
+    QString out;
+    out.reserve(integerSize * 2 + fraction.size() + 2);
+    for (qsizetype i = 0; i < integerSize; ++i) {
+        // A separator before every group of three digits counted from the right.
+        if (section.grouping && i > 0 && (integerSize - i) % 3 == 0)
+            out += separators.group;
+        out += i < padding ? QChar(u'0') : integer[i - padding];
     }
-    QString out = integer;
-    if (!fraction.isEmpty())
-        out += locale.decimalPoint() + fraction;
+    if (!fraction.isEmpty()) {
+        out += separators.decimalPoint;
+        out += fraction;
+    }
     if (out.isEmpty())
         out = QStringLiteral("0");
     return out;
 }
 
 bool NumberFormat::roundsToZero(double value) const {
-    const int decimals = sections_.empty() ? 15 : sections_.front().maxDecimals;
-    return std::abs(value) < 0.5 * std::pow(10.0, -decimals);
+    return std::abs(value) < zeroBelow_;
 }
 
 QString NumberFormat::format(double value, const QLocale& locale) const {

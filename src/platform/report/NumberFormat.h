@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 #include <QVariant>
+#include <cmath>
 #include <vector>
 
 namespace report {
@@ -36,10 +37,13 @@ private:
         bool empty = true;
     };
     static Section parseSection(const QString& text);
+    static double zeroThreshold(int decimals) { return 0.5 * std::pow(10.0, -decimals); }
     static QString formatDigits(double absolute, const Section& section, const QLocale& locale);
 
     QString pattern_;
     std::vector<Section> sections_;
+    // Values below this, in magnitude, show as zero at the format's precision.
+    double zeroBelow_ = zeroThreshold(15);
 };
 
 // The text a data element prints for a value: numbers through the format when one is given,

@@ -26,6 +26,9 @@ struct PageItem {
     QRectF rect;   // a line runs from rect.topLeft() to rect.bottomRight()
     QString text;  // Text
     int font = -1; // Text: index into PageSet::fonts()
+    // Text: its width as layout measured it, in mm; negative when layout did not (the page
+    // numbers, written in later). Spares a device that measures alike a second shaping.
+    double textWidth = -1.0;
     Qt::Alignment alignment = Qt::AlignLeft;
     QColor color = Qt::black;   // line and outline colour
     double penWidth = 0.0;      // mm; 0 draws no line or outline

@@ -1,6 +1,7 @@
 #include "PageRenderer.h"
 
 #include "PageSetup.h"
+#include "TextMeasurer.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -18,11 +19,21 @@ PageRenderer::PageRenderer(const PageSet& pages, QPainter& painter, double dotsP
     : pages_(pages)
     , painter_(painter)
     , dotsPerMm_(dotsPerMm)
-    , fontReady_(pages.fonts().size(), 0) {
+    , fontReady_(pages.fonts().size(), 0)
+    , ascent64_(pages.fonts().size(), 0) {
     fonts_.resize(pages.fonts().size());
     // Point sizes refer to the device's logical resolution; scale them to the one drawn at.
     const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 72;
     fontScale_ = dotsPerMm * kMmPerInch / std::max(1, deviceDpi);
+    measuresLikeLayout_ =
+        deviceDpi == TextMeasurer::kReferenceDpi &&
+        qFuzzyCompare(dotsPerMm * kMmPerInch, double(TextMeasurer::kReferenceDpi));
+}
+
+double PageRenderer::textWidth(const PageItem& item, const QString& text) const {
+    if (measuresLikeLayout_ && item.textWidth >= 0)
+        return item.textWidth * dotsPerMm_;
+    return QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(text);
 }
 
 const QFont& PageRenderer::font(int index) {
@@ -32,9 +43,43 @@ const QFont& PageRenderer::font(int index) {
         QFont font = fontStyle.toQFont();
         font.setPointSizeF(fontStyle.pointSize * fontScale_);
         fonts_[i] = QFont(font, painter_.device());
+        ascent64_[i] = qRound(QFontMetricsF(fonts_[i], painter_.device()).ascent() * 64.0);
         fontReady_[i] = 1;
     }
     return fonts_[i];
+}
+
+namespace {
+
+// Whether the text is one plain left-to-right line that draws alike from a point: no control
+// characters, line or paragraph separators, tabs or right-to-left letters, and no trailing
+// spaces (which a right-aligned line leaves out of its width).
+bool isPlainLine(const QString& text) {
+    if (text.isEmpty() || text.back() == u' ')
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u >= 0x0250)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void PageRenderer::drawPlainLine(const PageItem& item, int fontIndex, const QRectF& box,
+                                 const QString& text) {
+    // Where drawing into the box would put the line: its width known to the 64th of a dot
+    // (as text engines count), moved over by the alignment, its baseline the ascent below the
+    // box's top taken to the 64th below.
+    const double width = std::round(item.textWidth * dotsPerMm_ * 64.0) / 64.0;
+    double offset = 0.0;
+    if (item.alignment & Qt::AlignRight)
+        offset = box.width() - width;
+    else if (item.alignment & Qt::AlignHCenter)
+        offset = (box.width() - width) / 2;
+    const int baseline64 = int(box.y() * 64.0) + ascent64_[size_t(fontIndex)];
+    painter_.drawText(QPointF(box.x() + offset, baseline64 / 64.0), text);
 }
 
 void PageRenderer::draw(int pageIndex, const QPointF& origin) {
@@ -59,14 +104,16 @@ void PageRenderer::draw(int pageIndex, const QPointF& origin) {
                 int(item.alignment | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine;
             // Layout fitted the text with its own metrics; a device whose glyphs come out a
             // little wider still keeps it inside its box, off the neighbouring column.
-            if (QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(text) >
-                box.width() + kOverhangDots) {
+            if (textWidth(item, text) > box.width() + kOverhangDots) {
                 painter_.save();
                 painter_.setClipRect(
                     QRectF(box.left(), box.top() - box.height(), box.width(), 3 * box.height()),
                     Qt::IntersectClip);
                 painter_.drawText(box, flags, text);
                 painter_.restore();
+            } else if (measuresLikeLayout_ && item.textWidth >= 0 && isPlainLine(text)) {
+                // Laying the line out in its box again would only shape it a second time.
+                drawPlainLine(item, item.font, box, text);
             } else {
                 painter_.drawText(box, flags, text);
             }

@@ -21,13 +21,21 @@ public:
 
 private:
     const QFont& font(int index);
+    // Draws a plain line of text, measured by layout, from its baseline point: what drawing it
+    // into its box gives, without laying it out a second time.
+    void drawPlainLine(const PageItem& item, int fontIndex, const QRectF& box, const QString& text);
+    // The text's width on the device, in device dots.
+    double textWidth(const PageItem& item, const QString& text) const;
 
     const PageSet& pages_;
     QPainter& painter_;
     double dotsPerMm_;
     double fontScale_;
+    // Whether the device takes the metrics layout took: then the widths layout measured hold.
+    bool measuresLikeLayout_ = false;
     std::vector<QFont> fonts_;
     std::vector<char> fontReady_;
+    std::vector<int> ascent64_; // per font, in 64ths of a device dot
 };
 
 // Renders one page to an image of the given resolution.

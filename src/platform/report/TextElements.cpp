@@ -42,11 +42,13 @@ QString cutToWidth(const TextMeasurer& measurer, const FontStyle& font, const QS
 
 } // namespace
 
-void TextElement::fitLine(const TextMeasurer& measurer, double width, FontStyle& font,
-                          QString& text) const {
-    if (text.isEmpty() || fits(measurer, font, text, width))
-        return;
+double TextElement::fitLine(const TextMeasurer& measurer, double width, FontStyle& font,
+                            QString& text) const {
+    if (text.isEmpty())
+        return 0.0;
     const double needed = measurer.textWidth(font, text);
+    if (needed <= width + kFitToleranceMm)
+        return needed;
     if (fit_ == TextFit::Shrink) {
         const double smallest = std::max(kSmallestPoints, font.pointSize * kSmallestShare);
         FontStyle smaller = font;
@@ -64,7 +66,7 @@ void TextElement::fitLine(const TextMeasurer& measurer, double width, FontStyle&
                        .arg(smaller.pointSize, 0, 'f', 1)
                        .arg(font.pointSize, 0, 'f', 1);
             font = smaller;
-            return;
+            return measurer.textWidth(font, text);
         }
         font.pointSize = smallest;
     }
@@ -77,6 +79,7 @@ void TextElement::fitLine(const TextMeasurer& measurer, double width, FontStyle&
                .arg(width, 0, 'f', 3)
                .arg(cut);
     text = cut;
+    return measurer.textWidth(font, text);
 }
 
 void TextElement::renderBackground(const QRectF& box, std::vector<PageItem>& out) const {
@@ -97,10 +100,10 @@ double TextElement::renderLine(RenderContext& context, const QRectF& box, const 
         return box.height();
     FontStyle font = font_;
     QString shown = text;
+    PageItem item;
     // Page numbers are known only once every page exists; the renderer keeps them in the box.
     if (!pageNumbers)
-        fitLine(context.measurer(), box.width(), font, shown);
-    PageItem item;
+        item.textWidth = fitLine(context.measurer(), box.width(), font, shown);
     item.kind = ItemKind::Text;
     item.rect = box;
     item.text = shown;
@@ -156,8 +159,8 @@ double Memo::render(RenderContext& context, const QRectF& box, std::vector<PageI
         // A single word wider than the memo is cut like any line.
         FontStyle lineFont = font();
         QString line = lines[i];
-        fitLine(measurer, box.width(), lineFont, line);
         PageItem item;
+        item.textWidth = fitLine(measurer, box.width(), lineFont, line);
         item.kind = ItemKind::Text;
         item.rect = QRectF(box.left(), top, box.width(), lineHeight);
         item.text = line;

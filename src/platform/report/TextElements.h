@@ -41,7 +41,9 @@ protected:
                       std::vector<PageItem>& out, bool pageNumbers = false) const;
     void renderBackground(const QRectF& box, std::vector<PageItem>& out) const;
     // Fits one line into the width as textFit() says: the text may be cut, the font made smaller.
-    void fitLine(const TextMeasurer& measurer, double width, FontStyle& font, QString& text) const;
+    // Returns the width of the line as it prints.
+    double fitLine(const TextMeasurer& measurer, double width, FontStyle& font,
+                   QString& text) const;
 
 private:
     FontStyle font_;

@@ -3,9 +3,12 @@
 #include "FontStyle.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QStringList>
+#include <memory>
+#include <unordered_map>
 
 namespace report {
 
@@ -13,7 +16,12 @@ namespace report {
 // line breaks decided by layout hold on every device.
 class TextMeasurer {
 public:
+    // The resolution the metrics are taken at; a device drawing at it with the same fonts
+    // measures every text exactly as layout did.
+    static constexpr int kReferenceDpi = 1200;
+
     TextMeasurer();
+    ~TextMeasurer();
 
     double lineHeight(const FontStyle& font) const;
     double textWidth(const FontStyle& font, const QString& text) const;
@@ -22,11 +30,19 @@ public:
     QStringList wrap(const FontStyle& font, const QString& text, double widthMm) const;
 
 private:
-    const QFont& font(const FontStyle& fontStyle) const;
+    struct FontMetrics;
+    struct FontStyleHash {
+        size_t operator()(const FontStyle& font) const noexcept { return qHash(font); }
+    };
+    FontMetrics& metrics(const FontStyle& fontStyle) const;
 
     QImage reference_;
     double dotsPerMm_;
-    mutable QHash<FontStyle, QFont> fonts_;
+    // Shaping a text is by far the dearest part of layout, and a report prints the same texts
+    // (names, dates, amounts) over and over: widths are kept per font.
+    mutable std::unordered_map<FontStyle, std::unique_ptr<FontMetrics>, FontStyleHash> fonts_;
+    mutable const FontStyle* lastStyle_ = nullptr;
+    mutable FontMetrics* last_ = nullptr;
 };
 
 } // namespace report

@@ -23,16 +23,27 @@ TEST_P(NumberFormatTest, FormatsWithTheWorkstationSeparators) {
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, NumberFormatTest,
-    ::testing::Values(FormatCase{"#,0.00;(#,0.00)", 1234.56, "1.234,56"},
-                      FormatCase{"#,0.00;(#,0.00)", -1234.56, "(1.234,56)"},
-                      FormatCase{"#,0.00;(#,0.00)", 1234567.891, "1.234.567,89"},
-                      FormatCase{"#,0.00;(#,0.00)", -0.5, "(0,50)"},
-                      FormatCase{"#,0.00;(#,0.00)", 999.999, "1.000,00"},
-                      FormatCase{"#,0.00;(#,0.00)", 0.0, "0,00"},
-                      FormatCase{"#,0.00", -1234.5, "-1.234,50"}, FormatCase{"0.##", 2.5, "2,5"},
-                      FormatCase{"#.##", 0.25, ",25"}, FormatCase{"000", 7, "007"},
-                      FormatCase{"#,0.00;(#,0.00);'zero'", 0.0, "zero"},
-                      FormatCase{"R$ #,0.00", 10, "R$ 10,00"}, FormatCase{"0 %", 12, "12 %"}));
+    ::testing::Values(
+        FormatCase{"#,0.00;(#,0.00)", 1234.56, "1.234,56"},
+        FormatCase{"#,0.00;(#,0.00)", -1234.56, "(1.234,56)"},
+        FormatCase{"#,0.00;(#,0.00)", 1234567.891, "1.234.567,89"},
+        FormatCase{"#,0.00;(#,0.00)", -0.5, "(0,50)"},
+        FormatCase{"#,0.00;(#,0.00)", 999.999, "1.000,00"},
+        FormatCase{"#,0.00;(#,0.00)", 0.0, "0,00"}, FormatCase{"#,0.00", -1234.5, "-1.234,50"},
+        FormatCase{"0.##", 2.5, "2,5"}, FormatCase{"#.##", 0.25, ",25"},
+        FormatCase{"000", 7, "007"}, FormatCase{"#,0.00;(#,0.00);'zero'", 0.0, "zero"},
+        FormatCase{"R$ #,0.00", 10, "R$ 10,00"}, FormatCase{"0 %", 12, "12 %"},
+        FormatCase{"#,000000", 42, "000.042"}, FormatCase{"#,0000000", 1234, "0.001.234"},
+        FormatCase{"#,0", 123456789, "123.456.789"}, FormatCase{"#,0.00", 0.004, "0,00"}));
+
+TEST(NumberFormatLocaleTest, EachCallUsesTheSeparatorsOfItsOwnLocale) {
+    const NumberFormat money("#,0.00");
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(money.format(1234.5, brazil), "1.234,50");
+    EXPECT_EQ(money.format(1234.5, us), "1,234.50");
+    EXPECT_EQ(money.format(1234.5, brazil), "1.234,50");
+}
 
 TEST(ValueTextTest, ZeroPrintsBlankWhenAskedAndOtherTypesReadNaturally) {
     const NumberFormat money("#,0.00;(#,0.00)");
