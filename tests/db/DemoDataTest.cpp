@@ -11,7 +11,6 @@
 #include <dbe/DbError.h>
 #include <gtest/gtest.h>
 #include <kavro/sqlite_server/SqliteServer.h>
-#include <sys/stat.h>
 
 using kavro::test::scalar;
 
@@ -21,11 +20,7 @@ constexpr const char* password = "DEMO-ROLE-PASSWORD";
 
 // A session that enabled the application role, as the finance data demands.
 std::unique_ptr<dbe::HostConnection> connect(const QString& folder) {
-    auto c = std::make_unique<dbe::HostConnection>(QStringLiteral("SQLITE"),
-                                                   kavro::sqlite_server::connectionParams(folder));
-    c->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
-               {{QStringLiteral("senha"), QString::fromLatin1(password)}});
-    return c;
+    return kavro::test::openSession(folder, QString::fromLatin1(password));
 }
 
 kavro::demo::DemoOptions options(quint64 seed, qint64 movements) {
@@ -102,17 +97,12 @@ TEST(DemoDataTest, TheDemoFolderAndItsFilesAreTheOwnersAlone) {
     kavro::test::TempDir dir;
     const QString folder = dir.filePath(QStringLiteral("dados/demo"));
     kavro::demo::loadSqliteDemo(folder, options(1, 20), password);
-    const auto mode = [](const QString& path) {
-        struct stat info {};
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777)
-                                                                       : -1;
-    };
-    EXPECT_EQ(mode(folder), 0700);
+    EXPECT_EQ(kavro::test::fileMode(folder), 0700);
     const QStringList files =
         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     EXPECT_EQ(files.size(), 4) << files.join(QLatin1Char(' ')).toStdString();
     for (const QString& file : files)
-        EXPECT_EQ(mode(QDir(folder).filePath(file)), 0600) << file.toStdString();
+        EXPECT_EQ(kavro::test::fileMode(QDir(folder).filePath(file)), 0600) << file.toStdString();
 }
 
 class DefaultDemoDataTest : public ::testing::Test {

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <kavro/sqlite_server/SqliteServer.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 using kavro::test::KavroTestDatabase;
 using kavro::test::scalar;
@@ -150,9 +149,7 @@ TEST_F(SessionTest, PermittedCompaniesAreThoseOfTheSessionUser) {
 TEST_F(SessionTest, RoleIsEnabledOnlyWithItsPassword) {
     auto c = database.connect();
     const QString setRole = QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)");
-    EXPECT_EQ(scalar(*c, setRole, {{"senha", QString::fromLatin1(KavroTestDatabase::rolePassword)}})
-                  .toInt(),
-              1);
+    EXPECT_EQ(scalar(*c, setRole, {{"senha", database.rolePassword()}}).toInt(), 1);
 
     for (const QVariant& wrong :
          {QVariant(QStringLiteral("senha-errada")), QVariant(QString()), QVariant()}) {
@@ -170,7 +167,7 @@ TEST_F(SessionTest, RoleIsEnabledOnlyWithItsPassword) {
     c->close();
     QFile catalogue(kavro::sqlite_server::mainFile(database.folder()));
     ASSERT_TRUE(catalogue.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(catalogue.readAll().contains(KavroTestDatabase::rolePassword));
+    EXPECT_FALSE(catalogue.readAll().contains(database.rolePassword().toUtf8()));
 }
 
 TEST_F(SessionTest, ServerClockIsLocalTimeAsIsoText) {
@@ -287,7 +284,7 @@ TEST_F(SessionTest, FinanceDataIsClosedToASessionWithoutTheRole) {
                  dbe::DbError);
     EXPECT_FALSE(refused(statements[0]).isEmpty());
     c->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
-               {{QStringLiteral("senha"), QString::fromLatin1(KavroTestDatabase::rolePassword)}});
+               {{QStringLiteral("senha"), database.rolePassword()}});
     EXPECT_EQ(scalar(*c, statements[0]).toString(), QStringLiteral("BANCO UM"));
     // The role is the session's own: a second session still has to enable it.
     EXPECT_THROW(database.connect(QString(), false)->execute(statements[1]), dbe::DbError);
@@ -366,23 +363,18 @@ TEST(CreateDatabaseTest, TheFolderAndFilesAreTheOwnersAlone) {
     kavro::test::TempDir dir;
     const QString folder = dir.filePath(QStringLiteral("novo/banco"));
     kavro::sqlite_server::createDatabase(folder, {QStringLiteral("senha"), false});
-    const auto mode = [](const QString& path) {
-        struct stat info {};
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777)
-                                                                       : -1;
-    };
-    EXPECT_EQ(mode(folder), 0700);
+    EXPECT_EQ(kavro::test::fileMode(folder), 0700);
     const QStringList files =
         QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     EXPECT_EQ(files, (QStringList{"kavro.db", "kavro_fin.db", "kavro_fis.db", "kavro_ger.db"}));
     for (const QString& file : files)
-        EXPECT_EQ(mode(QDir(folder).filePath(file)), 0600) << file.toStdString();
+        EXPECT_EQ(kavro::test::fileMode(QDir(folder).filePath(file)), 0600) << file.toStdString();
 
     // Moved into a new folder, the database stays private.
     const QString moved = dir.filePath(QStringLiteral("movido"));
     kavro::sqlite_server::moveDatabase(folder, moved);
-    EXPECT_EQ(mode(moved), 0700);
-    EXPECT_EQ(mode(kavro::sqlite_server::mainFile(moved)), 0600);
+    EXPECT_EQ(kavro::test::fileMode(moved), 0700);
+    EXPECT_EQ(kavro::test::fileMode(kavro::sqlite_server::mainFile(moved)), 0600);
 }
 
 TEST(ConnectionSetupTest, LeavesOtherSqliteFilesAlone) {

@@ -1,5 +1,6 @@
 #include "LibraryFixture.h"
 #include "ModalAnswers.h"
+#include "PdfText.h"
 #include "TempDir.h"
 #include "XlsxReader.h"
 #include "data/SqlDialect.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -29,19 +29,9 @@ using kavro::test::TempDir;
 
 namespace {
 
+using kavro::test::pdfText;
+
 const QString kExported = QStringLiteral("Relatório exportado com sucesso");
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // A report window's two things to export: a query's rows and a small report.
 class ExportDialogTest : public ::testing::Test {
@@ -173,11 +163,7 @@ TEST_F(ExportDialogTest, APdfGetsItsExtensionAndTheDialogStaysForAnotherExport) 
 
 TEST_F(ExportDialogTest, AnExistingPdfIsReplacedOnlyWhenTheUserSaysSo) {
     const QString pdf = dir.filePath(QStringLiteral("antigo.pdf"));
-    {
-        QFile old(pdf);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old pdf");
-    }
+    ASSERT_TRUE(kavro::test::writeFileBytes(pdf, "old pdf"));
     {
         MessageBoxAnswers refuse{{kNo}};
         save(QStringLiteral("PDF"), dir.filePath(QStringLiteral("antigo")));
@@ -186,27 +172,23 @@ TEST_F(ExportDialogTest, AnExistingPdfIsReplacedOnlyWhenTheUserSaysSo) {
                   QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo "
                                  "existente?"));
         EXPECT_EQ(refuse.shown()[0].icon, QMessageBox::Warning);
-        EXPECT_EQ(fileBytes(pdf), QByteArray("old pdf"));
+        EXPECT_EQ(kavro::test::fileBytes(pdf), QByteArray("old pdf"));
     }
     MessageBoxAnswers accept{{kYes, kOk}};
     save(QStringLiteral("PDF"), dir.filePath(QStringLiteral("antigo")));
-    EXPECT_TRUE(fileBytes(pdf).startsWith("%PDF"));
+    EXPECT_TRUE(kavro::test::fileBytes(pdf).startsWith("%PDF"));
     ASSERT_EQ(accept.shown().size(), 2);
     EXPECT_EQ(accept.shown()[1].text, kExported);
 }
 
 TEST_F(ExportDialogTest, AnExistingSpreadsheetIsReplacedWithoutAQuestion) {
     const QString sheet = dir.filePath(QStringLiteral("planilha.xlsx"));
-    {
-        QFile old(sheet);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old sheet");
-    }
+    ASSERT_TRUE(kavro::test::writeFileBytes(sheet, "old sheet"));
     MessageBoxAnswers answers{{kNo}};
     save(QStringLiteral("Excel"), sheet);
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown()[0].caption, QStringLiteral(".:: Processo Concluído ::."));
-    EXPECT_TRUE(fileBytes(sheet).startsWith("PK"));
+    EXPECT_TRUE(kavro::test::fileBytes(sheet).startsWith("PK"));
 }
 
 TEST(ExportDialogRun, ExportarRelatorioShowsTheDialogModallyAndReleasesIt) {

@@ -1,5 +1,6 @@
 #include "LibraryFixture.h"
 #include "ModalAnswers.h"
+#include "PdfText.h"
 #include "TempDir.h"
 #include "app/DateFormat.h"
 #include "data/U_Datamodule_Library.h"
@@ -15,7 +16,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
@@ -27,12 +27,7 @@ using Window = TF_ProcessarContabilizacaoInconsistencia;
 
 namespace {
 
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using kavro::test::pdfText;
 
 // "e001 e002 … e120." : 600 characters whose words show whether all of them were printed.
 QString longErrorText() {

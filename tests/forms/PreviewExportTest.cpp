@@ -1,5 +1,6 @@
 #include "LibraryFixture.h"
 #include "ModalAnswers.h"
+#include "PdfText.h"
 #include "TempDir.h"
 #include "XlsxReader.h"
 #include "data/QueryPipeline.h"
@@ -16,7 +17,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -29,12 +29,7 @@ using kavro::test::TempDir;
 
 namespace {
 
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using kavro::test::pdfText;
 
 // A report over a query's rows, shown in the preview and exported from there.
 class PreviewExportTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "l10n/QtTranslations.h"
 #include "report/Report.h"
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <array>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -192,17 +194,12 @@ protected:
     void SetUp() override { dispatcher.setObjectName(QStringLiteral("siLangDispatcher_Main")); }
     void TearDown() override { app::resetMessageTexts(); }
 
+    // The texts of one language; buttons and hints in the order Visualiza, Imprime, Envia, Sair.
     struct Expected {
         int language;
         const char* title;
-        const char* visualiza;
-        const char* imprime;
-        const char* envia;
-        const char* sair;
-        const char* visualizaHint;
-        const char* imprimeHint;
-        const char* enviaHint;
-        const char* sairHint;
+        std::array<const char*, 4> buttons;
+        std::array<const char*, 4> hints;
         const char* warning;
         const char* yes;
         QKeySequence sairShortcut;
@@ -212,14 +209,12 @@ protected:
         const auto u = [](const char* text) { return QString::fromUtf8(text); };
         SCOPED_TRACE(e.language);
         EXPECT_EQ(form.windowTitle(), u(e.title));
-        EXPECT_EQ(form.B_Visualiza->text(), u(e.visualiza));
-        EXPECT_EQ(form.B_Imprime->text(), u(e.imprime));
-        EXPECT_EQ(form.B_Envia->text(), u(e.envia));
-        EXPECT_EQ(form.B_Sair->text(), u(e.sair));
-        EXPECT_EQ(form.B_Visualiza->toolTip(), u(e.visualizaHint));
-        EXPECT_EQ(form.B_Imprime->toolTip(), u(e.imprimeHint));
-        EXPECT_EQ(form.B_Envia->toolTip(), u(e.enviaHint));
-        EXPECT_EQ(form.B_Sair->toolTip(), u(e.sairHint));
+        const QAbstractButton* buttons[] = {form.B_Visualiza, form.B_Imprime, form.B_Envia,
+                                            form.B_Sair};
+        for (size_t i = 0; i < e.buttons.size(); ++i) {
+            EXPECT_EQ(buttons[i]->text(), u(e.buttons[i]));
+            EXPECT_EQ(buttons[i]->toolTip(), u(e.hints[i]));
+        }
         EXPECT_EQ(app::messageTexts().title(app::MessageIcon::Warning), u(e.warning));
         EXPECT_EQ(app::messageTexts().button(app::MessageButton::Yes), u(e.yes));
         EXPECT_EQ(form.B_Sair->shortcut(), e.sairShortcut);
@@ -227,45 +222,30 @@ protected:
         EXPECT_EQ(form.B_Exportar->text(), QStringLiteral("E&xportar"));
     }
 
-    const Expected portuguese{1,
-                              "Relatorio",
-                              "&Visualiza",
-                              "&Imprime",
-                              "&Envia",
-                              "&Sair",
-                              "Exibir o relatório em vídeo",
-                              "Imprimir o relatório",
-                              "Enviar E-mail",
-                              "Fechar a janela",
-                              "Aviso",
-                              "&Sim",
-                              QKeySequence(Qt::ALT | Qt::Key_S)};
-    const Expected spanish{2,
-                           "Reporte",
-                           "&Ver",
-                           "&Imprime",
-                           "&Envia",
-                           "&Salir",
-                           "Vea el informe en video",
-                           "Imprimir el informe",
-                           "Enviar correo",
-                           "Cierre la ventana",
-                           "Advertencia",
-                           "&Sí",
-                           QKeySequence(Qt::ALT | Qt::Key_S)};
-    const Expected english{3,
-                           "Report",
-                           "&View",
-                           "&Print",
-                           "&Send",
-                           "E&xit",
-                           "View the report on video",
-                           "Print the report",
-                           "Send E-mail",
-                           "Close the window",
-                           "Warning",
-                           "&Yes",
-                           QKeySequence(Qt::ALT | Qt::Key_X)};
+    const Expected portuguese{
+        1,
+        "Relatorio",
+        {"&Visualiza", "&Imprime", "&Envia", "&Sair"},
+        {"Exibir o relatório em vídeo", "Imprimir o relatório", "Enviar E-mail", "Fechar a janela"},
+        "Aviso",
+        "&Sim",
+        QKeySequence(Qt::ALT | Qt::Key_S)};
+    const Expected spanish{
+        2,
+        "Reporte",
+        {"&Ver", "&Imprime", "&Envia", "&Salir"},
+        {"Vea el informe en video", "Imprimir el informe", "Enviar correo", "Cierre la ventana"},
+        "Advertencia",
+        "&Sí",
+        QKeySequence(Qt::ALT | Qt::Key_S)};
+    const Expected english{
+        3,
+        "Report",
+        {"&View", "&Print", "&Send", "E&xit"},
+        {"View the report on video", "Print the report", "Send E-mail", "Close the window"},
+        "Warning",
+        "&Yes",
+        QKeySequence(Qt::ALT | Qt::Key_X)};
 
     l10n::LanguageDispatcher dispatcher{
         {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}};

@@ -46,11 +46,6 @@ struct FakeOpener : SpreadsheetOpener {
     }
 };
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class SpreadsheetExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -318,11 +313,7 @@ TEST_F(SpreadsheetExportTest, WritingLikeASpreadsheetApplicationGuessesTypesFrom
 
 TEST_F(SpreadsheetExportTest, WritingLikeASpreadsheetApplicationAsksBeforeReplacing) {
     const QString path = dir.filePath(QStringLiteral("existente.xlsx"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old contents");
-    }
+    ASSERT_TRUE(kavro::test::writeFileBytes(path, "old contents"));
     {
         MessageBoxAnswers refuse{{kNo}};
         exporter.exportar_excel(openRows(), path, 0);
@@ -331,7 +322,7 @@ TEST_F(SpreadsheetExportTest, WritingLikeASpreadsheetApplicationAsksBeforeReplac
                   QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo "
                                  "existente?"));
         EXPECT_EQ(refuse.shown()[0].icon, QMessageBox::Warning);
-        EXPECT_EQ(fileBytes(path), QByteArray("old contents"));
+        EXPECT_EQ(kavro::test::fileBytes(path), QByteArray("old contents"));
     }
     MessageBoxAnswers accept{{kYes, kOk}};
     exporter.exportar_excel(openRows(), path, 0);

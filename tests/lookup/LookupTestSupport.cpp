@@ -18,14 +18,6 @@
 
 namespace kavro::test {
 
-std::vector<LookupBackend> lookupBackends() {
-    std::vector<LookupBackend> backends{LookupBackend::Sqlite};
-    // Under CI the server cases must run: without a server they fail instead of vanishing.
-    if (postgresConninfo() || postgresRequired())
-        backends.push_back(LookupBackend::Postgres);
-    return backends;
-}
-
 LookupDatabase::LookupDatabase(LookupBackend backend)
     : backend_(backend) {
     if (backend == LookupBackend::Sqlite) {

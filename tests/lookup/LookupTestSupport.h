@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DriverTest.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -21,12 +23,11 @@ namespace kavro::test {
 class LibraryFixture;
 class PostgresTestDatabase;
 
-enum class LookupBackend { Sqlite, Postgres };
+using LookupBackend = TestDriver;
 
 // The embedded database always; PostgreSQL when the test command started a server.
-std::vector<LookupBackend> lookupBackends();
-inline void PrintTo(LookupBackend backend, std::ostream* os) {
-    *os << (backend == LookupBackend::Sqlite ? "SQLite" : "PostgreSQL");
+inline std::vector<LookupBackend> lookupBackends() {
+    return testDrivers();
 }
 
 // A small Kavro database with the library's data module bound to it:

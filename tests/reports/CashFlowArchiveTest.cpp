@@ -1,4 +1,5 @@
 #include "CashFlowSample.h"
+#include "PdfText.h"
 #include "SamePages.h"
 #include "TempDir.h"
 #include "report/Devices.h"
@@ -6,25 +7,14 @@
 #include "report/ReportArchive.h"
 #include "reports/CashFlowLayout.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace cashflow::test;
 
 namespace {
 
-// The text of a PDF as pdftotext lays it out (poppler-utils, installed by scripts/setup).
-QString pdfText(const QString& file) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed: " << process.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using kavro::test::pdfText;
+using kavro::test::PdfTextLayout;
 
 void writePdf(const report::PageSet& pages, const QString& file) {
     report::PdfFileDevice device(file, false);
@@ -57,10 +47,10 @@ TEST(CashFlowArchive, ReopenedPagesMatchTheGeneratedOnesOnScreenAndInPdf) {
     const QString again = dir.filePath(QStringLiteral("reaberto.pdf"));
     writePdf(*generated, original);
     writePdf(*reopened, again);
-    const QString text = pdfText(original);
+    const QString text = pdfText(original, PdfTextLayout::Physical);
     EXPECT_TRUE(text.contains(QStringLiteral("Fluxo de Caixa Realizado Analítico")));
     EXPECT_TRUE(text.contains(QStringLiteral("RENDIMENTO DE APLICAÇÕES")));
-    EXPECT_EQ(pdfText(again), text);
+    EXPECT_EQ(pdfText(again, PdfTextLayout::Physical), text);
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 namespace {
 
 using kavro::test::CashFlowDatabase;
-using kavro::test::ReportDriver;
+using kavro::test::TestDriver;
 
 const QString kChart = QStringLiteral("ppGraficoSaldoFinal");
 
@@ -86,9 +86,7 @@ TEST_P(CashFlowClosingChartTest, EndsEachFortnightWithTheClosingLineWhenAskedFor
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CashFlowClosingChartTest,
-                         ::testing::ValuesIn(kavro::test::reportDrivers()),
-                         [](const ::testing::TestParamInfo<ReportDriver>& param) {
-                             return kavro::test::driverLabel(param.param);
-                         });
+                         ::testing::ValuesIn(kavro::test::testDrivers()),
+                         kavro::test::driverParamName);
 
 } // namespace

@@ -18,22 +18,12 @@
 namespace {
 
 using kavro::test::CashFlowDatabase;
-using kavro::test::ReportDriver;
+using kavro::test::period;
+using kavro::test::TestDriver;
 using Parameters = CashFlowDataSets::Parameters;
 
 QDate march(int day) {
     return QDate(2026, 3, day);
-}
-
-Parameters period(QDate from, QDate to, QDate base, const QString& especie = QStringLiteral("0"),
-                  int empresaLocal = 0) {
-    Parameters p;
-    p.dataInicial = from;
-    p.dataFinal = to;
-    p.dataBase = base;
-    p.especie = especie;
-    p.empresaLocal = empresaLocal;
-    return p;
 }
 
 // ---- expected rows ----------------------------------------------------------------------------
@@ -129,25 +119,10 @@ void expectMovements(dbe::Query& q, const std::vector<MovementRow>& rows) {
     }
 }
 
-std::string driverName(const ::testing::TestParamInfo<ReportDriver>& param) {
-    return kavro::test::driverLabel(param.param);
-}
-
 // ---- the fixture ------------------------------------------------------------------------------
 
-class CashFlowDataSetsTest : public kavro::test::SharedDatabaseTest {
+class CashFlowDataSetsTest : public kavro::test::DataSetsTest {
 protected:
-    void SetUp() override {
-        SharedDatabaseTest::SetUp();
-        if (!driverReady())
-            return;
-        dataSets_ = std::make_unique<CashFlowDataSets>();
-    }
-    void TearDown() override {
-        dataSets_.reset();
-        SharedDatabaseTest::TearDown();
-    }
-
     // Resolves the memo and opens the movements as a run does.
     Parameters run(Parameters p, const QString& memo = {}) {
         const CashFlowDataSets::CompanyFilter filter = dataSets_->resolveCompanyFilter(memo);
@@ -165,8 +140,6 @@ protected:
             codes << q.field(0).asInteger();
         return codes;
     }
-
-    std::unique_ptr<CashFlowDataSets> dataSets_;
 };
 
 TEST_P(CashFlowDataSetsTest, LocalCompanyListShowsPermittedCompaniesAndTodas) {
@@ -221,7 +194,7 @@ TEST_P(CashFlowDataSetsTest, CompanyFilterRewritesListOneAndBuildsTheHeader) {
 }
 
 TEST_P(CashFlowDataSetsTest, CompanyLineThatIsNotANumber) {
-    if (GetParam() == ReportDriver::Postgres) {
+    if (GetParam() == TestDriver::Postgres) {
         // The server refuses to read a number out of it; the error reaches the error window.
         EXPECT_THROW(dataSets_->resolveCompanyFilter(QStringLiteral("5\nabc")), dbe::DbError);
     } else {
@@ -441,7 +414,8 @@ TEST_P(CashFlowDataSetsTest, BankBalancesAndClosingLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CashFlowDataSetsTest,
-                         ::testing::ValuesIn(kavro::test::reportDrivers()), driverName);
+                         ::testing::ValuesIn(kavro::test::testDrivers()),
+                         kavro::test::driverParamName);
 
 // Rows without a classification item take the item 1000000 and the sum of the earlier such rows
 // in place of their own value; they reach the report only when the classification table holds
@@ -449,22 +423,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, CashFlowDataSetsTest,
 class RowsWithoutItemTest : public kavro::test::ReportDriverTest {};
 
 TEST_P(RowsWithoutItemTest, ShowUnderItem1000000WithTheEarlierRowsSum) {
-    // Besides the fixture: the item 1000000, and a payment of 60 on 03-16 (fortnight 1) of a
-    // title without cost lines whose own item is in the cash flow.
-    CashFlowDatabase withItem(
-        GetParam(),
-        {QStringLiteral("INSERT INTO kavro_ger.empenho (codigo_empenho, codigo_grupo_empenho, "
-                        "descricao, fluxo_caixa) VALUES (1000000, 20, 'SEM EMPENHO', 1)"),
-         QStringLiteral("INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, "
-                        "codigo_empresa, sequencial_conta_corrente, data, codigo_historico, "
-                        "codigo_especie_movimento, codigo_empenho, valor) VALUES "
-                        "(17, 12, 2, '2026-03-16', 3, 2, NULL, 60)"),
-         QStringLiteral("INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, "
-                        "codigo_empresa, codigo_empresa_local, valor, codigo_empenho, origem) "
-                        "VALUES (3, 12, 12, 60, 202, 'P')"),
-         QStringLiteral("INSERT INTO kavro_fin.pagamento_titulo (sequencial_pagamento_titulo, "
-                        "sequencial_titulo_pagar, sequencial_movimento_bancario, data_pagamento, "
-                        "valor_pago, valor_liquido) VALUES (3, 3, 17, '2026-03-16', 60, 60)")});
+    CashFlowDatabase withItem(GetParam(), kavro::test::rowsWithoutItem);
     withItem.bindLibraryAlias();
     CashFlowDataSets dataSets;
     const Parameters p = period(march(1), march(16), march(31));
@@ -506,6 +465,7 @@ TEST_P(RowsWithoutItemTest, ShowUnderItem1000000WithTheEarlierRowsSum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RowsWithoutItemTest,
-                         ::testing::ValuesIn(kavro::test::reportDrivers()), driverName);
+                         ::testing::ValuesIn(kavro::test::testDrivers()),
+                         kavro::test::driverParamName);
 
 } // namespace

@@ -27,7 +27,7 @@
 namespace {
 
 using kavro::test::CashFlowDatabase;
-using kavro::test::ReportDriver;
+using kavro::test::TestDriver;
 using Kind = CashFlowFigure::Kind;
 
 // A printed money text ("1.234,56", "(1.234,56)") as a number.
@@ -90,7 +90,7 @@ class CashFlowDrillDownTest : public kavro::test::ReportDriverTest {
 protected:
     void SetUp() override {
         ReportDriverTest::SetUp();
-        if (!driverReady())
+        if (!kavro::test::driverReady())
             return;
         database_ = &CashFlowDatabase::shared(GetParam());
         useDatabase(*database_);
@@ -103,25 +103,13 @@ protected:
         database_ = &database;
         database_->bindLibraryAlias();
         dataSets_ = std::make_unique<CashFlowDataSets>();
-        relatorio_ = std::make_unique<report::QueryPipeline>("Relatorio", *dataSets_->Q_Relatorio);
-        saldo_ = std::make_unique<report::QueryPipeline>("ppBDEPipelineSaldo", *dataSets_->Q_Saldo);
-        saldoFinal_ = std::make_unique<report::QueryPipeline>("ppBDEPipelineSaldoFinal",
-                                                              *dataSets_->Q_SaldoFinal);
-        layout_ = std::make_unique<CashFlowLayout>(
-            CashFlowSources{
-                relatorio_.get(), saldo_.get(), saldoFinal_.get(),
-                [this](int quinzena) { dataSets_->openBalances(parameters_, quinzena); }},
-            CashFlowSessionFacts{[] { return std::optional<QImage>(); },
-                                 [] { return QStringLiteral("FINANCEIRO"); }});
+        wired_ = std::make_unique<kavro::test::LayoutOverDataSets>(*dataSets_, parameters_);
         detail_ = std::make_unique<dbe::Query>(QStringLiteral("Data_Base"));
     }
     // The layout reads the pipelines, and they the data sets, while they go.
     void resetObjects() {
         detail_.reset();
-        layout_.reset();
-        relatorio_.reset();
-        saldo_.reset();
-        saldoFinal_.reset();
+        wired_.reset();
         dataSets_.reset();
     }
     void TearDown() override {
@@ -151,10 +139,7 @@ protected:
     std::unique_ptr<CashFlowDatabase> ownDatabase_; // outlives TearDown
     CashFlowDatabase* database_ = nullptr;
     std::unique_ptr<CashFlowDataSets> dataSets_;
-    std::unique_ptr<report::QueryPipeline> relatorio_;
-    std::unique_ptr<report::QueryPipeline> saldo_;
-    std::unique_ptr<report::QueryPipeline> saldoFinal_;
-    std::unique_ptr<CashFlowLayout> layout_;
+    std::unique_ptr<kavro::test::LayoutOverDataSets> wired_;
     std::unique_ptr<dbe::Query> detail_;
     CashFlowDataSets::Parameters parameters_;
 };
@@ -227,11 +212,11 @@ void CashFlowDrillDownTest::checkEveryFigure(const std::vector<RunCase>& runs) {
         SCOPED_TRACE(run.name);
         bindRun(run.companies, run.empresaLocal, run.especie, run.dataBase);
         ASSERT_TRUE(dataSets_->openMovements(parameters_));
-        layout_->setRunTexts({QStringLiteral("Analítico"), QStringLiteral("<Todas>"),
-                              run.dataBase.startOfDay(), QStringLiteral("< Todas >"),
-                              parameters_.dataInicial.startOfDay()});
-        layout_->applyFormatOptions(true, run.format);
-        const auto pages = layout_->ppReport().generate();
+        wired_->layout().setRunTexts({QStringLiteral("Analítico"), QStringLiteral("<Todas>"),
+                                      run.dataBase.startOfDay(), QStringLiteral("< Todas >"),
+                                      parameters_.dataInicial.startOfDay()});
+        wired_->layout().applyFormatOptions(true, run.format);
+        const auto pages = wired_->layout().ppReport().generate();
 
         std::map<Kind, int> checked;
         for (const report::Page& page : pages->pages()) {
@@ -359,13 +344,13 @@ TEST_P(CashFlowDrillDownTest, ListsExactlyTheContributionsOfACell) {
 TEST_P(CashFlowDrillDownTest, AFigureChosenInThePreviewOpensItsRows) {
     bindRun();
     ASSERT_TRUE(dataSets_->openMovements(parameters_));
-    layout_->setRunTexts({QStringLiteral("Analítico"), QStringLiteral("<Todas>"),
-                          parameters_.dataBase.startOfDay(), QStringLiteral("< Todas >"),
-                          parameters_.dataInicial.startOfDay()});
-    layout_->applyFormatOptions(true, CashFlowFormat::Analitico);
+    wired_->layout().setRunTexts({QStringLiteral("Analítico"), QStringLiteral("<Todas>"),
+                                  parameters_.dataBase.startOfDay(), QStringLiteral("< Todas >"),
+                                  parameters_.dataInicial.startOfDay()});
+    wired_->layout().applyFormatOptions(true, CashFlowFormat::Analitico);
     QWidget owner;
     report::Viewer viewer(&owner);
-    viewer.setReport(&layout_->ppReport());
+    viewer.setReport(&wired_->layout().ppReport());
     viewer.generate();
     connectCashFlowDrillDown(viewer, &owner, [this] { return parameters_; });
 
@@ -471,9 +456,7 @@ TEST(CashFlowFigureTest, SourceRoundTripsAndForeignSourcesAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CashFlowDrillDownTest,
-                         ::testing::ValuesIn(kavro::test::reportDrivers()),
-                         [](const ::testing::TestParamInfo<ReportDriver>& param) {
-                             return kavro::test::driverLabel(param.param);
-                         });
+                         ::testing::ValuesIn(kavro::test::testDrivers()),
+                         kavro::test::driverParamName);
 
 } // namespace

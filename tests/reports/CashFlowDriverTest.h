@@ -1,31 +1,23 @@
 #pragma once
 
 #include "CashFlowFixture.h"
+#include "data/QueryPipeline.h"
 #include "reports/CashFlowRun.h"
 
 #include <QDate>
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 
 namespace kavro::test {
 
-// A suite run once per database driver: skipped where the driver is not set up here, failed
-// instead where it is required (CI).
-class ReportDriverTest : public ::testing::TestWithParam<ReportDriver> {
+// A suite run once per database driver (skipped or failed where the driver is not set up),
+// whose shared fixture databases go when the suite ends.
+class ReportDriverTest : public DriverTest {
 protected:
-    void SetUp() override {
-        const QString problem = driverProblem(GetParam());
-        if (problem.isEmpty())
-            return;
-        if (driverRequired(GetParam()))
-            FAIL() << problem.toStdString();
-        GTEST_SKIP() << problem.toStdString();
-    }
-    // Whether a derived fixture may go on setting up after this one.
-    static bool driverReady() { return !IsSkipped() && !HasFatalFailure(); }
     static void TearDownTestSuite() { CashFlowDatabase::dropShared(); }
 };
 
@@ -46,6 +38,64 @@ protected:
 
     CashFlowDatabase* database_ = nullptr;
 };
+
+// The same, with the report's data sets on that database during each test.
+class DataSetsTest : public SharedDatabaseTest {
+protected:
+    void SetUp() override {
+        SharedDatabaseTest::SetUp();
+        if (!driverReady())
+            return;
+        dataSets_ = std::make_unique<CashFlowDataSets>();
+    }
+    void TearDown() override {
+        dataSets_.reset();
+        SharedDatabaseTest::TearDown();
+    }
+
+    std::unique_ptr<CashFlowDataSets> dataSets_;
+};
+
+// The layout over the report's data sets, wired as a run wires them: each fortnight header
+// reopens the balances of `parameters` for its fortnight, then tells `reopened` which one.
+class LayoutOverDataSets {
+public:
+    LayoutOverDataSets(CashFlowDataSets& dataSets, const CashFlowDataSets::Parameters& parameters,
+                       std::function<void(int)> reopened = {})
+        : relatorio_("Relatorio", *dataSets.Q_Relatorio)
+        , saldo_("ppBDEPipelineSaldo", *dataSets.Q_Saldo)
+        , saldoFinal_("ppBDEPipelineSaldoFinal", *dataSets.Q_SaldoFinal)
+        , layout_(CashFlowSources{&relatorio_, &saldo_, &saldoFinal_,
+                                  [&dataSets, &parameters, reopened](int quinzena) {
+                                      if (reopened)
+                                          reopened(quinzena);
+                                      dataSets.openBalances(parameters, quinzena);
+                                  }},
+                  CashFlowSessionFacts{[] { return std::optional<QImage>(); },
+                                       [] { return QStringLiteral("FINANCEIRO"); }}) {}
+
+    CashFlowLayout& layout() { return layout_; }
+
+private:
+    // The layout reads the pipelines while it goes: they are made first and go last.
+    report::QueryPipeline relatorio_;
+    report::QueryPipeline saldo_;
+    report::QueryPipeline saldoFinal_;
+    CashFlowLayout layout_;
+};
+
+// The data sets' parameters of a period with its base date, species and local company.
+inline CashFlowDataSets::Parameters period(QDate from, QDate to, QDate base,
+                                           const QString& especie = QStringLiteral("0"),
+                                           int empresaLocal = 0) {
+    CashFlowDataSets::Parameters p;
+    p.dataInicial = from;
+    p.dataFinal = to;
+    p.dataBase = base;
+    p.especie = especie;
+    p.empresaLocal = empresaLocal;
+    return p;
+}
 
 // The fixture's two fortnights of March 2026 (base date the 31st), all companies and species.
 inline CashFlowRunParameters march(CashFlowFormat format, bool days) {

@@ -112,43 +112,33 @@ const QStringList fixtureRows{
                    "valor_liquido) VALUES (1, 1, 14, '2026-03-15', 150)"),
 };
 
-QString driverName(ReportDriver driver) {
-    return driver == ReportDriver::Postgres ? QStringLiteral("POSTGRES") : QStringLiteral("SQLITE");
-}
-
-std::map<ReportDriver, std::unique_ptr<CashFlowDatabase>>& sharedDatabases() {
-    static std::map<ReportDriver, std::unique_ptr<CashFlowDatabase>> databases;
+std::map<TestDriver, std::unique_ptr<CashFlowDatabase>>& sharedDatabases() {
+    static std::map<TestDriver, std::unique_ptr<CashFlowDatabase>> databases;
     return databases;
 }
 
 } // namespace
 
-std::vector<ReportDriver> reportDrivers() {
-    std::vector<ReportDriver> drivers{ReportDriver::Sqlite};
-    if (postgresConninfo() || postgresRequired())
-        drivers.push_back(ReportDriver::Postgres);
-    return drivers;
-}
+const QStringList rowsWithoutItem{
+    QStringLiteral("INSERT INTO kavro_ger.empenho (codigo_empenho, codigo_grupo_empenho, "
+                   "descricao, fluxo_caixa) VALUES (1000000, 20, 'SEM EMPENHO', 1)"),
+    QStringLiteral("INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, "
+                   "codigo_empresa, sequencial_conta_corrente, data, codigo_historico, "
+                   "codigo_especie_movimento, codigo_empenho, valor) VALUES "
+                   "(17, 12, 2, '2026-03-16', 3, 2, NULL, 60)"),
+    QStringLiteral("INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, "
+                   "codigo_empresa, codigo_empresa_local, valor, codigo_empenho, origem) "
+                   "VALUES (3, 12, 12, 60, 202, 'P')"),
+    QStringLiteral("INSERT INTO kavro_fin.pagamento_titulo (sequencial_pagamento_titulo, "
+                   "sequencial_titulo_pagar, sequencial_movimento_bancario, data_pagamento, "
+                   "valor_pago, valor_liquido) VALUES (3, 3, 17, '2026-03-16', 60, 60)"),
+};
 
-std::string driverLabel(ReportDriver driver) {
-    return driver == ReportDriver::Postgres ? "PostgreSQL" : "SQLite";
-}
-
-QString driverProblem(ReportDriver driver) {
-    if (driver == ReportDriver::Postgres && !postgresConninfo())
-        return QStringLiteral("KAVRO_PG_CONNINFO is not set: run the suite through scripts/test");
-    return {};
-}
-
-bool driverRequired(ReportDriver driver) {
-    return driver == ReportDriver::Postgres && postgresRequired();
-}
-
-CashFlowDatabase::CashFlowDatabase(ReportDriver driver, const QStringList& extraRows)
+CashFlowDatabase::CashFlowDatabase(TestDriver driver, const QStringList& extraRows)
     : driver_(driver) {
     dbe::ParamList ownerParams;
     dbe::ParamList userParams;
-    if (driver == ReportDriver::Postgres) {
+    if (driver == TestDriver::Postgres) {
         postgres_ = std::make_unique<PostgresTestDatabase>(*postgresConninfo());
         ownerParams = postgres_->params();
     } else {
@@ -156,7 +146,7 @@ CashFlowDatabase::CashFlowDatabase(ReportDriver driver, const QStringList& extra
         ownerParams = sqlite_->params();
     }
     {
-        dbe::HostConnection owner(driverName(driver), ownerParams);
+        dbe::HostConnection owner(engineDriverName(driver), ownerParams);
         if (sqlite_)
             enableApplicationRole(owner, sqlite_->rolePassword());
         for (const QString& row : fixtureRows + extraRows)
@@ -164,7 +154,7 @@ CashFlowDatabase::CashFlowDatabase(ReportDriver driver, const QStringList& extra
     }
     // The embedded database copies the user's companies when the connection opens.
     userParams = postgres_ ? postgres_->params(user) : sqlite_->params(user);
-    session_ = std::make_unique<dbe::HostConnection>(driverName(driver), userParams);
+    session_ = std::make_unique<dbe::HostConnection>(engineDriverName(driver), userParams);
     if (sqlite_)
         enableApplicationRole(*session_, sqlite_->rolePassword());
 }
@@ -174,7 +164,7 @@ CashFlowDatabase::~CashFlowDatabase() {
     session_.reset();
 }
 
-CashFlowDatabase& CashFlowDatabase::shared(ReportDriver driver) {
+CashFlowDatabase& CashFlowDatabase::shared(TestDriver driver) {
     auto& slot = sharedDatabases()[driver];
     if (!slot)
         slot = std::make_unique<CashFlowDatabase>(driver);
@@ -188,7 +178,7 @@ void CashFlowDatabase::dropShared() {
 void CashFlowDatabase::bindLibraryAlias() {
     alias_ = std::make_unique<dbe::Database>();
     alias_->setDatabaseName(QStringLiteral("Data_Base"));
-    alias_->setDriverName(driverName(driver_));
+    alias_->setDriverName(engineDriverName(driver_));
     alias_->adopt(session_->handle());
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "DriverTest.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <ostream>
-#include <string>
-#include <vector>
 
 namespace dbe {
 class Database;
@@ -17,38 +16,30 @@ namespace kavro::test {
 class KavroTestDatabase;
 class PostgresTestDatabase;
 
-enum class ReportDriver { Sqlite, Postgres };
-
-// The drivers the report's cases run on: SQLite always, PostgreSQL when the test command
-// started a server (or under CI, where its absence is a failure).
-std::vector<ReportDriver> reportDrivers();
-std::string driverLabel(ReportDriver driver);
-inline void PrintTo(ReportDriver driver, std::ostream* os) {
-    *os << driverLabel(driver);
-}
-// Why the driver cannot run here (empty when it can), and whether that must fail the test.
-QString driverProblem(ReportDriver driver);
-bool driverRequired(ReportDriver driver);
+// Rows to add to the fixture: the classification item 1000000, so rows without item reach the
+// report (with running sums that cross fortnights), and a payment of 60 on 03-16 (fortnight 1)
+// of a title without cost lines whose own item is in the cash flow.
+extern const QStringList rowsWithoutItem;
 
 // A small hand-made finance database for the cash-flow report (rows listed in the .cpp), the
 // connection of the user FINANCEIRO (permitted companies 5, 12 and 30), and the library's alias
 // "Data_Base" on that connection while bound.
 class CashFlowDatabase {
 public:
-    explicit CashFlowDatabase(ReportDriver driver, const QStringList& extraRows = {});
+    explicit CashFlowDatabase(TestDriver driver, const QStringList& extraRows = {});
     ~CashFlowDatabase();
     CashFlowDatabase(const CashFlowDatabase&) = delete;
     CashFlowDatabase& operator=(const CashFlowDatabase&) = delete;
 
     // One database per driver, kept for the test suite that uses it.
-    static CashFlowDatabase& shared(ReportDriver driver);
+    static CashFlowDatabase& shared(TestDriver driver);
     static void dropShared();
 
     void bindLibraryAlias();
     void releaseLibraryAlias();
 
 private:
-    ReportDriver driver_;
+    TestDriver driver_;
     std::unique_ptr<KavroTestDatabase> sqlite_;
     std::unique_ptr<PostgresTestDatabase> postgres_;
     std::unique_ptr<dbe::HostConnection> session_;

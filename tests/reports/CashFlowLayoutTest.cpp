@@ -1,6 +1,7 @@
 #include "reports/CashFlowLayout.h"
 
 #include "CashFlowSample.h"
+#include "PageItems.h"
 #include "report/Band.h"
 #include "report/Element.h"
 #include "report/PageModel.h"
@@ -15,6 +16,7 @@
 
 using namespace cashflow::test;
 using report::PageSet;
+using namespace report::test;
 
 namespace {
 
@@ -23,43 +25,14 @@ constexpr double kTolerance = 0.01;
 constexpr double kLeftMargin = 18.0;
 constexpr double kPortraitShift = 180.0 - 267.0;
 
-struct Placed {
-    int page;
-    QString text;
-    QRectF rect;
-};
-
-std::vector<Placed> itemsOf(const PageSet& pages, const QString& element) {
-    std::vector<Placed> out;
-    for (const auto& [page, item] : pages.findItems(element))
-        out.push_back({page, item->text, item->rect});
-    return out;
-}
-
-QStringList textsOf(const PageSet& pages, const QString& element) {
-    QStringList out;
-    for (const Placed& p : itemsOf(pages, element))
-        out << p.text;
-    return out;
-}
-
-QStringList textsOnPage(const PageSet& pages, const QString& element, int page) {
-    QStringList out;
-    for (const Placed& p : itemsOf(pages, element)) {
-        if (p.page == page)
-            out << p.text;
-    }
-    return out;
-}
-
 // The texts of the elements prefix1..prefix15 printed on the line of an anchor item; a day
 // printed blank is an empty text.
-QStringList dayRowTexts(const PageSet& pages, const Placed& anchor, const QString& prefix) {
+QStringList dayRowTexts(const PageSet& pages, const PlacedItem& anchor, const QString& prefix) {
     QStringList out;
     for (int k = 1; k <= 15; ++k) {
         QString text;
-        for (const Placed& p : itemsOf(pages, prefix + QString::number(k))) {
-            if (p.page == anchor.page && std::abs(p.rect.top() - anchor.rect.top()) < 1.0)
+        for (const PlacedItem& p : placed(pages, prefix + QString::number(k))) {
+            if (onSameLine(p, anchor))
                 text = p.text;
         }
         out << text;
@@ -125,8 +98,8 @@ TEST_F(CashFlowLayoutTest, SinteticoWithoutDayColumnsPrintsInPortraitWithTotalsA
     }
 
     // One line per classification group, its name at the left and its total at the right.
-    EXPECT_TRUE(itemsOf(*pages, QStringLiteral("ppDBText24")).empty());
-    EXPECT_TRUE(itemsOf(*pages, QStringLiteral("ppDBText26")).empty());
+    EXPECT_TRUE(placed(*pages, QStringLiteral("ppDBText24")).empty());
+    EXPECT_TRUE(placed(*pages, QStringLiteral("ppDBText26")).empty());
     const QStringList groups{"RECEITAS FINANCEIRAS", "VENDAS", "DESPESAS BANCÁRIAS", "FORNECEDORES",
                              "PESSOAL"};
     EXPECT_EQ(textsOf(*pages, QStringLiteral("ppDBText27")), groups + groups);
@@ -143,13 +116,13 @@ TEST_F(CashFlowLayoutTest, SinteticoWithoutDayColumnsPrintsInPortraitWithTotalsA
                                  {"ppShape18", 249.997},       {"ppLabel31", 252.899},
                                  {"ppLabel11", 200.025},       {"ppSystemVariable3", 212.990}};
     for (const Anchored& a : anchored) {
-        const auto items = itemsOf(*pages, QString::fromLatin1(a.element));
+        const auto items = placed(*pages, QString::fromLatin1(a.element));
         if (QString::fromLatin1(a.element) == QStringLiteral("ppShape18")) {
             EXPECT_TRUE(items.empty()) << "the group header does not print in this format";
             continue;
         }
         ASSERT_FALSE(items.empty()) << a.element;
-        for (const Placed& p : items) {
+        for (const PlacedItem& p : items) {
             EXPECT_NEAR(p.rect.left(), kLeftMargin + a.designLeft + kPortraitShift, kTolerance)
                 << a.element;
             EXPECT_LE(p.rect.right(), 210.0 - 12.0 + kTolerance) << a.element;
@@ -157,16 +130,16 @@ TEST_F(CashFlowLayoutTest, SinteticoWithoutDayColumnsPrintsInPortraitWithTotalsA
     }
     // The title, right-aligned, grows to the left with its text: its right edge keeps its
     // distance to the right margin (design 199.761 + 66.675).
-    const auto titles = itemsOf(*pages, QStringLiteral("ppLbl_TipoRelatorioAnalitico"));
+    const auto titles = placed(*pages, QStringLiteral("ppLbl_TipoRelatorioAnalitico"));
     ASSERT_FALSE(titles.empty());
-    for (const Placed& p : titles)
+    for (const PlacedItem& p : titles)
         EXPECT_NEAR(p.rect.right(), kLeftMargin + 199.761 + 66.675 + kPortraitShift, kTolerance);
     // The page number, right-aligned, ends on the right margin whatever its width; full-width
     // bars follow the printable width.
-    EXPECT_NEAR(itemsOf(*pages, QStringLiteral("ppSystemVariable4")).front().rect.right(), 198.0,
+    EXPECT_NEAR(placed(*pages, QStringLiteral("ppSystemVariable4")).front().rect.right(), 198.0,
                 kTolerance);
     for (const char* bar : {"ppShapeTipo", "ppShapeOrigem", "ppShapeQuinzena", "ppShapeBanco"}) {
-        const auto items = itemsOf(*pages, QString::fromLatin1(bar));
+        const auto items = placed(*pages, QString::fromLatin1(bar));
         ASSERT_FALSE(items.empty()) << bar;
         EXPECT_NEAR(items.front().rect.width(), 180.0, kTolerance) << bar;
     }
@@ -179,41 +152,41 @@ TEST_F(CashFlowLayoutTest, SinteticoWithDayColumnsPrintsOneLinePerGroupInLandsca
     const auto pages = run(true, CashFlowFormat::Sintetico);
     for (const report::Page& page : pages->pages())
         EXPECT_EQ(page.size, QSizeF(297, 210));
-    EXPECT_TRUE(itemsOf(*pages, QStringLiteral("ppDBText24")).empty());
-    EXPECT_TRUE(itemsOf(*pages, QStringLiteral("ppDBText26")).empty());
+    EXPECT_TRUE(placed(*pages, QStringLiteral("ppDBText24")).empty());
+    EXPECT_TRUE(placed(*pages, QStringLiteral("ppDBText26")).empty());
 
-    const auto names = itemsOf(*pages, QStringLiteral("ppDBText27"));
+    const auto names = placed(*pages, QStringLiteral("ppDBText27"));
     ASSERT_EQ(names.size(), 10u);
-    const Placed& vendas = names[1];
+    const PlacedItem& vendas = names[1];
     ASSERT_EQ(vendas.text, QStringLiteral("VENDAS"));
     // Both items of the group summed day by day; 0 and missing days blank.
     EXPECT_EQ(dayRowTexts(*pages, vendas, QStringLiteral("DetailData")),
               (QStringList{"3.200,00", "16.600,00", "9.800,40", "", "", "", "", "", "", "", "",
                            "15.000,00", "", "2.750,90", ""}));
-    const auto day1 = itemsOf(*pages, QStringLiteral("DetailData1"));
+    const auto day1 = placed(*pages, QStringLiteral("DetailData1"));
     ASSERT_FALSE(day1.empty());
     EXPECT_NEAR(day1.front().rect.left(), kLeftMargin + 48.326, kTolerance);
-    EXPECT_NEAR(itemsOf(*pages, QStringLiteral("DetailDataTotal")).front().rect.left(),
+    EXPECT_NEAR(placed(*pages, QStringLiteral("DetailDataTotal")).front().rect.left(),
                 kLeftMargin + 250.881, kTolerance);
 
     // Stripes behind the even columns and the silver total block in the group footer.
     for (const auto& [name, column] : {std::pair{"Shape16", 61.555}, std::pair{"Shape21", 223.480},
                                        std::pair{"Shape14", 61.555}}) {
-        const auto stripe = itemsOf(*pages, QString::fromLatin1(name));
+        const auto stripe = placed(*pages, QString::fromLatin1(name));
         ASSERT_FALSE(stripe.empty()) << name;
         EXPECT_NEAR(stripe.front().rect.left(), kLeftMargin + column, kTolerance) << name;
     }
     const auto& silver = pages->findItems(QStringLiteral("Shape22"));
     ASSERT_FALSE(silver.empty());
     EXPECT_EQ(silver.front().second->fill, QColor(0xC0, 0xC0, 0xC0));
-    EXPECT_FALSE(itemsOf(*pages, QStringLiteral("lbData15")).empty());
+    EXPECT_FALSE(placed(*pages, QStringLiteral("lbData15")).empty());
 }
 
 TEST_F(CashFlowLayoutTest, AnaliticoPrintsItemsWithASumLinePerGroup) {
     fillSmallSample(sample);
     const auto pages = run(true, CashFlowFormat::Analitico);
     EXPECT_EQ(pages->page(0).size, QSizeF(297, 210));
-    EXPECT_TRUE(itemsOf(*pages, QStringLiteral("ppDBText27")).empty());
+    EXPECT_TRUE(placed(*pages, QStringLiteral("ppDBText27")).empty());
 
     const QStringList groups{"RECEITAS FINANCEIRAS", "VENDAS", "DESPESAS BANCÁRIAS", "FORNECEDORES",
                              "PESSOAL"};
@@ -230,11 +203,11 @@ TEST_F(CashFlowLayoutTest, AnaliticoPrintsItemsWithASumLinePerGroup) {
               (QStringList{"1.430,25", "47.351,30", "(104,30)", "(43.501,89)"}));
     EXPECT_EQ(textsOf(*pages, QStringLiteral("OrigemDataTotal")).mid(0, 2),
               (QStringList{"48.781,55", "(43.606,19)"}));
-    EXPECT_NEAR(itemsOf(*pages, QStringLiteral("OrigemData2")).front().rect.left(),
+    EXPECT_NEAR(placed(*pages, QStringLiteral("OrigemData2")).front().rect.left(),
                 kLeftMargin + 62.084, kTolerance);
 
     // The detail row: values in their day columns, the item's total in bold.
-    const auto detail = itemsOf(*pages, QStringLiteral("ppDBText24"));
+    const auto detail = placed(*pages, QStringLiteral("ppDBText24"));
     EXPECT_EQ(dayRowTexts(*pages, detail.front(), QStringLiteral("DATA")),
               (QStringList{"150,25", "", "", "80,00", "", "", "", "", "1.200,00", "", "", "", "",
                            "", ""}));
@@ -248,7 +221,7 @@ TEST_F(CashFlowLayoutTest, TwentyDayPeriodPrintsTwoFortnightsEachOnNewPages) {
     const auto pages = run(true, CashFlowFormat::Analitico);
 
     std::set<int> first, second;
-    for (const Placed& p : itemsOf(*pages, QStringLiteral("lbData1"))) {
+    for (const PlacedItem& p : placed(*pages, QStringLiteral("lbData1"))) {
         if (p.text == QStringLiteral("01/03/2026"))
             first.insert(p.page);
         else if (p.text == QStringLiteral("16/03/2026"))
@@ -268,7 +241,7 @@ TEST_F(CashFlowLayoutTest, TwentyDayPeriodPrintsTwoFortnightsEachOnNewPages) {
     ASSERT_GE(sample.reopened().size(), 2u);
     EXPECT_EQ(sample.reopened().front(), 0);
     EXPECT_EQ(sample.reopened().back(), 1);
-    const auto bank = itemsOf(*pages, QStringLiteral("BancoData1"));
+    const auto bank = placed(*pages, QStringLiteral("BancoData1"));
     ASSERT_EQ(bank.size(), 6u);
     EXPECT_EQ(bank[0].text, QStringLiteral("10.250,00"));
     EXPECT_TRUE(first.count(bank[0].page));
@@ -307,9 +280,9 @@ TEST_F(CashFlowLayoutTest, FortnightLongerThanAPageRepeatsItsDatesAndOpenGroupBa
     }
     // On a continuation page the bars come above the rows they head.
     double bar = -1, firstRow = 1e9;
-    for (const Placed& p : itemsOf(*pages, QStringLiteral("ppDBText28")))
+    for (const PlacedItem& p : placed(*pages, QStringLiteral("ppDBText28")))
         bar = p.page == 1 ? p.rect.top() : bar;
-    for (const Placed& p : itemsOf(*pages, QStringLiteral("ppDBText24")))
+    for (const PlacedItem& p : placed(*pages, QStringLiteral("ppDBText24")))
         firstRow = p.page == 1 ? std::min(firstRow, p.rect.top()) : firstRow;
     EXPECT_LT(bar, firstRow);
     // The balances are reloaded with every printed fortnight header, all for fortnight 0.
@@ -333,7 +306,7 @@ TEST_F(CashFlowLayoutTest, ValuesPrintWithTheWorkstationSeparatorsBlankWhenZero)
     sample.addAccount(0, QStringLiteral("1-1"), QStringLiteral("CONTA"), {{1, 0.0}, {2, -10.0}});
     const auto pages = run(true, CashFlowFormat::Analitico);
 
-    const auto row = itemsOf(*pages, QStringLiteral("ppDBText24"));
+    const auto row = placed(*pages, QStringLiteral("ppDBText24"));
     ASSERT_EQ(row.size(), 1u);
     const QStringList printed = dayRowTexts(*pages, row.front(), QStringLiteral("DATA"));
     for (const Case& c : cases)
@@ -341,10 +314,10 @@ TEST_F(CashFlowLayoutTest, ValuesPrintWithTheWorkstationSeparatorsBlankWhenZero)
     EXPECT_EQ(textsOf(*pages, QStringLiteral("DBTextTOTAL")), QStringList{"1.233.339,74"});
     // Sums format alike; an empty closing data set prints no closing line.
     EXPECT_EQ(textsOf(*pages, QStringLiteral("DetailData2")), QStringList{"(1.234,56)"});
-    EXPECT_TRUE(itemsOf(*pages, QStringLiteral("BancoData1")).empty() ||
+    EXPECT_TRUE(placed(*pages, QStringLiteral("BancoData1")).empty() ||
                 textsOf(*pages, QStringLiteral("BancoData1")) == QStringList{""});
     EXPECT_EQ(textsOf(*pages, QStringLiteral("BancoData2")), QStringList{"(10,00)"});
-    EXPECT_TRUE(itemsOf(*pages, QStringLiteral("ppLabel1")).empty());
+    EXPECT_TRUE(placed(*pages, QStringLiteral("ppLabel1")).empty());
 }
 
 TEST_F(CashFlowLayoutTest, BankBlockRunningOverAPageContinuesWithItsNextAccount) {
@@ -361,7 +334,7 @@ TEST_F(CashFlowLayoutTest, BankBlockRunningOverAPageContinuesWithItsNextAccount)
     sample.addClosing(0, {{1, total - 100.0}});
     const auto pages = run(true, CashFlowFormat::Sintetico);
 
-    const auto numbers = itemsOf(*pages, QStringLiteral("ppDBText1"));
+    const auto numbers = placed(*pages, QStringLiteral("ppDBText1"));
     ASSERT_EQ(textsOf(*pages, QStringLiteral("ppDBText1")), accounts);
     EXPECT_GT(numbers.back().page, numbers.front().page) << "the block needs two pages";
     // The continuation page starts with the fortnight's dates, whose event reloaded the
@@ -372,7 +345,7 @@ TEST_F(CashFlowLayoutTest, BankBlockRunningOverAPageContinuesWithItsNextAccount)
     EXPECT_EQ(textsOf(*pages, QStringLiteral("ppLabel5")).size(), 1) << "one block title";
     EXPECT_EQ(textsOf(*pages, QStringLiteral("SaldoDataTotal")), QStringList{"2.485,00"});
     // The closing line follows the end of the bank block.
-    const auto closing = itemsOf(*pages, QStringLiteral("ppLabel1"));
+    const auto closing = placed(*pages, QStringLiteral("ppLabel1"));
     ASSERT_EQ(closing.size(), 1u);
     EXPECT_EQ(closing.front().page, numbers.back().page);
     EXPECT_GT(closing.front().rect.top(), numbers.back().rect.bottom());
@@ -402,7 +375,7 @@ TEST_F(CashFlowLayoutTest, HeaderShowsTheRunsTextsAndLoadsTheLogoOnce) {
                   QStringList{QString::fromUtf8(e.text)})
             << e.element;
     }
-    EXPECT_EQ(itemsOf(*pages, QStringLiteral("ppImageAnalitico")).size(),
+    EXPECT_EQ(placed(*pages, QStringLiteral("ppImageAnalitico")).size(),
               size_t(pages->pageCount()));
     EXPECT_TRUE(textsOf(*pages, QStringLiteral("ppSystemVariable4"))
                     .contains(QStringLiteral("Página 1 de %1").arg(pages->pageCount())));
@@ -414,7 +387,7 @@ TEST_F(CashFlowLayoutTest, HeaderShowsTheRunsTextsAndLoadsTheLogoOnce) {
     layout.applyFormatOptions(true, CashFlowFormat::Analitico);
     const auto again = layout.ppReport().generate();
     EXPECT_EQ(logoReads, 1);
-    EXPECT_FALSE(itemsOf(*again, QStringLiteral("ppImageAnalitico")).empty());
+    EXPECT_FALSE(placed(*again, QStringLiteral("ppImageAnalitico")).empty());
     EXPECT_EQ(textsOnPage(*again, QStringLiteral("Lbl_DataBaseAnalitico"), 0),
               QStringList{"20/03/2026 14:30:00"});
     EXPECT_EQ(textsOnPage(*again, QStringLiteral("ppLbl_TipoRelatorioAnalitico"), 0),
@@ -422,9 +395,9 @@ TEST_F(CashFlowLayoutTest, HeaderShowsTheRunsTextsAndLoadsTheLogoOnce) {
     // The options of the earlier run do not linger: landscape, day columns and items back.
     EXPECT_EQ(again->page(0).size, QSizeF(297, 210));
     EXPECT_EQ(textsOnPage(*again, QStringLiteral("lbData1"), 0), QStringList{"01/03/2026"});
-    EXPECT_FALSE(itemsOf(*again, QStringLiteral("Shape8")).empty());
-    EXPECT_FALSE(itemsOf(*again, QStringLiteral("ppDBText24")).empty());
-    EXPECT_TRUE(itemsOf(*again, QStringLiteral("ppDBText27")).empty());
+    EXPECT_FALSE(placed(*again, QStringLiteral("Shape8")).empty());
+    EXPECT_FALSE(placed(*again, QStringLiteral("ppDBText24")).empty());
+    EXPECT_TRUE(placed(*again, QStringLiteral("ppDBText27")).empty());
 }
 
 TEST(CashFlowLayoutLogo, AFailingLogoLeavesTheImageEmptyAndIsNotTriedAgain) {
@@ -444,7 +417,7 @@ TEST(CashFlowLayoutLogo, AFailingLogoLeavesTheImageEmptyAndIsNotTriedAgain) {
     layout.applyFormatOptions(true, CashFlowFormat::Sintetico);
     for (int run = 0; run < 2; ++run) {
         const auto pages = layout.ppReport().generate();
-        EXPECT_TRUE(itemsOf(*pages, QStringLiteral("ppImageAnalitico")).empty());
+        EXPECT_TRUE(placed(*pages, QStringLiteral("ppImageAnalitico")).empty());
         EXPECT_EQ(textsOf(*pages, QStringLiteral("DetailDataTotal")), QStringList{"1,00"});
         EXPECT_EQ(textsOf(*pages, QStringLiteral("lbData2")), QStringList{"02/03/2026"});
     }
@@ -485,17 +458,6 @@ TEST(CashFlowLayoutFormatOptions, DaySwitchReachesExactlyTheDayColumnElements) {
     }
 }
 
-// The nearest item of an element below a given one on the same page.
-std::optional<Placed> nextBelow(const PageSet& pages, const QString& element, const Placed& above) {
-    std::optional<Placed> best;
-    for (const Placed& p : itemsOf(pages, element)) {
-        if (p.page == above.page && p.rect.top() > above.rect.top() &&
-            (!best || p.rect.top() < best->rect.top()))
-            best = p;
-    }
-    return best;
-}
-
 constexpr double kLayoutTolerance = 0.1;
 
 TEST_F(CashFlowLayoutTest, ClassificationGroupHeaderKeepsItsDesignedHeight) {
@@ -504,9 +466,9 @@ TEST_F(CashFlowLayoutTest, ClassificationGroupHeaderKeepsItsDesignedHeight) {
 
     // The group's name sits 0.794 into its 5.556 mm header, the first item 0.265 into the
     // detail band that follows; the header's rule must not push the detail down.
-    const auto headers = itemsOf(*pages, QStringLiteral("ppDBText26"));
+    const auto headers = placed(*pages, QStringLiteral("ppDBText26"));
     ASSERT_EQ(headers.size(), 10u);
-    for (const Placed& header : headers) {
+    for (const PlacedItem& header : headers) {
         SCOPED_TRACE(header.text.toStdString());
         const auto firstItem = nextBelow(*pages, QStringLiteral("ppDBText24"), header);
         ASSERT_TRUE(firstItem.has_value());
@@ -514,7 +476,7 @@ TEST_F(CashFlowLayoutTest, ClassificationGroupHeaderKeepsItsDesignedHeight) {
                     kLayoutTolerance);
     }
     // Its rule stays inside it, above the detail.
-    for (const Placed& rule : itemsOf(*pages, QStringLiteral("ppLine9"))) {
+    for (const PlacedItem& rule : placed(*pages, QStringLiteral("ppLine9"))) {
         const auto below = nextBelow(*pages, QStringLiteral("ppDBText24"), rule);
         ASSERT_TRUE(below.has_value());
         EXPECT_LT(rule.rect.bottom(), below->rect.top());
@@ -535,15 +497,15 @@ TEST_F(CashFlowLayoutTest, BankBlockStartingAPageOfItsOwnKeepsItsOffset) {
                           {{1, double(i)}});
     const auto pages = run(true, CashFlowFormat::Sintetico);
 
-    const auto title = itemsOf(*pages, QStringLiteral("ppShapeBanco"));
+    const auto title = placed(*pages, QStringLiteral("ppShapeBanco"));
     ASSERT_EQ(title.size(), 1u);
     ASSERT_EQ(title.front().page, 1) << "the block moved to a page of its own";
     EXPECT_TRUE(textsOnPage(*pages, QStringLiteral("ppDBText27"), 1).isEmpty());
     // On that page: the fortnight's dates (their bar 0.265 into a 4.498 mm header), the block
     // 1.912 below them as in its band, its bar 0.346 into its title.
-    const auto dates = itemsOf(*pages, QStringLiteral("ppShapeQuinzena"));
+    const auto dates = placed(*pages, QStringLiteral("ppShapeQuinzena"));
     const auto datesOnPage =
-        std::find_if(dates.begin(), dates.end(), [](const Placed& p) { return p.page == 1; });
+        std::find_if(dates.begin(), dates.end(), [](const PlacedItem& p) { return p.page == 1; });
     ASSERT_NE(datesOnPage, dates.end());
     EXPECT_NEAR(title.front().rect.top() - datesOnPage->rect.top(), -0.265 + 4.498 + 1.912 + 0.346,
                 kLayoutTolerance);
@@ -637,8 +599,8 @@ TEST_F(CashFlowLayoutTest, OutlineListsFortnightsThenTheirTypesAndOrigins) {
         {0, "lbData1", 1.058}, {1, "ppDBText25", 0.265}, {2, "ppDBText28", 2.086}};
     for (const report::OutlineEntry& entry : outline) {
         const Header& header = headers[entry.level];
-        const auto there = itemsOf(*pages, QString::fromLatin1(header.element));
-        const auto at = std::find_if(there.begin(), there.end(), [&](const Placed& p) {
+        const auto there = placed(*pages, QString::fromLatin1(header.element));
+        const auto at = std::find_if(there.begin(), there.end(), [&](const PlacedItem& p) {
             return p.page == entry.page &&
                    std::abs(p.rect.top() - entry.top - header.offset) < kTolerance;
         });

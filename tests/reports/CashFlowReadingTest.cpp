@@ -20,20 +20,10 @@
 namespace {
 
 using kavro::test::CashFlowDatabase;
-using kavro::test::ReportDriver;
+using kavro::test::period;
+using kavro::test::TestDriver;
 using Parameters = CashFlowDataSets::Parameters;
 using Rows = std::vector<std::vector<QVariant>>;
-
-Parameters period(QDate from, QDate to, QDate base, const QString& especie = QStringLiteral("0"),
-                  int empresaLocal = 0) {
-    Parameters p;
-    p.dataInicial = from;
-    p.dataFinal = to;
-    p.dataBase = base;
-    p.especie = especie;
-    p.empresaLocal = empresaLocal;
-    return p;
-}
 
 // Every value of every row, in order.
 Rows rowsOf(dbe::Query& q) {
@@ -47,30 +37,9 @@ Rows rowsOf(dbe::Query& q) {
     return rows;
 }
 
-std::string driverName(const ::testing::TestParamInfo<ReportDriver>& param) {
-    return kavro::test::driverLabel(param.param);
-}
-
 class CashFlowReadingTest : public kavro::test::ReportDriverTest {};
 
 // ---- fortnight ranges ---------------------------------------------------------------------------
-
-// Besides the shared fixture: the classification item 1000000, so rows without item reach the
-// report with running sums that cross fortnights, and a payment of 60 on 03-16 of a title
-// without cost lines.
-const QStringList rowsWithoutItem{
-    QStringLiteral("INSERT INTO kavro_ger.empenho (codigo_empenho, codigo_grupo_empenho, "
-                   "descricao, fluxo_caixa) VALUES (1000000, 20, 'SEM EMPENHO', 1)"),
-    QStringLiteral("INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, "
-                   "codigo_empresa, sequencial_conta_corrente, data, codigo_historico, "
-                   "codigo_especie_movimento, codigo_empenho, valor) VALUES "
-                   "(17, 12, 2, '2026-03-16', 3, 2, NULL, 60)"),
-    QStringLiteral("INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, "
-                   "codigo_empresa, codigo_empresa_local, valor, codigo_empenho, origem) "
-                   "VALUES (3, 12, 12, 60, 202, 'P')"),
-    QStringLiteral("INSERT INTO kavro_fin.pagamento_titulo (sequencial_pagamento_titulo, "
-                   "sequencial_titulo_pagar, sequencial_movimento_bancario, data_pagamento, "
-                   "valor_pago, valor_liquido) VALUES (3, 3, 17, '2026-03-16', 60, 60)")};
 
 using Ranges = std::vector<std::pair<int, int>>;
 
@@ -100,7 +69,8 @@ TEST_P(CashFlowReadingTest, FortnightRangesPutTogetherGiveTheWholeStatement) {
          "12\n30"},
     };
     for (const bool withItem : {false, true}) {
-        CashFlowDatabase database(GetParam(), withItem ? rowsWithoutItem : QStringList{});
+        CashFlowDatabase database(GetParam(),
+                                  withItem ? kavro::test::rowsWithoutItem : QStringList{});
         database.bindLibraryAlias();
         {
             CashFlowDataSets dataSets;
@@ -477,6 +447,7 @@ TEST_P(CashFlowReadingTest, ASpeciesThatIsNotANumberStopsWithTheSameMessageOnEve
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CashFlowReadingTest,
-                         ::testing::ValuesIn(kavro::test::reportDrivers()), driverName);
+                         ::testing::ValuesIn(kavro::test::testDrivers()),
+                         kavro::test::driverParamName);
 
 } // namespace

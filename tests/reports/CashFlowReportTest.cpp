@@ -2,7 +2,7 @@
 // queries feed the pipelines and the fortnight header reopens the balances through them.
 #include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
-#include "data/QueryPipeline.h"
+#include "PageItems.h"
 #include "dbe/Query.h"
 #include "report/PageModel.h"
 #include "reports/CashFlowDataSets.h"
@@ -14,65 +14,36 @@
 namespace {
 
 using kavro::test::CashFlowDatabase;
-using kavro::test::ReportDriver;
-
-// The texts printed by an element, each with its page.
-std::vector<std::pair<int, QString>> printed(const report::PageSet& pages, const QString& name) {
-    std::vector<std::pair<int, QString>> out;
-    for (const auto& [page, item] : pages.findItems(name))
-        out.emplace_back(page, item->text);
-    return out;
-}
+using kavro::test::TestDriver;
+using report::test::placed;
 
 // The text of an element printed on the same line as another element's text.
 QString onLineOf(const report::PageSet& pages, const QString& anchorName, const QString& anchor,
                  const QString& name, int occurrence = 0) {
-    for (const auto& [page, item] : pages.findItems(anchorName)) {
-        if (item->text != anchor || occurrence-- > 0)
+    for (const report::test::PlacedItem& item : report::test::placed(pages, anchorName)) {
+        if (item.text != anchor || occurrence-- > 0)
             continue;
-        for (const auto& [otherPage, other] : pages.findItems(name)) {
-            if (otherPage == page && std::abs(other->rect.top() - item->rect.top()) < 1.0)
-                return other->text;
-        }
-        return {};
+        const auto other = report::test::onLineOf(pages, item, name);
+        return other ? other->text : QString();
     }
     return QStringLiteral("<no %1>").arg(anchor);
 }
 
-class CashFlowReportTest : public kavro::test::SharedDatabaseTest {
+class CashFlowReportTest : public kavro::test::DataSetsTest {
 protected:
     void SetUp() override {
-        SharedDatabaseTest::SetUp();
-        if (!driverReady())
+        DataSetsTest::SetUp();
+        if (!kavro::test::driverReady())
             return;
-        dataSets_ = std::make_unique<CashFlowDataSets>();
-        relatorio_ = std::make_unique<report::QueryPipeline>("Relatorio", *dataSets_->Q_Relatorio);
-        saldo_ = std::make_unique<report::QueryPipeline>("ppBDEPipelineSaldo", *dataSets_->Q_Saldo);
-        saldoFinal_ = std::make_unique<report::QueryPipeline>("ppBDEPipelineSaldoFinal",
-                                                              *dataSets_->Q_SaldoFinal);
-        layout_ = std::make_unique<CashFlowLayout>(
-            CashFlowSources{relatorio_.get(), saldo_.get(), saldoFinal_.get(),
-                            [this](int quinzena) {
-                                reopened_.push_back(quinzena);
-                                dataSets_->openBalances(parameters_, quinzena);
-                            }},
-            CashFlowSessionFacts{[] { return std::optional<QImage>(); },
-                                 [] { return QStringLiteral("FINANCEIRO"); }});
+        wired_ = std::make_unique<kavro::test::LayoutOverDataSets>(
+            *dataSets_, parameters_, [this](int quinzena) { reopened_.push_back(quinzena); });
     }
     void TearDown() override {
-        layout_.reset();
-        relatorio_.reset();
-        saldo_.reset();
-        saldoFinal_.reset();
-        dataSets_.reset();
-        SharedDatabaseTest::TearDown();
+        wired_.reset();
+        DataSetsTest::TearDown();
     }
 
-    std::unique_ptr<CashFlowDataSets> dataSets_;
-    std::unique_ptr<report::QueryPipeline> relatorio_;
-    std::unique_ptr<report::QueryPipeline> saldo_;
-    std::unique_ptr<report::QueryPipeline> saldoFinal_;
-    std::unique_ptr<CashFlowLayout> layout_;
+    std::unique_ptr<kavro::test::LayoutOverDataSets> wired_;
     CashFlowDataSets::Parameters parameters_;
     std::vector<int> reopened_;
 };
@@ -87,30 +58,30 @@ TEST_P(CashFlowReportTest, PrintsEachFortnightWithItsOwnBalances) {
     parameters_.codigoEmpresa = filter.Empresa;
     ASSERT_TRUE(dataSets_->openMovements(parameters_));
 
-    layout_->setCompaniesText(filter.EmpresasCabecalho);
-    layout_->setRunTexts({QStringLiteral("Analítico"), QStringLiteral("<Todas>"),
-                          QDate(2026, 3, 31).startOfDay(), QStringLiteral("< Todas >"),
-                          QDate(2026, 3, 1).startOfDay()});
-    layout_->applyFormatOptions(true, CashFlowFormat::Analitico);
-    const auto pages = layout_->ppReport().generate();
+    wired_->layout().setCompaniesText(filter.EmpresasCabecalho);
+    wired_->layout().setRunTexts({QStringLiteral("Analítico"), QStringLiteral("<Todas>"),
+                                  QDate(2026, 3, 31).startOfDay(), QStringLiteral("< Todas >"),
+                                  QDate(2026, 3, 1).startOfDay()});
+    wired_->layout().applyFormatOptions(true, CashFlowFormat::Analitico);
+    const auto pages = wired_->layout().ppReport().generate();
 
     // Period and companies from the run; one row per item and origin of the movements.
-    EXPECT_EQ(printed(*pages, QStringLiteral("ppDBText21")).front().second,
+    EXPECT_EQ(placed(*pages, QStringLiteral("ppDBText21")).front().text,
               QStringLiteral("01/03/2026"));
-    EXPECT_EQ(printed(*pages, QStringLiteral("ppDBText23")).front().second,
+    EXPECT_EQ(placed(*pages, QStringLiteral("ppDBText23")).front().text,
               QStringLiteral("16/03/2026"));
-    EXPECT_EQ(printed(*pages, QStringLiteral("ppLbl_DescricaoEmpresaAnalitico")).front().second,
+    EXPECT_EQ(placed(*pages, QStringLiteral("ppLbl_DescricaoEmpresaAnalitico")).front().text,
               QStringLiteral("<Todas>"));
-    EXPECT_EQ(int(printed(*pages, QStringLiteral("ppDBText24")).size()),
+    EXPECT_EQ(int(placed(*pages, QStringLiteral("ppDBText24")).size()),
               dataSets_->Q_Relatorio->recordCount());
 
     // Fortnight 0 and fortnight 1 in that order, each with the balances of its own days.
     ASSERT_FALSE(reopened_.empty());
     EXPECT_EQ(reopened_.front(), 0);
     EXPECT_EQ(reopened_.back(), 1);
-    const auto firstDays = printed(*pages, QStringLiteral("lbData1"));
-    EXPECT_EQ(firstDays.front().second, QStringLiteral("01/03/2026"));
-    EXPECT_EQ(firstDays.back().second, QStringLiteral("16/03/2026"));
+    const auto firstDays = placed(*pages, QStringLiteral("lbData1"));
+    EXPECT_EQ(firstDays.front().text, QStringLiteral("01/03/2026"));
+    EXPECT_EQ(firstDays.back().text, QStringLiteral("16/03/2026"));
     EXPECT_EQ(onLineOf(*pages, QStringLiteral("ppDBText31"), QStringLiteral("CONTA ALFA"),
                        QStringLiteral("BancoData1")),
               QStringLiteral("1.300,00"));
@@ -123,14 +94,12 @@ TEST_P(CashFlowReportTest, PrintsEachFortnightWithItsOwnBalances) {
     EXPECT_EQ(onLineOf(*pages, QStringLiteral("ppDBText31"), QStringLiteral("CONTA ALFA"),
                        QStringLiteral("BancoData1"), 1),
               QStringLiteral("1.116,67"));
-    const auto closing = printed(*pages, QStringLiteral("ppLabel1"));
+    const auto closing = placed(*pages, QStringLiteral("ppLabel1"));
     EXPECT_EQ(closing.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CashFlowReportTest,
-                         ::testing::ValuesIn(kavro::test::reportDrivers()),
-                         [](const ::testing::TestParamInfo<ReportDriver>& param) {
-                             return kavro::test::driverLabel(param.param);
-                         });
+                         ::testing::ValuesIn(kavro::test::testDrivers()),
+                         kavro::test::driverParamName);
 
 } // namespace

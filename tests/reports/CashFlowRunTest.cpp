@@ -4,6 +4,8 @@
 
 #include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
+#include "PageItems.h"
+#include "PdfText.h"
 #include "TempDir.h"
 #include "dbe/Field.h"
 #include "dbe/Query.h"
@@ -11,7 +13,6 @@
 #include "reports/U_RFluxoCaixaDiarioRealizado.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <memory>
@@ -19,17 +20,11 @@
 
 namespace {
 
-using kavro::test::CashFlowDatabase;
-using kavro::test::ReportDriver;
+using kavro::test::pdfText;
+using kavro::test::PdfTextLayout;
 
-QString pdfText(const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using kavro::test::CashFlowDatabase;
+using kavro::test::TestDriver;
 
 using kavro::test::march;
 
@@ -57,7 +52,7 @@ TEST_P(CashFlowRunTest, WritesThePdfOfEachFormat) {
         run_->finish();
         EXPECT_FALSE(run_->dataSets().Q_Relatorio->isActive());
 
-        const QString text = pdfText(path);
+        const QString text = pdfText(path, PdfTextLayout::Physical);
         EXPECT_TRUE(
             text.contains(QStringLiteral("Fluxo de Caixa Realizado ") + QString::fromUtf8(c.title)))
             << text.toStdString();
@@ -103,12 +98,6 @@ TEST_P(CashFlowRunTest, ReadingByFortnightGivesTheSamePagesAsReadingTheWholePeri
     report::Report& report = run_->ppReport();
     // The print time is the one thing that may differ between two runs.
     report.findElement(QStringLiteral("ppSystemVariable3"))->setVisible(false);
-    const auto textsOf = [](const report::PageSet& pages) {
-        std::vector<QStringList> texts;
-        for (int i = 0; i < pages.pageCount(); ++i)
-            texts.push_back(pages.pageTexts(i));
-        return texts;
-    };
     // With this data the analytical page 1 ends inside the first fortnight, before its
     // balances print; the synthetic one holds the whole first fortnight with its balances.
     struct Case {
@@ -120,7 +109,7 @@ TEST_P(CashFlowRunTest, ReadingByFortnightGivesTheSamePagesAsReadingTheWholePeri
          {Case{CashFlowFormat::Analitico, 0, false}, Case{CashFlowFormat::Sintetico, 1, true}}) {
         SCOPED_TRACE(cashFlowFormatCaption(c.format).toStdString());
         ASSERT_TRUE(run_->prepare(march(c.format, true), Reading::WholePeriod).ready());
-        const std::vector<QStringList> whole = textsOf(*report.generate());
+        const std::vector<QStringList> whole = report::test::allPageTexts(*report.generate());
         run_->finish();
         ASSERT_GT(whole.size(), 1u);
 
@@ -139,7 +128,7 @@ TEST_P(CashFlowRunTest, ReadingByFortnightGivesTheSamePagesAsReadingTheWholePeri
         EXPECT_EQ(balances.isActive(), c.balancesRead);
         while (report.generateStep()) {
         }
-        EXPECT_EQ(textsOf(*pages), whole);
+        EXPECT_EQ(report::test::allPageTexts(*pages), whole);
         run_->finish();
         EXPECT_FALSE(run_->dataSets().Q_Relatorio->isActive());
     }
@@ -178,11 +167,8 @@ TEST_P(CashFlowRunTest, LooksUpCompaniesAndSpecies) {
     database_->bindLibraryAlias();
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, CashFlowRunTest,
-                         ::testing::ValuesIn(kavro::test::reportDrivers()),
-                         [](const ::testing::TestParamInfo<ReportDriver>& param) {
-                             return kavro::test::driverLabel(param.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Drivers, CashFlowRunTest, ::testing::ValuesIn(kavro::test::testDrivers()),
+                         kavro::test::driverParamName);
 
 TEST(CashFlowPeriodCheck, NeedsBothDatesInOrder) {
     const QDate day(2026, 3, 10);

@@ -1,6 +1,7 @@
 // kavro-fluxo-caixa, run as a program on a small Kavro database: its exit codes and messages for
 // bad parameters and an empty result, and the PDF (and spreadsheet) of a good run.
 #include "KavroTestDatabase.h"
+#include "PdfText.h"
 #include "PostgresTestDatabase.h"
 #include "TempDir.h"
 #include "dbe/HostConnection.h"
@@ -50,14 +51,38 @@ const QStringList rows{
                    "(2, 5, 1, '2026-03-03', 2, 2, 202, 34.56)"),
 };
 
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 struct Outcome {
     int exitCode = -1;
     QString errors;
+};
+
+// A database of its own on the test server whose companies' table another session holds
+// locked, so that the report's first statement waits for it.
+class LockedCompanies {
+public:
+    LockedCompanies()
+        : server_(*kavro::test::postgresConninfo())
+        , holder_(QStringLiteral("POSTGRES"), server_.params()) {
+        holder_.beginTransaction();
+        holder_.execute(QStringLiteral("LOCK TABLE kavro_fis.empresa IN ACCESS EXCLUSIVE MODE"));
+    }
+    const kavro::test::PostgresTestDatabase& server() const { return server_; }
+    // A run of the first days of March on this database, writing `pdf`.
+    QStringList arguments(const QString& pdf) const {
+        return {QStringLiteral("--pg"),
+                *kavro::test::postgresConninfo() + QStringLiteral(" dbname=") + server_.name(),
+                QStringLiteral("--from"),
+                QStringLiteral("01/03/2026"),
+                QStringLiteral("--to"),
+                QStringLiteral("20/03/2026"),
+                QStringLiteral("--output"),
+                pdf};
+    }
+    void release() { holder_.rollback(); }
+
+private:
+    kavro::test::PostgresTestDatabase server_;
+    dbe::HostConnection holder_;
 };
 
 class CashFlowRunnerTest : public ::testing::Test {
@@ -189,24 +214,12 @@ TEST_F(CashFlowRunnerTest, WithoutTheRoleTheFinanceDataIsDenied) {
 }
 
 TEST_F(CashFlowRunnerTest, TimeoutCancelsAStatementThatWaitsTooLong) {
-    if (!kavro::test::postgresConninfo()) {
-        if (kavro::test::postgresRequired())
-            FAIL() << "KAVRO_PG_CONNINFO is not set: run the suite through scripts/test";
-        GTEST_SKIP() << "no PostgreSQL server";
-    }
-    kavro::test::PostgresTestDatabase server(*kavro::test::postgresConninfo());
-    // Another session holds the companies' table: the report's first statement waits for it.
-    dbe::HostConnection holder(QStringLiteral("POSTGRES"), server.params());
-    holder.beginTransaction();
-    holder.execute(QStringLiteral("LOCK TABLE kavro_fis.empresa IN ACCESS EXCLUSIVE MODE"));
-
-    const QString conninfo =
-        *kavro::test::postgresConninfo() + QStringLiteral(" dbname=") + server.name();
-    const Outcome outcome =
-        run({QStringLiteral("--pg"), conninfo, QStringLiteral("--from"),
-             QStringLiteral("01/03/2026"), QStringLiteral("--to"), QStringLiteral("20/03/2026"),
-             QStringLiteral("--output"), pdf(), QStringLiteral("--timeout"), QStringLiteral("1")});
-    holder.rollback();
+    if (!kavro::test::driverAvailable(kavro::test::TestDriver::Postgres))
+        return;
+    LockedCompanies locked;
+    const Outcome outcome = run(locked.arguments(pdf()) +
+                                QStringList{QStringLiteral("--timeout"), QStringLiteral("1")});
+    locked.release();
     EXPECT_EQ(outcome.exitCode, 1) << outcome.errors.toStdString();
     EXPECT_TRUE(outcome.errors.contains(QStringLiteral("excedeu o tempo limite de 1 s")))
         << outcome.errors.toStdString();
@@ -214,24 +227,14 @@ TEST_F(CashFlowRunnerTest, TimeoutCancelsAStatementThatWaitsTooLong) {
 }
 
 TEST_F(CashFlowRunnerTest, SigtermCancelsTheRunningStatementAndEndsTheRun) {
-    if (!kavro::test::postgresConninfo()) {
-        if (kavro::test::postgresRequired())
-            FAIL() << "KAVRO_PG_CONNINFO is not set: run the suite through scripts/test";
-        GTEST_SKIP() << "no PostgreSQL server";
-    }
-    kavro::test::PostgresTestDatabase server(*kavro::test::postgresConninfo());
-    dbe::HostConnection holder(QStringLiteral("POSTGRES"), server.params());
-    holder.beginTransaction();
-    holder.execute(QStringLiteral("LOCK TABLE kavro_fis.empresa IN ACCESS EXCLUSIVE MODE"));
+    if (!kavro::test::driverAvailable(kavro::test::TestDriver::Postgres))
+        return;
+    LockedCompanies locked;
 
     QProcess process;
-    process.start(QStringLiteral(KAVRO_FLUXO_CAIXA_PROGRAM),
-                  {QStringLiteral("--pg"),
-                   *kavro::test::postgresConninfo() + QStringLiteral(" dbname=") + server.name(),
-                   QStringLiteral("--from"), QStringLiteral("01/03/2026"), QStringLiteral("--to"),
-                   QStringLiteral("20/03/2026"), QStringLiteral("--output"), pdf()});
+    process.start(QStringLiteral(KAVRO_FLUXO_CAIXA_PROGRAM), locked.arguments(pdf()));
     // The signal goes once the run waits for the lock, so it meets a running statement.
-    dbe::HostConnection observer(QStringLiteral("POSTGRES"), server.params());
+    dbe::HostConnection observer(QStringLiteral("POSTGRES"), locked.server().params());
     bool waiting = false;
     for (int i = 0; i < 600 && !waiting; ++i) {
         waiting = observer
@@ -246,7 +249,7 @@ TEST_F(CashFlowRunnerTest, SigtermCancelsTheRunningStatementAndEndsTheRun) {
     ASSERT_TRUE(waiting) << "the run never reached the locked table";
     process.terminate(); // SIGTERM
     ASSERT_TRUE(process.waitForFinished(60000));
-    holder.rollback();
+    locked.release();
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 128 + 15) << errors.toStdString();
@@ -265,11 +268,8 @@ TEST_F(CashFlowRunnerTest, WritesTheReportAndTheMovementsSpreadsheet) {
                    QStringLiteral("1"), QStringLiteral("--xlsx"), xlsx}));
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
 
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), pdf(), QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString pdfText = QString::fromUtf8(text.readAllStandardOutput());
+    const QString pdfText = kavro::test::pdfText(pdf(), kavro::test::PdfTextLayout::Physical);
+    ASSERT_FALSE(pdfText.isEmpty());
     EXPECT_TRUE(pdfText.contains(QStringLiteral("Fluxo de Caixa Realizado Analítico")));
     EXPECT_TRUE(pdfText.contains(QStringLiteral("( 05) ALFA COMERCIO"))); // the one company
     EXPECT_TRUE(pdfText.contains(QStringLiteral("DUPLICATA")));           // the species
@@ -343,11 +343,7 @@ TEST_F(CashFlowRunnerTest, WritesTheLaidOutReportAsAWorkbook) {
 
     // A write that fails half-way: the process may not grow a file past 4 KiB, as on a full disk.
     QFile::remove(xlsx);
-    {
-        QFile old(xlsx);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("anterior");
-    }
+    ASSERT_TRUE(kavro::test::writeFileBytes(xlsx, "anterior"));
     const Outcome limited = run(
         arguments({QStringLiteral("--output"), QStringLiteral("--xlsx-report"), xlsx}), 8 * 1024);
     EXPECT_EQ(limited.exitCode, 1);
@@ -366,7 +362,7 @@ TEST_F(CashFlowRunnerTest, AFileThatCannotBeWrittenFailsTheRunAndKeepsTheEarlier
     const QString xlsx = dir_.filePath(QStringLiteral("fluxo.xlsx"));
     const QStringList withSpreadsheet = arguments({QStringLiteral("--xlsx"), xlsx});
     ASSERT_EQ(run(withSpreadsheet).exitCode, 0);
-    ASSERT_TRUE(bytesOf(pdf()).trimmed().endsWith("%%EOF"));
+    ASSERT_TRUE(kavro::test::fileBytes(pdf()).trimmed().endsWith("%%EOF"));
 
     const struct {
         const char* name;
@@ -382,14 +378,14 @@ TEST_F(CashFlowRunnerTest, AFileThatCannotBeWrittenFailsTheRunAndKeepsTheEarlier
          QStringLiteral("Não foi possível gravar a planilha")},
     };
     for (const auto& c : cases) {
-        const QByteArray earlierPdf = bytesOf(pdf());
-        const QByteArray earlierXlsx = bytesOf(xlsx);
+        const QByteArray earlierPdf = kavro::test::fileBytes(pdf());
+        const QByteArray earlierXlsx = kavro::test::fileBytes(xlsx);
         const Outcome outcome = run(c.arguments, c.limit);
         EXPECT_EQ(outcome.exitCode, 1) << c.name << ": " << outcome.errors.toStdString();
         EXPECT_TRUE(outcome.errors.contains(c.expected))
             << c.name << ": " << outcome.errors.toStdString();
-        EXPECT_EQ(bytesOf(pdf()), earlierPdf) << c.name;
-        EXPECT_EQ(bytesOf(xlsx), earlierXlsx) << c.name;
+        EXPECT_EQ(kavro::test::fileBytes(pdf()), earlierPdf) << c.name;
+        EXPECT_EQ(kavro::test::fileBytes(xlsx), earlierXlsx) << c.name;
         EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << c.name;
     }
 }

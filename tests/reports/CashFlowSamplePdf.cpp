@@ -1,30 +1,16 @@
 // Writes the cash-flow report of the small sample in its three formats as PDF files, for a
 // look at the printed layout: cashflow_sample_pdf [folder]  (the temporary folder by default).
 #include "CashFlowSample.h"
+#include "SampleLogo.h"
 #include "report/ReportError.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
-#include <QPainter>
 #include <cstdio>
 #include <cstdlib>
 
 using namespace cashflow::test;
-
-namespace {
-
-QImage sampleLogo() {
-    QImage image(240, 80, QImage::Format_RGB32);
-    image.fill(QColor(0x1f, 0x4e, 0x79));
-    QPainter painter(&image);
-    painter.setPen(Qt::white);
-    painter.setFont(QFont(QStringLiteral("Liberation Sans"), 28, QFont::Bold));
-    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("KAVRO"));
-    return image;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -67,9 +53,10 @@ int main(int argc, char** argv) {
                 }
                 sample.addClosing(0, {{1, 1.0}});
             }
-            CashFlowLayout layout(sample.sources(),
-                                  {[] { return std::optional<QImage>(sampleLogo()); },
-                                   [] { return QStringLiteral("KAVRO"); }});
+            CashFlowLayout layout(
+                sample.sources(),
+                {[] { return std::optional<QImage>(kavro::test::sampleLogo(QSize(240, 80))); },
+                 [] { return QStringLiteral("KAVRO"); }});
             layout.setCompaniesText(QStringLiteral("( 01) KAVRO DEMONSTRAÇÃO LTDA"));
             layout.setRunTexts(sampleRunTexts(sample, QString::fromUtf8(f.caption)));
             layout.applyFormatOptions(f.days, f.format);

@@ -2,6 +2,7 @@
 // database: defaults, format coupling, period checks, species check, company lookup and memo
 // keys, and the run up to the preview.
 #include "CashFlowFixture.h"
+#include "PdfText.h"
 #include "TempDir.h"
 #include "app/Application.h"
 #include "dbe/Query.h"
@@ -25,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -38,7 +38,7 @@
 namespace {
 
 using kavro::test::CashFlowDatabase;
-using kavro::test::ReportDriver;
+using kavro::test::TestDriver;
 
 // Answers every modal window that opens while it lives: message boxes are noted and confirmed;
 // any other modal window is handed to `onModal` (which must close it).
@@ -89,7 +89,7 @@ const QStringList speciesRows{
 class CashFlowWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        database_ = new CashFlowDatabase(ReportDriver::Sqlite, speciesRows);
+        database_ = new CashFlowDatabase(TestDriver::Sqlite, speciesRows);
     }
     static void TearDownTestSuite() {
         delete database_;
@@ -447,11 +447,8 @@ TEST_F(CashFlowWindowTest, ImprimePrintsThroughThePrintDialog) {
     EXPECT_TRUE(errors_.messages.isEmpty()) << errors_.messages.join('|').toStdString();
     EXPECT_EQ(w().ppReport().deviceType(), QStringLiteral("Printer"));
     EXPECT_FALSE(w().run().dataSets().Q_Relatorio->isActive());
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput())
-                    .contains(QStringLiteral("Fluxo de Caixa Realizado Sintético")));
+    EXPECT_TRUE(
+        kavro::test::pdfText(path).contains(QStringLiteral("Fluxo de Caixa Realizado Sintético")));
 }
 
 } // namespace

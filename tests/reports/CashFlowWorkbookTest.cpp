@@ -26,7 +26,7 @@
 namespace {
 
 using kavro::test::CashFlowDatabase;
-using kavro::test::ReportDriver;
+using kavro::test::TestDriver;
 
 QJsonArray readBack(const QString& path, QString& error) {
     QProcess python;
@@ -382,9 +382,7 @@ TEST_P(CashFlowWorkbookTest, AFailedWriteLeavesNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CashFlowWorkbookTest,
-                         ::testing::ValuesIn(kavro::test::reportDrivers()),
-                         [](const ::testing::TestParamInfo<ReportDriver>& param) {
-                             return kavro::test::driverLabel(param.param);
-                         });
+                         ::testing::ValuesIn(kavro::test::testDrivers()),
+                         kavro::test::driverParamName);
 
 } // namespace

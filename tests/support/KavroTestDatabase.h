@@ -1,13 +1,14 @@
 #pragma once
 
+#include "Scalar.h"
 #include "TempDir.h"
+#include "dbe/HostConnection.h"
 #include "dbe/ParamList.h"
 
 #include <QString>
-
-namespace dbe {
-class HostConnection;
-}
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
 
 namespace kavro::test {
 
@@ -15,15 +16,27 @@ namespace kavro::test {
 // program does; the finance data is closed to a session without it.
 void enableApplicationRole(dbe::HostConnection& session, const QString& rolePassword);
 
+// A session on the embedded database in `folder` as `userName` (none: the default user) that
+// enabled the application role with `rolePassword`.
+std::unique_ptr<dbe::HostConnection> openSession(const QString& folder, const QString& rolePassword,
+                                                 const QString& userName = QString());
+
 // An empty Kavro database in a scratch folder, removed when the test ends.
 class KavroTestDatabase {
 public:
-    explicit KavroTestDatabase(const QString& rolePassword = QStringLiteral("ROLE-SECRET-1"));
+    static constexpr const char* defaultRolePassword = "ROLE-SECRET-1";
+
+    explicit KavroTestDatabase(
+        const QString& rolePassword = QString::fromLatin1(defaultRolePassword));
 
     QString folder() const { return dir_.path(); }
     QString rolePassword() const { return rolePassword_; }
     // Parameters of a connection as the given user.
     dbe::ParamList params(const QString& userName = QStringLiteral("KAVRO")) const;
+    // A session of `userName` (none: the default user) that enabled the application role,
+    // unless told not to.
+    std::unique_ptr<dbe::HostConnection> connect(const QString& userName = QString(),
+                                                 bool enableRole = true) const;
 
 private:
     TempDir dir_;

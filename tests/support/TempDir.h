@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -15,5 +16,12 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// The bytes of a file, empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
+// Writes a whole file, replacing what it held; whether that worked.
+bool writeFileBytes(const QString& path, const QByteArray& bytes);
+// A file's permission bits (st_mode & 0777), -1 when it cannot be read.
+int fileMode(const QString& path);
 
 } // namespace kavro::test

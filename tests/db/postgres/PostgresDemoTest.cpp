@@ -2,6 +2,7 @@
 // options: same rows, same balances, same report rows per company.
 #include "kavro/postgres_server/PostgresDemo.h"
 
+#include "KavroTestDatabase.h"
 #include "PostgresTestDatabase.h"
 #include "ReportBranches.h"
 #include "SqliteDemoLoader.h"
@@ -20,12 +21,6 @@ namespace {
 const QString driver = QStringLiteral("POSTGRES");
 // The application role's password of the embedded database built beside the server one.
 const QString rolePassword = QStringLiteral("x");
-
-// The embedded database shows its finance data only to a session that enabled the role.
-void enableApplicationRole(dbe::HostConnection& sqlite) {
-    sqlite.execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
-                   {{QStringLiteral("senha"), rolePassword}});
-}
 
 class PostgresDemoTest : public ::testing::Test {
 protected:
@@ -52,11 +47,8 @@ protected:
     }
 
     void SetUp() override {
-        if (!kavro::test::postgresConninfo()) {
-            if (kavro::test::postgresRequired())
-                FAIL() << "KAVRO_PG_CONNINFO is not set: run the suite through scripts/test";
-            GTEST_SKIP() << "no PostgreSQL server (KAVRO_PG_CONNINFO unset)";
-        }
+        if (!kavro::test::driverAvailable(kavro::test::TestDriver::Postgres))
+            return;
         ASSERT_TRUE(setUpError_.isEmpty())
             << "setting up the database failed: " << setUpError_.toStdString();
     }
@@ -100,7 +92,7 @@ protected:
 TEST_F(PostgresDemoTest, EveryTableHoldsTheSameRows) {
     dbe::HostConnection pg(driver, params());
     dbe::HostConnection sqlite(QStringLiteral("SQLITE"), sqliteParams());
-    enableApplicationRole(sqlite);
+    kavro::test::enableApplicationRole(sqlite, rolePassword);
     const std::pair<const char*, const char*> checks[] = {
         {"kavro_fis.empresa", "count(*), sum(codigo_empresa), count(logotipo)"},
         {"kavro_ger.usuario_empresa", "count(*), sum(codigo_empresa)"},
@@ -134,7 +126,7 @@ TEST_F(PostgresDemoTest, EveryTableHoldsTheSameRows) {
 TEST_F(PostgresDemoTest, BalancesAndIndexValuesAgree) {
     dbe::HostConnection pg(driver, params());
     dbe::HostConnection sqlite(QStringLiteral("SQLITE"), sqliteParams());
-    enableApplicationRole(sqlite);
+    kavro::test::enableApplicationRole(sqlite, rolePassword);
     const QString accounts = QStringLiteral(
         "select sequencial_conta_corrente, codigo_indice from kavro_fin.conta_corrente order by 1");
     const dbe::ResultSet list = pg.execute(accounts);
@@ -167,7 +159,7 @@ TEST_F(PostgresDemoTest, BalancesAndIndexValuesAgree) {
 TEST_F(PostgresDemoTest, TheReportFindsTheSameRowsForTheSameUser) {
     dbe::HostConnection pg(driver, params(QStringLiteral("kavro")));
     dbe::HostConnection sqlite(QStringLiteral("SQLITE"), sqliteParams());
-    enableApplicationRole(sqlite);
+    kavro::test::enableApplicationRole(sqlite, rolePassword);
     int nonEmpty = 0;
     for (const auto& branch : kavro::demo::reportBranches()) {
         const QString sql = branch.sql + QStringLiteral(" order by 1");

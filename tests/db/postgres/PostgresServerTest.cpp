@@ -3,6 +3,7 @@
 #include "kavro/postgres_server/PostgresServer.h"
 
 #include "PostgresTestDatabase.h"
+#include "Scalar.h"
 #include "TempDir.h"
 #include "dbe/DbError.h"
 #include "dbe/HostConnection.h"
@@ -40,11 +41,8 @@ protected:
     static void TearDownTestSuite() { database_.reset(); }
 
     void SetUp() override {
-        if (!kavro::test::postgresConninfo()) {
-            if (kavro::test::postgresRequired())
-                FAIL() << "KAVRO_PG_CONNINFO is not set: run the suite through scripts/test";
-            GTEST_SKIP() << "no PostgreSQL server (KAVRO_PG_CONNINFO unset)";
-        }
+        if (!kavro::test::driverAvailable(kavro::test::TestDriver::Postgres))
+            return;
         ASSERT_TRUE(setUpError_.isEmpty())
             << "setting up the database failed: " << setUpError_.toStdString();
         db = std::make_unique<dbe::HostConnection>(driver, params());
@@ -52,10 +50,9 @@ protected:
 
     static dbe::ParamList params() { return database_->params(); }
 
+    // The shared scalar() on another session, and on this test's own.
     static QVariant scalar(dbe::HostConnection& c, const QString& sql, const QVariantMap& p = {}) {
-        const dbe::ResultSet rows = c.execute(sql, p);
-        EXPECT_EQ(rows.rowCount(), 1) << sql.toStdString();
-        return rows.rowCount() ? rows.value(0, 0) : QVariant();
+        return kavro::test::scalar(c, sql, p);
     }
     QVariant scalar(const QString& sql, const QVariantMap& p = {}) { return scalar(*db, sql, p); }
 

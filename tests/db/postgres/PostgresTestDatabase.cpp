@@ -6,7 +6,6 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <cstdlib>
 
 namespace kavro::test {
 namespace {
@@ -14,17 +13,6 @@ namespace {
 const QString driver = QStringLiteral("POSTGRES");
 
 } // namespace
-
-std::optional<QString> postgresConninfo() {
-    const char* conninfo = std::getenv("KAVRO_PG_CONNINFO");
-    if (!conninfo || !*conninfo)
-        return std::nullopt;
-    return QString::fromUtf8(conninfo);
-}
-
-bool postgresRequired() {
-    return std::getenv("CI") != nullptr;
-}
 
 PostgresTestDatabase::PostgresTestDatabase(QString conninfo)
     : conninfo_(std::move(conninfo))

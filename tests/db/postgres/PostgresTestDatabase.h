@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DriverTest.h"
 #include "dbe/ParamList.h"
 
 #include <QString>
@@ -7,14 +8,6 @@
 #include <optional>
 
 namespace kavro::test {
-
-// The test server the test command started (KAVRO_PG_CONNINFO), if any.
-std::optional<QString> postgresConninfo();
-
-// Whether a test may skip for want of a server: not under CI, where the PostgreSQL tests must
-// run. Use in SetUp():
-//   if (!postgresConninfo()) { if (postgresRequired()) FAIL() << ...; GTEST_SKIP() << ...; }
-bool postgresRequired();
 
 // A database of its own on the test server, with the Kavro schemas installed, dropped again when
 // the object goes. Throws dbe::DbError when the server refuses.

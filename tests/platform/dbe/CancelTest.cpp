@@ -36,7 +36,7 @@ std::future<QString> runInThread(std::shared_ptr<dbe::Connection> connection, co
     });
 }
 
-class CancelTest : public ::testing::TestWithParam<std::shared_ptr<DriverBackend>> {
+class CancelTest : public kavro::test::DriverBackendTest {
 protected:
     void TearDown() override { dbe::setMessageLanguage(1); }
 

@@ -12,14 +12,16 @@ using kavro::test::DriverBackend;
 
 namespace {
 
-class DatabaseTest : public ::testing::TestWithParam<std::shared_ptr<DriverBackend>> {
+class DatabaseTest : public kavro::test::DriverBackendTest {
 protected:
     void SetUp() override {
+        DriverBackendTest::SetUp();
+        if (!kavro::test::driverReady())
+            return;
         db.setDatabaseName(QStringLiteral("Data_Base"));
         db.setDriverName(backend().driverName());
         db.setParams(backend().params());
     }
-    const DriverBackend& backend() const { return *GetParam(); }
 
     dbe::Database db;
 };

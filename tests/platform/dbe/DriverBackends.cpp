@@ -1,10 +1,10 @@
 #include "DriverBackends.h"
 
+#include "DriverTest.h"
 #include "TempDir.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace kavro::test {
@@ -12,8 +12,7 @@ namespace {
 
 class SqliteBackend : public DriverBackend {
 public:
-    QString name() const override { return QStringLiteral("SQLite"); }
-    QString driverName() const override { return QStringLiteral("SQLITE"); }
+    TestDriver driver() const override { return TestDriver::Sqlite; }
     dbe::ParamList params() const override {
         return dbe::ParamList({QStringLiteral("DATABASE=") + dir_.filePath(QStringLiteral("t.db")),
                                QStringLiteral("CREATE=TRUE")});
@@ -31,8 +30,7 @@ class PostgresBackend : public DriverBackend {
 public:
     explicit PostgresBackend(QString conninfo)
         : conninfo_(std::move(conninfo)) {}
-    QString name() const override { return QStringLiteral("PostgreSQL"); }
-    QString driverName() const override { return QStringLiteral("POSTGRES"); }
+    TestDriver driver() const override { return TestDriver::Postgres; }
     dbe::ParamList params() const override {
         return dbe::ParamList({QStringLiteral("CONNINFO=") + conninfo_});
     }
@@ -49,9 +47,13 @@ private:
 
 std::vector<std::shared_ptr<DriverBackend>> driverBackends() {
     static const std::vector<std::shared_ptr<DriverBackend>> backends = [] {
-        std::vector<std::shared_ptr<DriverBackend>> list{std::make_shared<SqliteBackend>()};
-        if (const char* conninfo = std::getenv("KAVRO_PG_CONNINFO"); conninfo && *conninfo)
-            list.push_back(std::make_shared<PostgresBackend>(QString::fromUtf8(conninfo)));
+        std::vector<std::shared_ptr<DriverBackend>> list;
+        for (const TestDriver driver : testDrivers()) {
+            if (driver == TestDriver::Sqlite)
+                list.push_back(std::make_shared<SqliteBackend>());
+            else
+                list.push_back(std::make_shared<PostgresBackend>(postgresConninfo().value_or("")));
+        }
         return list;
     }();
     return backends;

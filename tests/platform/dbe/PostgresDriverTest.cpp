@@ -3,6 +3,8 @@
 // the driver-parameterized tests.
 #include "dbe/postgres/PostgresDriver.h"
 
+#include "DriverTest.h"
+#include "Scalar.h"
 #include "dbe/Database.h"
 #include "dbe/DbError.h"
 #include "dbe/HostConnection.h"
@@ -20,34 +22,18 @@
 
 namespace {
 
-const QString driver = QStringLiteral("POSTGRES");
+using kavro::test::scalar;
 
-std::optional<QString> serverConninfo() {
-    const char* conninfo = std::getenv("KAVRO_PG_CONNINFO");
-    if (!conninfo || !*conninfo)
-        return std::nullopt;
-    return QString::fromUtf8(conninfo);
-}
+const QString driver = QStringLiteral("POSTGRES");
 
 class PostgresDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::optional<QString> conninfo = serverConninfo();
-        if (!conninfo) {
-            // The test command always starts a server; only a developer's bare ctest may skip.
-            if (std::getenv("CI"))
-                FAIL() << "KAVRO_PG_CONNINFO is not set: run the suite through scripts/test";
-            GTEST_SKIP() << "no PostgreSQL server (KAVRO_PG_CONNINFO unset)";
-        }
+        if (!kavro::test::driverAvailable(kavro::test::TestDriver::Postgres))
+            return;
+        const std::optional<QString> conninfo = kavro::test::postgresConninfo();
         params = dbe::ParamList({QStringLiteral("CONNINFO=") + *conninfo});
         suffix = QString::number(QRandomGenerator::global()->bounded(100000000));
-    }
-
-    // One value of a one-row, one-column query.
-    static QVariant scalar(dbe::HostConnection& c, const QString& sql, const QVariantMap& p = {}) {
-        const dbe::ResultSet rows = c.execute(sql, p);
-        EXPECT_EQ(rows.rowCount(), 1) << sql.toStdString();
-        return rows.rowCount() ? rows.value(0, 0) : QVariant();
     }
 
     static QString messageOf(const std::function<void()>& action) {

@@ -11,9 +11,12 @@ using kavro::test::DriverBackend;
 
 namespace {
 
-class QueryTest : public ::testing::TestWithParam<std::shared_ptr<DriverBackend>> {
+class QueryTest : public kavro::test::DriverBackendTest {
 protected:
     void SetUp() override {
+        DriverBackendTest::SetUp();
+        if (!kavro::test::driverReady())
+            return;
         db.setDatabaseName(QStringLiteral("Q_Base"));
         db.setDriverName(GetParam()->driverName());
         db.setParams(GetParam()->params());
@@ -23,7 +26,10 @@ protected:
                            "picture %7)")
                 .arg(table, types[0], types[1], types[2], types[3], types[4], types[5]));
     }
-    void TearDown() override { run(QStringLiteral("drop table %1").arg(table)); }
+    void TearDown() override {
+        if (!table.isEmpty())
+            run(QStringLiteral("drop table %1").arg(table));
+    }
 
     void run(const QString& sql) {
         dbe::Query q(QStringLiteral("Q_Base"));

@@ -12,9 +12,12 @@ using kavro::test::DriverBackend;
 
 namespace {
 
-class TextSearchTest : public ::testing::TestWithParam<std::shared_ptr<DriverBackend>> {
+class TextSearchTest : public kavro::test::DriverBackendTest {
 protected:
     void SetUp() override {
+        DriverBackendTest::SetUp();
+        if (!kavro::test::driverReady())
+            return;
         db.setDatabaseName(QStringLiteral("T_Base"));
         db.setDriverName(GetParam()->driverName());
         db.setParams(GetParam()->params());
@@ -36,7 +39,10 @@ protected:
             insert.execSql();
         }
     }
-    void TearDown() override { run(QStringLiteral("drop table %1").arg(table)); }
+    void TearDown() override {
+        if (!table.isEmpty())
+            run(QStringLiteral("drop table %1").arg(table));
+    }
 
     void run(const QString& sql) {
         dbe::Query q(QStringLiteral("T_Base"));

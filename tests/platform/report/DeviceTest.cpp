@@ -1,3 +1,4 @@
+#include "PdfText.h"
 #include "SampleReport.h"
 #include "TempDir.h"
 #include "report/Devices.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTimer>
@@ -19,23 +19,10 @@
 namespace report {
 namespace {
 
-// Output of a poppler tool (installed by scripts/setup).
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString()
-                      << " failed: " << process.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pdfPageCount(const QString& file) {
-    const auto match = QRegularExpression("Pages:\\s+(\\d+)").match(run("pdfinfo", {file}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
+using kavro::test::pdfPageCount;
+using kavro::test::pdfText;
+using kavro::test::PdfTextLayout;
+using kavro::test::toolOutput;
 
 class DeviceTest : public ::testing::Test {
 protected:
@@ -54,7 +41,7 @@ TEST_F(DeviceTest, PdfFileHoldsTheReportTextWithEmbeddedFontSubsets) {
 
     const int pages = r.pages()->pageCount();
     EXPECT_EQ(pdfPageCount(file), pages);
-    const QString text = run("pdftotext", {"-layout", file, "-"});
+    const QString text = pdfText(file, PdfTextLayout::Physical);
     EXPECT_TRUE(text.contains("Relatório de Vendas por Região"));
     EXPECT_TRUE(text.contains(QString("Página 1 de %1").arg(pages)));
     EXPECT_TRUE(text.contains(QString("Página %1 de %1").arg(pages)));
@@ -64,7 +51,8 @@ TEST_F(DeviceTest, PdfFileHoldsTheReportTextWithEmbeddedFontSubsets) {
         << "no negative value in parentheses";
 
     // Every font embedded; the Arial of the design is Liberation Sans.
-    const QStringList fontLines = run("pdffonts", {file}).split('\n', Qt::SkipEmptyParts).mid(2);
+    const QStringList fontLines =
+        toolOutput("pdffonts", {file}).split('\n', Qt::SkipEmptyParts).mid(2);
     ASSERT_FALSE(fontLines.isEmpty());
     bool liberation = false;
     for (const QString& line : fontLines) {
@@ -94,7 +82,7 @@ TEST_F(DeviceTest, PrinterDrawsTheChosenPageRange) {
     ASSERT_TRUE(r.print());
 
     EXPECT_EQ(pdfPageCount(file), 2);
-    const QString text = run("pdftotext", {file, "-"});
+    const QString text = pdfText(file);
     EXPECT_FALSE(text.contains(QString("Página 1 de")));
     EXPECT_TRUE(text.contains(QString("Página 2 de")));
 }

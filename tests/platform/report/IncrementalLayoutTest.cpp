@@ -1,4 +1,5 @@
 #include "ChunkedPipeline.h"
+#include "PageItems.h"
 #include "SampleReport.h"
 #include "report/Band.h"
 #include "report/Element.h"
@@ -13,18 +14,12 @@
 namespace report {
 namespace {
 
+using test::allPageTexts;
 using test::ChunkedPipeline;
 
 // The print time would differ between two runs; everything else must not.
 void hidePrintTime(sample::SalesReport& sample) {
     sample.report().findElement(QStringLiteral("svEmissao"))->setVisible(false);
-}
-
-std::vector<QStringList> allTexts(const PageSet& pages) {
-    std::vector<QStringList> texts;
-    for (int i = 0; i < pages.pageCount(); ++i)
-        texts.push_back(pages.pageTexts(i));
-    return texts;
 }
 
 std::shared_ptr<const PageSet> stepToTheEnd(Report& report) {
@@ -37,7 +32,7 @@ std::shared_ptr<const PageSet> stepToTheEnd(Report& report) {
 TEST(IncrementalLayout, StepsGiveTheSamePagesAsAWholeRunWhateverTheChunks) {
     sample::SalesReport reference;
     hidePrintTime(reference);
-    const std::vector<QStringList> expected = allTexts(*reference.report().generate());
+    const std::vector<QStringList> expected = allPageTexts(*reference.report().generate());
     ASSERT_GT(expected.size(), 4u);
 
     for (const int chunk : {0, 1, 7, 1000}) { // 0: all records held from the start
@@ -52,13 +47,13 @@ TEST(IncrementalLayout, StepsGiveTheSamePagesAsAWholeRunWhateverTheChunks) {
         const auto pages = stepToTheEnd(sample.report());
         EXPECT_TRUE(pages->isComplete());
         EXPECT_EQ(sample.report().pages(), pages);
-        EXPECT_EQ(allTexts(*pages), expected);
+        EXPECT_EQ(allPageTexts(*pages), expected);
         // The whole run over the same chunks agrees too.
         if (chunked)
             chunked = std::make_unique<ChunkedPipeline>(sample.sales(), chunk);
         sample.report().setPipeline(chunked ? static_cast<Pipeline*>(chunked.get())
                                             : &sample.sales());
-        EXPECT_EQ(allTexts(*sample.report().generate()), expected);
+        EXPECT_EQ(allPageTexts(*sample.report().generate()), expected);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageItems.h"
 #include "report/GraphicElements.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
@@ -15,26 +16,6 @@ namespace report::test {
 // A4 portrait, 10 mm margins, 10 mm page header and footer: the body runs from 20 to 277 mm.
 constexpr double kBodyTop = 20.0;
 constexpr double kBodyLimit = 277.0;
-
-struct PlacedText {
-    int page; // 0-based
-    QString text;
-    QRectF rect;
-};
-
-inline std::vector<PlacedText> placed(const PageSet& pages, const QString& element) {
-    std::vector<PlacedText> out;
-    for (const auto& [page, item] : pages.findItems(element))
-        out.push_back({page, item->text, item->rect});
-    return out;
-}
-
-inline QStringList textsOf(const PageSet& pages, const QString& element) {
-    QStringList out;
-    for (const auto& p : placed(pages, element))
-        out << p.text;
-    return out;
-}
 
 template <class T>
 T& addElement(Band& band, const QString& name, double left, double top, double width,

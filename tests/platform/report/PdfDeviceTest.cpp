@@ -13,11 +13,6 @@
 namespace report {
 namespace {
 
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class PdfDeviceTest : public ::testing::Test {
 protected:
     // Prints the sample report into `path`; the error's text, or empty when it succeeded.
@@ -46,7 +41,7 @@ protected:
 
 TEST_F(PdfDeviceTest, AFailedWriteIsAnErrorAndTheEarlierFileStays) {
     ASSERT_EQ(printTo(target), QString());
-    const QByteArray good = contentsOf(target);
+    const QByteArray good = kavro::test::fileBytes(target);
     ASSERT_TRUE(good.endsWith("%%EOF\n")) << good.right(20).toStdString();
 
     QString failure;
@@ -55,7 +50,7 @@ TEST_F(PdfDeviceTest, AFailedWriteIsAnErrorAndTheEarlierFileStays) {
         failure = printTo(target);
     }
     EXPECT_TRUE(failure.contains(QStringLiteral("tamanho máximo"))) << failure.toStdString();
-    EXPECT_EQ(contentsOf(target), good);
+    EXPECT_EQ(kavro::test::fileBytes(target), good);
     EXPECT_EQ(entries(), QStringList{QStringLiteral("vendas.pdf")});
 }
 
@@ -81,16 +76,13 @@ TEST_F(PdfDeviceTest, TargetsThatAreNoRegularFileAreRefusedBeforeTheRun) {
 TEST_F(PdfDeviceTest, ALinkedTargetIsReplacedThroughItsLink) {
     QDir(dir.path()).mkdir(QStringLiteral("arquivo"));
     const QString real = dir.filePath(QStringLiteral("arquivo/vendas.pdf"));
-    QFile old(real);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
+    ASSERT_TRUE(kavro::test::writeFileBytes(real, "old"));
     ASSERT_EQ(::symlink("arquivo/vendas.pdf", QFile::encodeName(target).constData()), 0);
 
     ASSERT_EQ(printTo(target), QString());
 
     EXPECT_TRUE(QFileInfo(target).isSymLink());
-    EXPECT_TRUE(contentsOf(real).startsWith("%PDF-"));
+    EXPECT_TRUE(kavro::test::fileBytes(real).startsWith("%PDF-"));
 }
 
 } // namespace

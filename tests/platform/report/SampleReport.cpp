@@ -1,5 +1,6 @@
 #include "SampleReport.h"
 
+#include "SampleLogo.h"
 #include "report/GraphicElements.h"
 #include "report/SubReport.h"
 #include "report/TextElements.h"
@@ -20,16 +21,6 @@ QString regionName(int region) {
                                    QStringLiteral("Centro-Oeste")};
     return names[region % names.size()] +
            (region >= names.size() ? QStringLiteral(" %1").arg(region / names.size()) : QString());
-}
-
-QImage logo() {
-    QImage image(120, 40, QImage::Format_RGB32);
-    image.fill(QColor(0x1f, 0x4e, 0x79));
-    QPainter painter(&image);
-    painter.setPen(Qt::white);
-    painter.setFont(QFont(QStringLiteral("Liberation Sans"), 14, QFont::Bold));
-    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("KAVRO"));
-    return image;
 }
 
 template <class T>
@@ -107,7 +98,7 @@ void SalesReport::build() {
     header.setName(QStringLiteral("cabecalho"));
     header.setHeight(22);
     auto& image = placed<Image>(header, QStringLiteral("imgLogo"), 0, 0.265, 42.863, 14.817);
-    image.setPicture(logo());
+    image.setPicture(kavro::test::sampleLogo(QSize(120, 40)));
     image.setStretch(true);
     auto& title = placed<Label>(header, QStringLiteral("lblTitulo"), width - 100, 5, 100, 7);
     title.setText(QStringLiteral("Relatório de Vendas por Região"));

@@ -153,43 +153,51 @@ TEST_P(FindInPagesTest, FindsEveryOccurrenceIgnoringCaseAndAccents) {
 INSTANTIATE_TEST_SUITE_P(Queries, FindInPagesTest, ::testing::ValuesIn(findCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST(FindInPages, AFigureInBothFormsIsTheSamePlaceBeyondTheFirstPage) {
+// The movements report's pages, searched for texts that occur once.
+class FindInPages : public ::testing::Test {
+protected:
+    // The matches of each query, each asserted to be exactly one.
+    void findEachOnce(std::initializer_list<std::pair<QString, SearchMatch*>> queries) {
+        for (const auto& [query, match] : queries) {
+            const auto found = findInPages(*pages, query);
+            ASSERT_EQ(found.size(), 1u) << query.toStdString();
+            *match = found[0];
+        }
+    }
+
     MovementsReport fixture;
-    const auto pages = fixture.report().generate();
-    const auto printed = findInPages(*pages, QStringLiteral("98.765,43"));
-    const auto typed = findInPages(*pages, QStringLiteral("98765,43"));
-    const auto row = findInPages(*pages, QStringLiteral("Ação número 150."));
-    ASSERT_EQ(printed.size(), 1u);
-    ASSERT_EQ(typed.size(), 1u);
-    ASSERT_EQ(row.size(), 1u);
-    EXPECT_GT(printed[0].page, 0);
-    EXPECT_EQ(printed[0].page, typed[0].page);
-    EXPECT_EQ(printed[0].item, typed[0].item);
+    const std::shared_ptr<const PageSet> pages = fixture.report().generate();
+};
+
+TEST_F(FindInPages, AFigureInBothFormsIsTheSamePlaceBeyondTheFirstPage) {
+    SearchMatch printed, typed, row;
+    ASSERT_NO_FATAL_FAILURE(findEachOnce({{QStringLiteral("98.765,43"), &printed},
+                                          {QStringLiteral("98765,43"), &typed},
+                                          {QStringLiteral("Ação número 150."), &row}}));
+    EXPECT_GT(printed.page, 0);
+    EXPECT_EQ(printed.page, typed.page);
+    EXPECT_EQ(printed.item, typed.item);
     // On the row of its description.
-    EXPECT_EQ(printed[0].page, row[0].page);
-    EXPECT_DOUBLE_EQ(printed[0].rect.top(), row[0].rect.top());
+    EXPECT_EQ(printed.page, row.page);
+    EXPECT_DOUBLE_EQ(printed.rect.top(), row.rect.top());
     // A search from a later page leaves out what lies before it.
-    EXPECT_TRUE(findInPages(*pages, QStringLiteral("98765,43"), printed[0].page + 1).empty());
+    EXPECT_TRUE(findInPages(*pages, QStringLiteral("98765,43"), printed.page + 1).empty());
 }
 
-TEST(FindInPages, TheMatchIsPlacedOnThePrintedCharacters) {
-    MovementsReport fixture;
-    const auto pages = fixture.report().generate();
-    const auto figure = findInPages(*pages, QStringLiteral("98.765,43"));
-    const auto tail = findInPages(*pages, QStringLiteral("765,43"));
-    const auto typedTail = findInPages(*pages, QStringLiteral("98765,4"));
-    ASSERT_EQ(figure.size(), 1u);
-    ASSERT_EQ(tail.size(), 1u);
-    ASSERT_EQ(typedTail.size(), 1u);
-    const PageItem& value = pages->page(figure[0].page).items.at(size_t(figure[0].item));
+TEST_F(FindInPages, TheMatchIsPlacedOnThePrintedCharacters) {
+    SearchMatch figure, tail, typedTail;
+    ASSERT_NO_FATAL_FAILURE(findEachOnce({{QStringLiteral("98.765,43"), &figure},
+                                          {QStringLiteral("765,43"), &tail},
+                                          {QStringLiteral("98765,4"), &typedTail}}));
+    const PageItem& value = pages->page(figure.page).items.at(size_t(figure.item));
     // Right-aligned: the whole figure ends at the box's right edge, and so does its tail.
-    EXPECT_NEAR(figure[0].rect.right(), value.rect.right(), 0.01);
-    EXPECT_NEAR(tail[0].rect.right(), value.rect.right(), 0.01);
-    EXPECT_LT(tail[0].rect.width(), figure[0].rect.width());
-    EXPECT_LT(figure[0].rect.width(), value.rect.width());
+    EXPECT_NEAR(figure.rect.right(), value.rect.right(), 0.01);
+    EXPECT_NEAR(tail.rect.right(), value.rect.right(), 0.01);
+    EXPECT_LT(tail.rect.width(), figure.rect.width());
+    EXPECT_LT(figure.rect.width(), value.rect.width());
     // As typed, the same characters from the figure's start, short of its last one.
-    EXPECT_NEAR(typedTail[0].rect.left(), figure[0].rect.left(), 0.01);
-    EXPECT_LT(typedTail[0].rect.right(), figure[0].rect.right());
+    EXPECT_NEAR(typedTail.rect.left(), figure.rect.left(), 0.01);
+    EXPECT_LT(typedTail.rect.right(), figure.rect.right());
 
     // Left-aligned: a word inside the text starts right of the box's left edge.
     const auto word = findInPages(*pages, QStringLiteral("numero 150."));
