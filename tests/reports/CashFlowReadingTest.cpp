@@ -222,7 +222,8 @@ TEST_P(CashFlowReadingTest, ClosingLineEqualsTheOneOfAStatementOverTheMovementTa
          "12\n30"},
     };
     for (const bool withItem : {false, true}) {
-        CashFlowDatabase database(GetParam(), withItem ? rowsWithoutItem : QStringList{});
+        CashFlowDatabase database(GetParam(),
+                                  withItem ? kavro::test::rowsWithoutItem : QStringList{});
         database.bindLibraryAlias();
         {
             CashFlowDataSets dataSets;
@@ -288,7 +289,7 @@ void setWorkMemory(const QString& value) {
 // PostgreSQL reads the movements with more work memory than its default; the session's own
 // setting is back once the movements are read, lower or higher than the report's.
 TEST_P(CashFlowReadingTest, TheSessionsWorkMemoryIsBackAfterTheMovementsAreRead) {
-    if (GetParam() != ReportDriver::Postgres)
+    if (GetParam() != TestDriver::Postgres)
         GTEST_SKIP() << "a setting of PostgreSQL";
     CashFlowDatabase& database = CashFlowDatabase::shared(GetParam());
     database.bindLibraryAlias();
