@@ -18,6 +18,8 @@ class ResultSet;
 class DBE_EXPORT Field {
 public:
     Field(const ResultSet& rows, int column, const int& currentRow);
+    // The field keeps the address of the row number: a temporary would be gone when it reads.
+    Field(const ResultSet& rows, int column, const int&& currentRow) = delete;
 
     QString name() const;
     FieldType type() const;

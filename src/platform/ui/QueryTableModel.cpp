@@ -94,7 +94,8 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
     const int field = fieldOfColumn(index.column());
     if (!holds(index.row(), field))
         return {};
-    const dbe::Field value(query_->rows(), field, index.row());
+    const int row = index.row();
+    const dbe::Field value(query_->rows(), field, row);
     switch (role) {
     case Qt::DisplayRole:
         return value.displayText();
