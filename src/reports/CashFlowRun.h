@@ -109,7 +109,7 @@ private:
     std::unique_ptr<CashFlowBalancePipeline> ppBDEPipelineSaldoFinal_;
     std::unique_ptr<CashFlowLayout> layout_;
     CashFlowDataSets::Parameters bound_;
-    std::optional<int> wantedBalances_;    // the fortnight the layout last asked balances for
+    std::optional<int> wantedBalances_; // the fortnight the layout last asked balances for
     CashFlowRunParameters parameters_;
     std::optional<int> balancesFortnight_; // the fortnight the balance data sets hold
 };
