@@ -401,6 +401,13 @@ int main(int argc, char** argv) {
             session.host.execute(cashflow::sqlLimpaMovimentoPeriodo().in(data::currentDialect()));
             printPlan(session, QStringLiteral("period's movements") + on,
                       cashflow::sqlMovimentoPeriodo(), bound(p, 0));
+            // What the preview reads before page 1: the first fortnight only.
+            session.host.execute(cashflow::sqlLimpaMovimentoPeriodo().in(data::currentDialect()));
+            QVariantMap firstFortnight = bound(p, 0);
+            firstFortnight.insert(QStringLiteral("quinzena_inicial"), 0);
+            firstFortnight.insert(QStringLiteral("quinzena_final"), 0);
+            printPlan(session, QStringLiteral("first fortnight's movements") + on,
+                      cashflow::sqlMovimentoPeriodoQuinzenas(), firstFortnight);
             dataSets.Q_Relatorio->close();
             printPlan(session, QStringLiteral("floor") + on,
                       data::DialectSql{floorStatement, floorStatement},
