@@ -406,6 +406,13 @@ int main(int argc, char** argv) {
             QVariantMap firstFortnight = bound(p, 0);
             firstFortnight.insert(QStringLiteral("quinzena_inicial"), 0);
             firstFortnight.insert(QStringLiteral("quinzena_final"), 0);
+            // The plan is the same for any bounds; the data sets bind each part's own.
+            for (const char* part : {"_quinzenas", "_anteriores"}) {
+                firstFortnight.insert(QStringLiteral("movimento_inicial") + QLatin1String(part),
+                                      firstFortnight.value(QStringLiteral("movimento_inicial")));
+                firstFortnight.insert(QStringLiteral("movimento_final") + QLatin1String(part),
+                                      firstFortnight.value(QStringLiteral("movimento_final")));
+            }
             printPlan(session, QStringLiteral("first fortnight's movements") + on,
                       cashflow::sqlMovimentoPeriodoQuinzenas(), firstFortnight);
             dataSets.Q_Relatorio->close();

@@ -269,7 +269,7 @@ void CashFlowDataSets::readMovements(const Parameters& parameters,
                              : cashflow::sqlMovimentoPeriodo());
     bindMovementFilters(fill, parameters);
     bindPeriod(fill, parameters);
-    bindMovementKeys(fill, parameters);
+    bindMovementKeys(fill, parameters, range);
     if (range) {
         fill.paramByName(QStringLiteral("quinzena_inicial")).setInteger(range->first);
         fill.paramByName(QStringLiteral("quinzena_final")).setInteger(range->second);
@@ -323,22 +323,65 @@ CashFlowDataSets::closingMovements(const Parameters& parameters, int quinzena) {
     return *closingMovements_;
 }
 
-void CashFlowDataSets::bindMovementKeys(dbe::Query& query, const Parameters& parameters) {
-    if (!movementKeys_ || !(movementKeys_->parameters == parameters)) {
-        movementKeys_.reset();
-        dbe::Query& keys = *movementKeysQuery_;
-        keys.close();
-        useStatement(keys, cashflow::sqlIntervaloMovimentos());
-        keys.paramByName(QStringLiteral("data_inicial")).setDate(parameters.dataInicial);
-        keys.paramByName(QStringLiteral("data_final")).setDate(parameters.dataFinal);
-        keys.paramByName(QStringLiteral("data_base")).setDate(parameters.dataBase);
-        keys.open();
-        keys.first();
-        movementKeys_ = MovementKeys{parameters, keys.field(0).value(), keys.field(1).value()};
-        keys.close();
+void CashFlowDataSets::readPeriodKeys(const Parameters& parameters) {
+    if (movementKeys_ && movementKeys_->parameters == parameters)
+        return;
+    movementKeys_.reset();
+    dbe::Query& keys = *movementKeysQuery_;
+    keys.close();
+    useStatement(keys, cashflow::sqlIntervaloMovimentos());
+    keys.paramByName(QStringLiteral("data_inicial")).setDate(parameters.dataInicial);
+    keys.paramByName(QStringLiteral("data_final")).setDate(parameters.dataFinal);
+    keys.paramByName(QStringLiteral("data_base")).setDate(parameters.dataBase);
+    keys.open();
+    keys.first();
+    movementKeys_ = MovementKeys{parameters, keys.field(0).value(), keys.field(1).value()};
+    keys.close();
+}
+
+namespace {
+
+// A part's own key bounds kept within the run's: a movement keyed after the run read the
+// period's bounds stays out of every reading of the run.
+std::pair<QVariant, QVariant> withinRun(const QVariant& first, const QVariant& last,
+                                        const QVariant& runFirst, const QVariant& runLast) {
+    if (first.isNull() || last.isNull() || runFirst.isNull() || runLast.isNull())
+        return {QVariant(), QVariant()};
+    return {std::max(first.toLongLong(), runFirst.toLongLong()),
+            std::min(last.toLongLong(), runLast.toLongLong())};
+}
+
+} // namespace
+
+void CashFlowDataSets::bindMovementKeys(dbe::Query& query, const Parameters& parameters,
+                                        std::optional<std::pair<int, int>> range) {
+    readPeriodKeys(parameters);
+    if (!range) {
+        query.paramByName(QStringLiteral("movimento_inicial")).setValue(movementKeys_->first);
+        query.paramByName(QStringLiteral("movimento_final")).setValue(movementKeys_->last);
+        return;
     }
-    query.paramByName(QStringLiteral("movimento_inicial")).setValue(movementKeys_->first);
-    query.paramByName(QStringLiteral("movimento_final")).setValue(movementKeys_->last);
+    // A reading of some fortnights reads their days and, for rows without item, the earlier
+    // days of the period: each part by the keys of its own days only.
+    dbe::Query& keys = *movementKeysQuery_;
+    keys.close();
+    useStatement(keys, cashflow::sqlIntervaloMovimentosQuinzenas());
+    keys.paramByName(QStringLiteral("data_inicial")).setDate(parameters.dataInicial);
+    keys.paramByName(QStringLiteral("data_final")).setDate(parameters.dataFinal);
+    keys.paramByName(QStringLiteral("data_base")).setDate(parameters.dataBase);
+    keys.paramByName(QStringLiteral("quinzena_inicial")).setInteger(range->first);
+    keys.paramByName(QStringLiteral("quinzena_final")).setInteger(range->second);
+    keys.open();
+    keys.first();
+    const auto fortnights = withinRun(keys.field(0).value(), keys.field(1).value(),
+                                      movementKeys_->first, movementKeys_->last);
+    const auto earlier = withinRun(keys.field(2).value(), keys.field(3).value(),
+                                   movementKeys_->first, movementKeys_->last);
+    keys.close();
+    query.paramByName(QStringLiteral("movimento_inicial_quinzenas")).setValue(fortnights.first);
+    query.paramByName(QStringLiteral("movimento_final_quinzenas")).setValue(fortnights.second);
+    query.paramByName(QStringLiteral("movimento_inicial_anteriores")).setValue(earlier.first);
+    query.paramByName(QStringLiteral("movimento_final_anteriores")).setValue(earlier.second);
 }
 
 void CashFlowDataSets::openBalances(const Parameters& parameters, int quinzena) {

@@ -135,7 +135,9 @@ private:
                               std::optional<std::pair<int, int>> range);
     // Binds movimento_inicial and movimento_final: the least and greatest key of the period's
     // bank movements, read once per run.
-    void bindMovementKeys(dbe::Query& query, const Parameters& parameters);
+    void bindMovementKeys(dbe::Query& query, const Parameters& parameters,
+                          std::optional<std::pair<int, int>> range);
+    void readPeriodKeys(const Parameters& parameters);
     bool openMovements(const Parameters& parameters, std::optional<std::pair<int, int>> range);
     void bindPeriod(dbe::Query& query, const Parameters& parameters) const;
     void bindMovementFilters(dbe::Query& query, const Parameters& parameters) const;

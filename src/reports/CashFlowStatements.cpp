@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <map>
 
 // The statements are assembled once from the fragments below. Where the two servers need
 // different text, both variants stand side by side; a fragment written once is the same on both.
@@ -112,14 +113,26 @@ QString rangeFilter(Dialect dialect, Range range) {
     return {};
 }
 
+// Each part of a reading has its own bounds of movement keys (bound by the data sets, see
+// sqlIntervaloMovimentos and sqlIntervaloMovimentosQuinzenas): the period's for a whole reading,
+// the fortnights' own and the earlier days' own for a reading of some fortnights, so that the
+// servers, which read the movements and their settlements by key, read no other days.
+QString keyRange(const QString& alias, Range range) {
+    static const std::map<Range, const char*> suffix{{Range::Period, ""},
+                                                     {Range::Fortnights, "_quinzenas"},
+                                                     {Range::EarlierWithoutItem, "_anteriores"}};
+    return QStringLiteral("%1.sequencial_movimento_bancario BETWEEN :movimento_inicial%2"
+                          " AND :movimento_final%2")
+        .arg(alias, QLatin1String(suffix.at(range)));
+}
+
 // `reportedItem` is the branch's classification item.
 QString scopeFilter(Dialect dialect, Range range, const QString& reportedItem) {
     // The movements keyed when the run read the period's keys: every branch reads the same
     // movements, so one written meanwhile is left out of the run rather than taken for a bank
     // statement row whose settlement lies outside the key range.
-    QString filter = rangeFilter(dialect, range) +
-                     QStringLiteral("   AND m.sequencial_movimento_bancario BETWEEN"
-                                    " :movimento_inicial AND :movimento_final\n");
+    QString filter = rangeFilter(dialect, range) + QStringLiteral("   AND ") +
+                     keyRange(QStringLiteral("m"), range) + QStringLiteral("\n");
     if (range == Range::EarlierWithoutItem)
         filter += QStringLiteral("   AND ") + reportedItem + QStringLiteral(" IS NULL\n");
     return filter;
@@ -131,15 +144,13 @@ QString commonFilters(Dialect dialect, Range range, const QString& companyColumn
            parts::companyFilter(companyColumn);
 }
 
-// The bank movements of the period lie between :movimento_inicial and :movimento_final, the
-// least and the greatest key of them (bound by the data sets, see sqlIntervaloMovimentos). Said
-// again on a settlement table, it changes no result (a settlement joins a movement of the period
-// by that key) but lets the server read only the settlements of that key range instead of the
-// whole table: keys grow with the dates they are written for, so the range follows the period.
-QString settlementRange(const QString& alias) {
-    return QStringLiteral("%1.sequencial_movimento_bancario BETWEEN :movimento_inicial"
-                          " AND :movimento_final")
-        .arg(alias);
+// The bank movements of a part of the reading lie between its key bounds, the least and the
+// greatest key of them (see keyRange). Said again on a settlement table, it changes no result (a
+// settlement joins a movement of the period by that key) but lets the server read only the
+// settlements of that key range instead of the whole table: keys grow with the dates they are
+// written for, so the range follows the period.
+QString settlementRange(const QString& alias, Range range) {
+    return keyRange(alias, range);
 }
 
 // ---- layer 1: the five movement branches ----------------------------------------------------
@@ -163,19 +174,19 @@ QString bankStatementBranch(Dialect dialect, Range range) {
                           "                    WHERE r.sequencial_movimento_bancario =\n"
                           "                          m.sequencial_movimento_bancario\n"
                           "                      AND ") +
-           settlementRange(QStringLiteral("r")) +
+           settlementRange(QStringLiteral("r"), range) +
            QStringLiteral(")\n"
                           "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.pagamento_titulo p\n"
                           "                    WHERE p.sequencial_movimento_bancario =\n"
                           "                          m.sequencial_movimento_bancario\n"
                           "                      AND ") +
-           settlementRange(QStringLiteral("p")) +
+           settlementRange(QStringLiteral("p"), range) +
            QStringLiteral(")\n"
                           "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.movimento_cheque_pre r\n"
                           "                    WHERE r.sequencial_movimento_bancario =\n"
                           "                          m.sequencial_movimento_bancario\n"
                           "                      AND ") +
-           settlementRange(QStringLiteral("r")) + QStringLiteral(")\n") +
+           settlementRange(QStringLiteral("r"), range) + QStringLiteral(")\n") +
            parts::bankStatementOrTransfer() +
            commonFilters(dialect, range, QStringLiteral("m.codigo_empresa"),
                          QStringLiteral("m.codigo_empenho"));
@@ -204,7 +215,7 @@ QString paymentsBranch(Dialect dialect, Range range) {
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE ") +
-           settlementRange(QStringLiteral("p")) + QStringLiteral("\n") +
+           settlementRange(QStringLiteral("p"), range) + QStringLiteral("\n") +
            commonFilters(dialect, range, QStringLiteral("t.codigo_empresa"),
                          QStringLiteral("c.codigo_empenho")) +
            parts::localCompanyFilter(QStringLiteral("t"));
@@ -226,7 +237,7 @@ QString receiptsBranch(Dialect dialect, Range range) {
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE ") +
-           settlementRange(QStringLiteral("r")) + QStringLiteral("\n") +
+           settlementRange(QStringLiteral("r"), range) + QStringLiteral("\n") +
            commonFilters(dialect, range, QStringLiteral("t.codigo_empresa"),
                          QStringLiteral("t.codigo_empenho")) +
            parts::localCompanyFilter(QStringLiteral("t"));
@@ -247,7 +258,7 @@ QString chequeBranch(Dialect dialect, Range range) {
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE ") +
-           settlementRange(QStringLiteral("r")) + QStringLiteral("\n") +
+           settlementRange(QStringLiteral("r"), range) + QStringLiteral("\n") +
            commonFilters(dialect, range, QStringLiteral("c.codigo_empresa"),
                          QStringLiteral("c.codigo_empenho")) +
            parts::localCompanyFilter(QStringLiteral("c"));
@@ -575,6 +586,32 @@ const data::DialectSql& sqlIntervaloMovimentos() {
                rangeFilter(dialect, Range::Period) +
                (dialect == Dialect::Postgres ? QStringLiteral("        OFFSET 0") : QString()) +
                QStringLiteral(") k\n");
+    });
+    return sql;
+}
+
+// The key bounds of the two parts of a reading of fortnights: its fortnights' movements and the
+// earlier days' (see Range). The data sets keep them within the run's bounds.
+const data::DialectSql& sqlIntervaloMovimentosQuinzenas() {
+    static const DialectSql sql = parts::bothDialects([](Dialect dialect) {
+        const auto bounds = [dialect](Range range, const QString& suffix) {
+            return QStringLiteral("(SELECT min(k.sequencial_movimento_bancario) inicial,\n"
+                                  "        max(k.sequencial_movimento_bancario) final\n"
+                                  "   FROM (SELECT m.sequencial_movimento_bancario\n"
+                                  "           FROM kavro_fin.movimento_bancario m\n"
+                                  "          WHERE 1 = 1\n") +
+                   rangeFilter(dialect, range) +
+                   (dialect == Dialect::Postgres ? QStringLiteral("         OFFSET 0")
+                                                 : QString()) +
+                   QStringLiteral(") k) ") + suffix + QStringLiteral("\n");
+        };
+        return QStringLiteral("SELECT q.inicial \"MOVIMENTO_INICIAL_QUINZENAS\",\n"
+                              "       q.final \"MOVIMENTO_FINAL_QUINZENAS\",\n"
+                              "       a.inicial \"MOVIMENTO_INICIAL_ANTERIORES\",\n"
+                              "       a.final \"MOVIMENTO_FINAL_ANTERIORES\"\n"
+                              "  FROM ") +
+               bounds(Range::Fortnights, QStringLiteral("q")) + QStringLiteral(" CROSS JOIN ") +
+               bounds(Range::EarlierWithoutItem, QStringLiteral("a"));
     });
     return sql;
 }

@@ -41,6 +41,7 @@ const data::DialectSql& sqlEmpresa();
 const data::DialectSql& sqlRelatorio();
 const data::DialectSql& sqlRelatorioQuinzenas();
 const data::DialectSql& sqlIntervaloMovimentos();
+const data::DialectSql& sqlIntervaloMovimentosQuinzenas();
 const data::DialectSql& sqlLimpaMovimentoPeriodo();
 const data::DialectSql& sqlMovimentoPeriodo();
 const data::DialectSql& sqlMovimentoPeriodoQuinzenas();
