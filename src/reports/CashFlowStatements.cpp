@@ -4,7 +4,6 @@
 
 #include <QStringList>
 #include <functional>
-#include <map>
 
 // The statements are assembled once from the fragments below. Where the two servers need
 // different text, both variants stand side by side; a fragment written once is the same on both.
@@ -116,14 +115,17 @@ QString rangeFilter(Dialect dialect, Range range) {
 // Each part of a reading has its own bounds of movement keys (bound by the data sets, see
 // sqlIntervaloMovimentos and sqlIntervaloMovimentosQuinzenas): the period's for a whole reading,
 // the fortnights' own and the earlier days' own for a reading of some fortnights, so that the
-// servers, which read the movements and their settlements by key, read no other days.
+// servers, which read the movements and their settlements by key, read no other days. Said again
+// on a settlement table, a movement's bounds change no result (a settlement joins a movement of
+// the part by that key) but let the server read only the settlements of those keys instead of
+// the whole table: keys grow with the dates they are written for, so the bounds follow the days.
 QString keyRange(const QString& alias, Range range) {
-    static const std::map<Range, const char*> suffix{{Range::Period, ""},
-                                                     {Range::Fortnights, "_quinzenas"},
-                                                     {Range::EarlierWithoutItem, "_anteriores"}};
+    const QLatin1String part = range == Range::Fortnights           ? QLatin1String("_quinzenas")
+                               : range == Range::EarlierWithoutItem ? QLatin1String("_anteriores")
+                                                                    : QLatin1String("");
     return QStringLiteral("%1.sequencial_movimento_bancario BETWEEN :movimento_inicial%2"
                           " AND :movimento_final%2")
-        .arg(alias, QLatin1String(suffix.at(range)));
+        .arg(alias, part);
 }
 
 // `reportedItem` is the branch's classification item.
@@ -142,15 +144,6 @@ QString commonFilters(Dialect dialect, Range range, const QString& companyColumn
                       const QString& reportedItem) {
     return scopeFilter(dialect, range, reportedItem) + parts::speciesFilter().in(dialect) +
            parts::companyFilter(companyColumn);
-}
-
-// The bank movements of a part of the reading lie between its key bounds, the least and the
-// greatest key of them (see keyRange). Said again on a settlement table, it changes no result (a
-// settlement joins a movement of the period by that key) but lets the server read only the
-// settlements of that key range instead of the whole table: keys grow with the dates they are
-// written for, so the range follows the period.
-QString settlementRange(const QString& alias, Range range) {
-    return keyRange(alias, range);
 }
 
 // ---- layer 1: the five movement branches ----------------------------------------------------
@@ -174,19 +167,19 @@ QString bankStatementBranch(Dialect dialect, Range range) {
                           "                    WHERE r.sequencial_movimento_bancario =\n"
                           "                          m.sequencial_movimento_bancario\n"
                           "                      AND ") +
-           settlementRange(QStringLiteral("r"), range) +
+           keyRange(QStringLiteral("r"), range) +
            QStringLiteral(")\n"
                           "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.pagamento_titulo p\n"
                           "                    WHERE p.sequencial_movimento_bancario =\n"
                           "                          m.sequencial_movimento_bancario\n"
                           "                      AND ") +
-           settlementRange(QStringLiteral("p"), range) +
+           keyRange(QStringLiteral("p"), range) +
            QStringLiteral(")\n"
                           "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.movimento_cheque_pre r\n"
                           "                    WHERE r.sequencial_movimento_bancario =\n"
                           "                          m.sequencial_movimento_bancario\n"
                           "                      AND ") +
-           settlementRange(QStringLiteral("r"), range) + QStringLiteral(")\n") +
+           keyRange(QStringLiteral("r"), range) + QStringLiteral(")\n") +
            parts::bankStatementOrTransfer() +
            commonFilters(dialect, range, QStringLiteral("m.codigo_empresa"),
                          QStringLiteral("m.codigo_empenho"));
@@ -215,7 +208,7 @@ QString paymentsBranch(Dialect dialect, Range range) {
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE ") +
-           settlementRange(QStringLiteral("p"), range) + QStringLiteral("\n") +
+           keyRange(QStringLiteral("p"), range) + QStringLiteral("\n") +
            commonFilters(dialect, range, QStringLiteral("t.codigo_empresa"),
                          QStringLiteral("c.codigo_empenho")) +
            parts::localCompanyFilter(QStringLiteral("t"));
@@ -237,7 +230,7 @@ QString receiptsBranch(Dialect dialect, Range range) {
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE ") +
-           settlementRange(QStringLiteral("r"), range) + QStringLiteral("\n") +
+           keyRange(QStringLiteral("r"), range) + QStringLiteral("\n") +
            commonFilters(dialect, range, QStringLiteral("t.codigo_empresa"),
                          QStringLiteral("t.codigo_empenho")) +
            parts::localCompanyFilter(QStringLiteral("t"));
@@ -258,7 +251,7 @@ QString chequeBranch(Dialect dialect, Range range) {
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE ") +
-           settlementRange(QStringLiteral("r"), range) + QStringLiteral("\n") +
+           keyRange(QStringLiteral("r"), range) + QStringLiteral("\n") +
            commonFilters(dialect, range, QStringLiteral("c.codigo_empresa"),
                          QStringLiteral("c.codigo_empenho")) +
            parts::localCompanyFilter(QStringLiteral("c"));

@@ -43,15 +43,17 @@ class CashFlowReadingTest : public kavro::test::ReportDriverTest {};
 
 using Ranges = std::vector<std::pair<int, int>>;
 
+// A run's period and filters, and the company list typed in its memo.
+struct PeriodCase {
+    const char* name;
+    Parameters parameters;
+    const char* memo;
+};
+
 TEST_P(CashFlowReadingTest, FortnightRangesPutTogetherGiveTheWholeStatement) {
-    struct Case {
-        const char* name;
-        Parameters parameters;
-        const char* memo;
-    };
     // Three fortnights from 02-05: 02-05..02-19, 02-20..03-06, 03-07..03-21. From 02-22:
     // 02-22..03-08 and 03-09..03-23. From 03-01: 03-01..03-15 and 03-16.
-    const std::vector<Case> cases{
+    const std::vector<PeriodCase> cases{
         {"three fortnights", period(QDate(2026, 2, 5), QDate(2026, 3, 16), QDate(2026, 3, 31)), ""},
         {"two fortnights", period(QDate(2026, 2, 22), QDate(2026, 3, 16), QDate(2026, 3, 31)), ""},
         {"fortnight 1 of one day",
@@ -75,7 +77,7 @@ TEST_P(CashFlowReadingTest, FortnightRangesPutTogetherGiveTheWholeStatement) {
         {
             CashFlowDataSets dataSets;
             bool sawCarriedSum = false;
-            for (const Case& c : cases) {
+            for (const PeriodCase& c : cases) {
                 SCOPED_TRACE(std::string(c.name) + (withItem ? ", item 1000000" : ""));
                 Parameters p = c.parameters;
                 p.codigoEmpresa = dataSets.resolveCompanyFilter(QString::fromUtf8(c.memo)).Empresa;
@@ -200,13 +202,8 @@ Rows referenceClosingLine(const Parameters& p, int quinzena,
 // every figure of every fortnight's closing line is the one that a statement reading the
 // movement tables for the closing line alone gives, however the run read the movements.
 TEST_P(CashFlowReadingTest, ClosingLineEqualsTheOneOfAStatementOverTheMovementTables) {
-    struct Case {
-        const char* name;
-        Parameters parameters;
-        const char* memo;
-    };
     // From 01-01: fortnights 0 to 2 and 5 have no movements, 3 holds 02-20 and 03-01.
-    const std::vector<Case> cases{
+    const std::vector<PeriodCase> cases{
         {"march", period(QDate(2026, 3, 1), QDate(2026, 3, 16), QDate(2026, 3, 31)), ""},
         {"fortnights without movements",
          period(QDate(2026, 1, 1), QDate(2026, 3, 31), QDate(2026, 3, 31)), ""},
@@ -229,7 +226,7 @@ TEST_P(CashFlowReadingTest, ClosingLineEqualsTheOneOfAStatementOverTheMovementTa
             CashFlowDataSets dataSets;
             int lines = 0;
             int empty = 0;
-            for (const Case& c : cases) {
+            for (const PeriodCase& c : cases) {
                 SCOPED_TRACE(std::string(c.name) + (withItem ? ", item 1000000" : ""));
                 Parameters p = c.parameters;
                 const QString memo = QString::fromUtf8(c.memo);
