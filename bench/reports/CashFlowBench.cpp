@@ -401,6 +401,16 @@ int main(int argc, char** argv) {
             session.host.execute(cashflow::sqlLimpaMovimentoPeriodo().in(data::currentDialect()));
             printPlan(session, QStringLiteral("period's movements") + on,
                       cashflow::sqlMovimentoPeriodo(), bound(p, 0));
+            // What the data sets read when the database keeps the summary by day.
+            if (session.host.execute(cashflow::sqlResumoDiario().in(data::currentDialect()))
+                    .value(0, 0)
+                    .toInt() == 1) {
+                session.host.execute(
+                    cashflow::sqlLimpaMovimentoPeriodo().in(data::currentDialect()));
+                printPlan(session, QStringLiteral("period's movements from the day summary") + on,
+                          cashflow::sqlMovimentoPeriodo(cashflow::MovementSource::DaySummary),
+                          bound(p, 0));
+            }
             // What the preview reads before page 1: the first fortnight only.
             session.host.execute(cashflow::sqlLimpaMovimentoPeriodo().in(data::currentDialect()));
             QVariantMap firstFortnight = bound(p, 0);

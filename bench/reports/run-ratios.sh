@@ -11,6 +11,7 @@
 #
 # Usage: bench/reports/run-ratios.sh [BUILD_DIR]
 #   KAVRO_RATIO_SIZES    movement counts (default "100000 1000000")
+#   KAVRO_RATIO_REPETITIONS  runs of each benchmark, of which the median counts (default 5)
 #   KAVRO_PG_CONNINFO    a PostgreSQL server to use as its superuser (default: a throwaway
 #                        cluster started by scripts/pgcluster and removed at the end)
 #   KAVRO_RATIO_OUT      folder for the results (default: a new temporary folder, kept)
@@ -56,12 +57,16 @@ generate() {
         --last-day 2026-06-30 --months "$months" --movements "$movements" 2>/dev/null
 }
 
-# bench NAME FILTER: runs the benchmarks on one generated pair; JSON to $out/NAME.json.
+# bench NAME FILTER [OUT]: runs the benchmarks on one generated pair, each
+# $KAVRO_RATIO_REPETITIONS times (default 5; the median counts); JSON to $out/OUT.json (OUT
+# defaults to NAME).
 bench() {
-    local name=$1 filter=$2
+    local name=$1 filter=$2 result=${3:-$1}
     KAVRO_BENCH_DATABASE="$out/db/$name" KAVRO_BENCH_PG_CONNINFO="$(conninfo_for "$name")" \
         nice -n 5 "$build_dir/bin/reports_cash_flow_bench" --benchmark_filter="$filter" \
-        --benchmark_format=json --benchmark_out="$out/$name.json" >"$out/$name.plans.txt" 2>&1
+        --benchmark_repetitions="${KAVRO_RATIO_REPETITIONS:-5}" \
+        --benchmark_report_aggregates_only=true \
+        --benchmark_format=json --benchmark_out="$out/$result.json" >"$out/$result.plans.txt" 2>&1
 }
 
 # time of one benchmark in a JSON result, in milliseconds: real time, or with a third argument
@@ -72,7 +77,9 @@ time_of() {
 import json, sys
 field = "cpu_time" if len(sys.argv) > 3 else "real_time"
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b["name"] == sys.argv[2] or b["name"].startswith(sys.argv[2] + "/"):
+    if b.get("aggregate_name", "median") != "median":
+        continue
+    if b["run_name"] == sys.argv[2] or b["run_name"].startswith(sys.argv[2] + "/"):
         print(b[field]); break
 else:
     sys.exit("no benchmark " + sys.argv[2])' "$@"
@@ -105,16 +112,18 @@ for n in $sizes; do
         done
     done
 
-    # One month at the same density as the twelve above.
+    # One month at the same density as the twelve above; both reports timed again one after
+    # the other, so that both see the same load of the machine.
     small=kavro_ratio_${n}_month
     generate "$small" $((n / 12)) 1
+    bench "$name" '^Report_WholePdf/.*/31days' "${name}_31days"
     bench "$small" '^Report_WholePdf/.*/31days'
     for backend in SQLite PostgreSQL; do
-        big=$(time_of "$out/$name.json" "Report_WholePdf/$backend/31days")
+        big=$(time_of "$out/${name}_31days.json" "Report_WholePdf/$backend/31days")
         one=$(time_of "$out/$small.json" "Report_WholePdf/$backend/31days")
         printf '%-10s 31 days on 12 months (%s movements) / on 1 month (%s): %9.0f / %9.0f ms = %sx%s\n' \
             "$backend" "$n" $((n / 12)) "$big" "$one" "$(ratio "$big" "$one")" \
-            "$(cpu_note "$backend" "$out/$name.json" "Report_WholePdf/$backend/31days" \
+            "$(cpu_note "$backend" "$out/${name}_31days.json" "Report_WholePdf/$backend/31days" \
                 "$out/$small.json" "Report_WholePdf/$backend/31days")" | tee -a "$report"
     done
     psql_admin -c "DROP DATABASE IF EXISTS $small" -c "DROP DATABASE IF EXISTS $name"

@@ -57,6 +57,10 @@ DemoSummary loadSqliteDemo(const QString& folder, const DemoOptions& options,
             DemoGenerator generator(options, sink);
             generator.setProgress(progress);
             summary = generator.run();
+            // The summary of the movements by day, summed once here rather than by the first
+            // report (every day the generator wrote is marked).
+            connection.execute(
+                QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_atualiza (pedido) VALUES (1)"));
             // Statistics for the planner, so the report's joins start from the date range.
             connection.execute(QStringLiteral("ANALYZE"));
         }

@@ -20,6 +20,9 @@ demo::DemoSummary loadDemo(const dbe::ParamList& params, const demo::DemoOptions
             generator.setProgress(progress);
             summary = generator.run();
         }
+        // The summary of the movements by day, summed once here rather than by the first
+        // report (every day the generator wrote is marked).
+        connection.execute(QStringLiteral("SELECT kavro_fin.atualiza_fluxo_caixa_dia()"));
         connection.execute(QStringLiteral("ANALYZE"));
         return summary;
     } catch (...) {

@@ -119,7 +119,8 @@ CashFlowDataSets::CashFlowDataSets(QObject* parent)
     , clearMovementsQuery_(std::make_unique<dbe::Query>(data::libraryAlias))
     , fillMovementsQuery_(std::make_unique<dbe::Query>(data::libraryAlias))
     , closingMovementsQuery_(std::make_unique<dbe::Query>(data::libraryAlias))
-    , movementKeysQuery_(std::make_unique<dbe::Query>(data::libraryAlias)) {
+    , movementKeysQuery_(std::make_unique<dbe::Query>(data::libraryAlias))
+    , daySummaryQuery_(std::make_unique<dbe::Query>(data::libraryAlias)) {
     const QStringList days = dayColumnsAndTotal();
     declareTypes(*Q_EmpresaLocal, {QStringLiteral("RAZAO_SOCIAL")},
                  {QStringLiteral("CODIGO_EMPRESA")});
@@ -176,6 +177,7 @@ int CashFlowDataSets::fortnightCount(const Parameters& parameters) {
 CashFlowDataSets::CompanyFilter CashFlowDataSets::resolveCompanyFilter(const QString& memoText) {
     closingMovements_.reset(); // a new run, with a new selection list
     movementKeys_.reset();
+    movementSource_.reset();
     CompanyFilter result;
     LimpaClausulaIn(companyList);
     if (memoText.trimmed().isEmpty()) {
@@ -230,6 +232,7 @@ void CashFlowDataSets::bindMovementFilters(dbe::Query& query, const Parameters& 
 bool CashFlowDataSets::openMovements(const Parameters& parameters) {
     closingMovements_.reset(); // a new run
     movementKeys_.reset();
+    movementSource_.reset();
     return openMovements(parameters, std::nullopt);
 }
 
@@ -264,18 +267,40 @@ void CashFlowDataSets::readMovements(const Parameters& parameters,
     useStatement(*clearMovementsQuery_, cashflow::sqlLimpaMovimentoPeriodo());
     clearMovementsQuery_->execSql();
 
+    const cashflow::MovementSource source = movementSource();
     dbe::Query& fill = *fillMovementsQuery_;
-    useStatement(fill, range ? cashflow::sqlMovimentoPeriodoQuinzenas()
-                             : cashflow::sqlMovimentoPeriodo());
+    useStatement(fill, range ? cashflow::sqlMovimentoPeriodoQuinzenas(source)
+                             : cashflow::sqlMovimentoPeriodo(source));
     bindMovementFilters(fill, parameters);
     bindPeriod(fill, parameters);
-    bindMovementKeys(fill, parameters, range);
+    if (source == cashflow::MovementSource::MovementTables)
+        bindMovementKeys(fill, parameters, range);
     if (range) {
         fill.paramByName(QStringLiteral("quinzena_inicial")).setInteger(range->first);
         fill.paramByName(QStringLiteral("quinzena_final")).setInteger(range->second);
     }
     fill.execSql();
     readClosingMovements(parameters, range);
+}
+
+// Once per run: whether the database keeps the summary of the movements by day and, when it
+// does, its marked days summed again, so that the run reads the movements as they are now.
+cashflow::MovementSource CashFlowDataSets::movementSource() {
+    if (movementSource_)
+        return *movementSource_;
+    dbe::Query& query = *daySummaryQuery_;
+    query.close();
+    useStatement(query, cashflow::sqlResumoDiario());
+    query.open();
+    const bool kept = query.field(0).asInteger() == 1;
+    query.close();
+    if (kept) {
+        useStatement(query, cashflow::sqlAtualizaResumoDiario());
+        query.execSql();
+    }
+    movementSource_ =
+        kept ? cashflow::MovementSource::DaySummary : cashflow::MovementSource::MovementTables;
+    return *movementSource_;
 }
 
 bool CashFlowDataSets::ClosingMovements::covers(const Parameters& p, int quinzena) const {

@@ -11,6 +11,10 @@
 #include <stdexcept>
 #include <vector>
 
+namespace cashflow {
+enum class MovementSource;
+}
+
 namespace dbe {
 class Query;
 }
@@ -129,7 +133,8 @@ private:
     const ClosingMovements& closingMovements(const Parameters& parameters, int quinzena);
     // Fills the session's table of the period's movements (grouped by origin, item and day) for
     // the period or a range of its fortnights, and keeps the closing movements of those
-    // fortnights.
+    // fortnights. The movements come from the database's summary of them by day when it keeps
+    // one (brought up to date once per run), else from the movement tables.
     void readMovements(const Parameters& parameters, std::optional<std::pair<int, int>> range);
     void readClosingMovements(const Parameters& parameters,
                               std::optional<std::pair<int, int>> range);
@@ -138,6 +143,7 @@ private:
     void bindMovementKeys(dbe::Query& query, const Parameters& parameters,
                           std::optional<std::pair<int, int>> range);
     void readPeriodKeys(const Parameters& parameters);
+    cashflow::MovementSource movementSource();
     bool openMovements(const Parameters& parameters, std::optional<std::pair<int, int>> range);
     void bindPeriod(dbe::Query& query, const Parameters& parameters) const;
     void bindMovementFilters(dbe::Query& query, const Parameters& parameters) const;
@@ -147,11 +153,13 @@ private:
     std::unique_ptr<dbe::Query> fillMovementsQuery_;
     std::unique_ptr<dbe::Query> closingMovementsQuery_;
     std::unique_ptr<dbe::Query> movementKeysQuery_;
+    std::unique_ptr<dbe::Query> daySummaryQuery_;
     std::optional<ClosingMovements> closingMovements_; // of the run in progress
     struct MovementKeys {
         Parameters parameters;
         QVariant first;
         QVariant last;
     };
-    std::optional<MovementKeys> movementKeys_; // of the run in progress
+    std::optional<MovementKeys> movementKeys_;               // of the run in progress
+    std::optional<cashflow::MovementSource> movementSource_; // of the run in progress
 };

@@ -257,9 +257,33 @@ QString chequeBranch(Dialect dialect, Range range) {
            parts::localCompanyFilter(QStringLiteral("c"));
 }
 
+// The same rows from the database's summary of them by day (kavro_fin.fluxo_caixa_dia), which
+// keeps each branch's classification, company, local company (none for bank statement rows,
+// which no local company filters), species and the item that decides the closing line, summed
+// by the movements' date. Only what a run chooses is left to filter here.
+QString daySummaryBranch(Dialect dialect, Range range) {
+    return QStringLiteral("SELECT m.origem, e.tipo, m.data, m.codigo_empenho, m.valor,\n"
+                          "       ") +
+           cashItemFlag(QStringLiteral("m.empenho_caixa")) +
+           QStringLiteral("\n"
+                          "  FROM kavro_fin.fluxo_caixa_dia m\n"
+                          "  JOIN kavro_fin.especie_movimento e\n"
+                          "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
+                          " WHERE 1 = 1\n") +
+           rangeFilter(dialect, range) +
+           (range == Range::EarlierWithoutItem ? QStringLiteral("   AND m.codigo_empenho IS NULL\n")
+                                               : QString()) +
+           parts::speciesFilter().in(dialect) +
+           parts::companyFilter(QStringLiteral("m.codigo_empresa")) +
+           QStringLiteral("   AND (m.extrato = 1 OR :empresa_local = 0\n"
+                          "        OR m.codigo_empresa_local = :empresa_local)\n");
+}
+
 // ---- layers 2 and 3 -------------------------------------------------------------------------
 
-QString movementBranches(Dialect dialect, Range range) {
+QString movementBranches(Dialect dialect, Range range, MovementSource source) {
+    if (source == MovementSource::DaySummary)
+        return daySummaryBranch(dialect, range);
     return bankStatementBranch(dialect, range) + QStringLiteral("UNION ALL\n") +
            paymentsBranch(dialect, range) + QStringLiteral("UNION ALL\n") +
            receiptsBranch(dialect, range) + QStringLiteral("UNION ALL\n") +
@@ -272,11 +296,11 @@ enum class Reading {
     Fortnights // the fortnights :quinzena_inicial to :quinzena_final
 };
 
-QString layer1(Dialect dialect, Reading reading) {
+QString layer1(Dialect dialect, Reading reading, MovementSource source) {
     if (reading == Reading::Period)
-        return movementBranches(dialect, Range::Period);
-    return movementBranches(dialect, Range::Fortnights) + QStringLiteral("UNION ALL\n") +
-           movementBranches(dialect, Range::EarlierWithoutItem);
+        return movementBranches(dialect, Range::Period, source);
+    return movementBranches(dialect, Range::Fortnights, source) + QStringLiteral("UNION ALL\n") +
+           movementBranches(dialect, Range::EarlierWithoutItem, source);
 }
 
 // The session's own table of the movements a run reads, grouped by origin, item and day (layer
@@ -291,7 +315,7 @@ const DialectSql periodTable{QStringLiteral("temp.kavro_movimento_periodo"),
 
 const QString signedValue = QStringLiteral("CASE WHEN tipo = 'C' THEN valor ELSE -valor END");
 
-QString fillPeriodTable(Dialect dialect, Reading reading) {
+QString fillPeriodTable(Dialect dialect, Reading reading, MovementSource source) {
     return QStringLiteral("CREATE TEMPORARY TABLE kavro_movimento_periodo AS\n"
                           "SELECT origem, codigo_empenho, data,\n"
                           "       sum(") +
@@ -302,7 +326,7 @@ QString fillPeriodTable(Dialect dialect, Reading reading) {
            QStringLiteral(" END) valor_caixa,\n"
                           "       max(caixa) caixa\n"
                           "  FROM (\n") +
-           layer1(dialect, reading) +
+           layer1(dialect, reading, source) +
            QStringLiteral(") movimento\n"
                           " WHERE valor > 0\n"
                           " GROUP BY origem, codigo_empenho, data\n");
@@ -617,15 +641,39 @@ const data::DialectSql& sqlLimpaMovimentoPeriodo() {
     return sql;
 }
 
-const data::DialectSql& sqlMovimentoPeriodo() {
-    static const DialectSql sql = parts::bothDialects(
-        [](Dialect dialect) { return fillPeriodTable(dialect, Reading::Period); });
+const data::DialectSql& sqlMovimentoPeriodo(MovementSource source) {
+    static const DialectSql fromMovements = parts::bothDialects([](Dialect dialect) {
+        return fillPeriodTable(dialect, Reading::Period, MovementSource::MovementTables);
+    });
+    static const DialectSql fromSummary = parts::bothDialects([](Dialect dialect) {
+        return fillPeriodTable(dialect, Reading::Period, MovementSource::DaySummary);
+    });
+    return source == MovementSource::DaySummary ? fromSummary : fromMovements;
+}
+
+const data::DialectSql& sqlMovimentoPeriodoQuinzenas(MovementSource source) {
+    static const DialectSql fromMovements = parts::bothDialects([](Dialect dialect) {
+        return fillPeriodTable(dialect, Reading::Fortnights, MovementSource::MovementTables);
+    });
+    static const DialectSql fromSummary = parts::bothDialects([](Dialect dialect) {
+        return fillPeriodTable(dialect, Reading::Fortnights, MovementSource::DaySummary);
+    });
+    return source == MovementSource::DaySummary ? fromSummary : fromMovements;
+}
+
+const data::DialectSql& sqlResumoDiario() {
+    static const DialectSql sql{
+        QStringLiteral("SELECT count(*) \"RESUMO\" FROM kavro_fin.sqlite_master\n"
+                       " WHERE type = 'table' AND name = 'fluxo_caixa_dia'\n"),
+        QStringLiteral("SELECT CASE WHEN to_regclass('kavro_fin.fluxo_caixa_dia') IS NULL\n"
+                       "            THEN 0 ELSE 1 END \"RESUMO\"\n")};
     return sql;
 }
 
-const data::DialectSql& sqlMovimentoPeriodoQuinzenas() {
-    static const DialectSql sql = parts::bothDialects(
-        [](Dialect dialect) { return fillPeriodTable(dialect, Reading::Fortnights); });
+const data::DialectSql& sqlAtualizaResumoDiario() {
+    static const DialectSql sql{
+        QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_atualiza (pedido) VALUES (1)\n"),
+        QStringLiteral("SELECT kavro_fin.atualiza_fluxo_caixa_dia() \"ATUALIZADO\"\n")};
     return sql;
 }
 

@@ -17,6 +17,10 @@
 //                          which Q_Relatorio and the closing movements read
 //   period's movements by range (sqlMovimentoPeriodoQuinzenas) the same and quinzena_inicial,
 //                          quinzena_final: those fortnights only, with what their figures need
+//   day summary            (sqlResumoDiario) none: RESUMO, 1 when the database keeps the summary
+//                          of the movements by day; then sqlAtualizaResumoDiario brings its marked
+//                          days up to date, and both fills above read it (MovementSource::
+//                          DaySummary) with the same parameters but the movement keys
 //   Q_Relatorio            data_inicial, data_final: the report's rows of the table as filled
 //                          for the whole period
 //   Q_Relatorio by range   the same and quinzena_inicial, quinzena_final: the rows of those
@@ -43,8 +47,15 @@ const data::DialectSql& sqlRelatorioQuinzenas();
 const data::DialectSql& sqlIntervaloMovimentos();
 const data::DialectSql& sqlIntervaloMovimentosQuinzenas();
 const data::DialectSql& sqlLimpaMovimentoPeriodo();
-const data::DialectSql& sqlMovimentoPeriodo();
-const data::DialectSql& sqlMovimentoPeriodoQuinzenas();
+// Where a reading of the period's movements takes them from: the movement tables themselves, or
+// the database's summary of them by day, which gives the same rows (databases that keep it).
+enum class MovementSource { MovementTables, DaySummary };
+
+const data::DialectSql& sqlMovimentoPeriodo(MovementSource source = MovementSource::MovementTables);
+const data::DialectSql&
+sqlMovimentoPeriodoQuinzenas(MovementSource source = MovementSource::MovementTables);
+const data::DialectSql& sqlResumoDiario();
+const data::DialectSql& sqlAtualizaResumoDiario();
 const data::DialectSql& sqlMovimentoQuinzenas();
 const data::DialectSql& sqlMemoriaTrabalho();
 const data::DialectSql& sqlRestauraMemoriaTrabalho();

@@ -136,21 +136,18 @@ const QStringList rowsWithoutItem{
 
 CashFlowDatabase::CashFlowDatabase(TestDriver driver, const QStringList& extraRows)
     : driver_(driver) {
-    dbe::ParamList ownerParams;
     dbe::ParamList userParams;
     if (driver == TestDriver::Postgres) {
         postgres_ = std::make_unique<PostgresTestDatabase>(*postgresConninfo());
-        ownerParams = postgres_->params();
+        ownerParams_ = postgres_->params();
     } else {
         sqlite_ = std::make_unique<KavroTestDatabase>();
-        ownerParams = sqlite_->params();
+        ownerParams_ = sqlite_->params();
     }
     {
-        dbe::HostConnection owner(engineDriverName(driver), ownerParams);
-        if (sqlite_)
-            enableApplicationRole(owner, sqlite_->rolePassword());
+        const auto owner = ownerConnection();
         for (const QString& row : fixtureRows + extraRows)
-            owner.execute(row);
+            owner->execute(row);
     }
     // The embedded database copies the user's companies when the connection opens.
     userParams = postgres_ ? postgres_->params(user) : sqlite_->params(user);
@@ -180,6 +177,17 @@ void CashFlowDatabase::bindLibraryAlias() {
     alias_->setDatabaseName(QStringLiteral("Data_Base"));
     alias_->setDriverName(engineDriverName(driver_));
     alias_->adopt(session_->handle());
+}
+
+std::unique_ptr<dbe::HostConnection> CashFlowDatabase::ownerConnection() const {
+    auto owner = std::make_unique<dbe::HostConnection>(engineDriverName(driver_), ownerParams_);
+    if (sqlite_)
+        enableApplicationRole(*owner, sqlite_->rolePassword());
+    return owner;
+}
+
+void CashFlowDatabase::executeAsOwner(const QString& sql) {
+    ownerConnection()->execute(sql);
 }
 
 void CashFlowDatabase::releaseLibraryAlias() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DriverTest.h"
+#include "dbe/ParamList.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,9 +38,14 @@ public:
 
     void bindLibraryAlias();
     void releaseLibraryAlias();
+    // Runs a statement as the database's owner, as the suite's other modules write the tables.
+    void executeAsOwner(const QString& sql);
+    // A connection of the owner's own, for a writer that holds a transaction open.
+    std::unique_ptr<dbe::HostConnection> ownerConnection() const;
 
 private:
     TestDriver driver_;
+    dbe::ParamList ownerParams_;
     std::unique_ptr<KavroTestDatabase> sqlite_;
     std::unique_ptr<PostgresTestDatabase> postgres_;
     std::unique_ptr<dbe::HostConnection> session_;

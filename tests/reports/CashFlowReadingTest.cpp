@@ -4,16 +4,21 @@
 #include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
 #include "data/SqlDialect.h"
+#include "dbe/HostConnection.h"
 #include "dbe/Query.h"
 #include "reports/CashFlowDataSets.h"
 #include "reports/CashFlowRun.h"
 #include "reports/CashFlowStatements.h"
 
 #include <QFile>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -138,6 +143,29 @@ TEST_P(CashFlowReadingTest, FortnightRangesPutTogetherGiveTheWholeStatement) {
 
 // ---- the closing line against a statement over the movement tables ---------------------------
 
+// Binds a run's movement filters and its period to a reading of the movements.
+void bindRunFilters(dbe::Query& query, const Parameters& p) {
+    query.paramByName(QStringLiteral("empresa_local")).setInteger(p.empresaLocal);
+    query.paramByName(QStringLiteral("codigo_empresa")).setInteger(p.codigoEmpresa);
+    query.paramByName(QStringLiteral("especie")).setText(p.especie);
+    query.paramByName(QStringLiteral("data_inicial")).setDate(p.dataInicial);
+    query.paramByName(QStringLiteral("data_final")).setDate(p.dataFinal);
+    query.paramByName(QStringLiteral("data_base")).setDate(p.dataBase);
+}
+
+// Binds the period's movement keys, as the data sets read them, to a statement over the
+// movement tables.
+void bindPeriodKeys(dbe::Query& query, const Parameters& p) {
+    dbe::Query keys(data::libraryAlias);
+    keys.setSql(cashflow::sqlIntervaloMovimentos().in(data::currentDialect()));
+    keys.paramByName(QStringLiteral("data_inicial")).setDate(p.dataInicial);
+    keys.paramByName(QStringLiteral("data_final")).setDate(p.dataFinal);
+    keys.paramByName(QStringLiteral("data_base")).setDate(p.dataBase);
+    keys.open();
+    query.paramByName(QStringLiteral("movimento_inicial")).setValue(keys.field(0).value());
+    query.paramByName(QStringLiteral("movimento_final")).setValue(keys.field(1).value());
+}
+
 // The closing movements of every fortnight of a run, as one statement gives them that reads the
 // movement tables for the closing line alone (tests/reports/reference).
 std::map<int, std::vector<QVariant>> referenceClosingMovements(const Parameters& p) {
@@ -146,23 +174,10 @@ std::map<int, std::vector<QVariant>> referenceClosingMovements(const Parameters&
                    .arg(postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite")));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + file.fileName().toStdString());
-    dbe::Query keys(data::libraryAlias);
-    keys.setSql(cashflow::sqlIntervaloMovimentos().in(data::currentDialect()));
-    keys.paramByName(QStringLiteral("data_inicial")).setDate(p.dataInicial);
-    keys.paramByName(QStringLiteral("data_final")).setDate(p.dataFinal);
-    keys.paramByName(QStringLiteral("data_base")).setDate(p.dataBase);
-    keys.open();
-
     dbe::Query reference(data::libraryAlias);
     reference.setSql(QString::fromUtf8(file.readAll()));
-    reference.paramByName(QStringLiteral("empresa_local")).setInteger(p.empresaLocal);
-    reference.paramByName(QStringLiteral("codigo_empresa")).setInteger(p.codigoEmpresa);
-    reference.paramByName(QStringLiteral("especie")).setText(p.especie);
-    reference.paramByName(QStringLiteral("data_inicial")).setDate(p.dataInicial);
-    reference.paramByName(QStringLiteral("data_final")).setDate(p.dataFinal);
-    reference.paramByName(QStringLiteral("data_base")).setDate(p.dataBase);
-    reference.paramByName(QStringLiteral("movimento_inicial")).setValue(keys.field(0).value());
-    reference.paramByName(QStringLiteral("movimento_final")).setValue(keys.field(1).value());
+    bindRunFilters(reference, p);
+    bindPeriodKeys(reference, p);
     reference.open();
     std::map<int, std::vector<QVariant>> sums;
     for (const auto& row : rowsOf(reference))
@@ -281,6 +296,179 @@ void setWorkMemory(const QString& value) {
     set.setSql(QStringLiteral("SELECT set_config('work_mem', :valor, false)"));
     set.paramByName(QStringLiteral("valor")).setText(value);
     set.open();
+}
+
+// ---- the database's summary of the movements by day ----------------------------------------
+
+// The session's table of the period's movements as one source fills it, sorted, with every
+// figure in cents.
+Rows periodTable(const Parameters& p, cashflow::MovementSource source) {
+    const data::Dialect dialect = data::currentDialect();
+    dbe::Query query(data::libraryAlias);
+    if (source == cashflow::MovementSource::DaySummary) {
+        query.setSql(cashflow::sqlAtualizaResumoDiario().in(dialect));
+        query.execSql();
+    }
+    query.setSql(cashflow::sqlLimpaMovimentoPeriodo().in(dialect));
+    query.execSql();
+    query.setSql(cashflow::sqlMovimentoPeriodo(source).in(dialect));
+    bindRunFilters(query, p);
+    if (source == cashflow::MovementSource::MovementTables)
+        bindPeriodKeys(query, p); // the summary is read without them
+    query.execSql();
+    dbe::Query table(data::libraryAlias);
+    const QString day =
+        dialect == data::Dialect::Postgres ? QStringLiteral("data::text") : QStringLiteral("data");
+    table.setSql(QStringLiteral("SELECT origem, coalesce(codigo_empenho, -1), %1, valor,"
+                                " valor_caixa, caixa FROM kavro_movimento_periodo"
+                                " ORDER BY 1, 2, 3")
+                     .arg(day));
+    table.open();
+    Rows rows = rowsOf(table);
+    for (auto& row : rows) {
+        for (const int k : {3, 4}) {
+            if (!row[size_t(k)].isNull())
+                row[size_t(k)] = qRound64(row[size_t(k)].toDouble() * 100);
+        }
+        row[5] = row[5].toInt();
+    }
+    return rows;
+}
+
+// The summary follows every change to the rows it sums: after each change below, the period's
+// movements read from it are those read from the movement tables, for a run with every
+// company, one with a species and one with a local company.
+TEST_P(CashFlowReadingTest, TheDaySummaryFollowsEveryChangeToTheMovements) {
+    struct Change {
+        const char* name;
+        const char* sql;
+        const char* postgresSql = nullptr; // where PostgreSQL says it otherwise
+    };
+    const std::vector<Change> changes{
+        {"nothing changed", "SELECT 1"},
+        {"a bank movement on a day without movements",
+         "INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, codigo_empresa,"
+         " sequencial_conta_corrente, data, codigo_historico, codigo_especie_movimento,"
+         " codigo_empenho, valor) VALUES (40, 5, 1, '2026-03-12', 1, 1, 101, 75.5)"},
+        {"a payment settles it",
+         "INSERT INTO kavro_fin.pagamento_titulo (sequencial_pagamento_titulo,"
+         " sequencial_titulo_pagar, sequencial_movimento_bancario, data_pagamento, valor_pago,"
+         " valor_liquido) VALUES (40, 1, 40, '2026-03-12', 75.5, 75.5)"},
+        {"the title's value, which apportions it",
+         "UPDATE kavro_fin.titulo_pagar SET valor = 800 WHERE sequencial_titulo_pagar = 1"},
+        {"a cost line's item", "UPDATE kavro_fin.custo_titulo_pagar SET codigo_empenho = 202"
+                               " WHERE sequencial_custo_titulo_pagar = 1"},
+        {"a cost line deleted",
+         "DELETE FROM kavro_fin.custo_titulo_pagar WHERE sequencial_custo_titulo_pagar = 2"},
+        {"a movement moved to another day",
+         "UPDATE kavro_fin.movimento_bancario SET data = '2026-03-11'"
+         " WHERE sequencial_movimento_bancario = 6"},
+        {"a movement's value", "UPDATE kavro_fin.movimento_bancario SET valor = 41.25"
+                               " WHERE sequencial_movimento_bancario = 2"},
+        {"a receipt deleted, its movement a bank statement row again",
+         "DELETE FROM kavro_fin.recebimento_titulo WHERE sequencial_recebimento_titulo = 3"},
+        {"a receivable's item", "UPDATE kavro_fin.titulo_receber SET codigo_empenho = 401"
+                                " WHERE sequencial_titulo_receber = 1"},
+        {"a cheque's local company", "UPDATE kavro_fin.cheque_pre SET codigo_empresa_local = 12"
+                                     " WHERE sequencial_cheque_pre = 1"},
+        {"a bank history's item, now outside the closing line",
+         "UPDATE kavro_fin.historico_bancario SET codigo_empenho = 209"
+         " WHERE codigo_historico_bancario = 1"},
+        {"a cheque settlement's value",
+         "UPDATE kavro_fin.movimento_cheque_pre SET valor_liquido = 120"
+         " WHERE sequencial_movimento_cheque_pre = 1"},
+        {"a bank movement deleted",
+         "DELETE FROM kavro_fin.movimento_bancario WHERE sequencial_movimento_bancario = 16"},
+        {"every cheque settlement removed at once", "DELETE FROM kavro_fin.movimento_cheque_pre",
+         "TRUNCATE kavro_fin.movimento_cheque_pre"},
+    };
+    const std::vector<PeriodCase> runs{
+        {"every company", period(QDate(2026, 2, 5), QDate(2026, 3, 16), QDate(2026, 3, 31)), ""},
+        {"species 2",
+         period(QDate(2026, 2, 5), QDate(2026, 3, 16), QDate(2026, 3, 31), QStringLiteral("2")),
+         ""},
+        {"local company 12",
+         period(QDate(2026, 2, 5), QDate(2026, 3, 16), QDate(2026, 3, 31), QStringLiteral("0"), 12),
+         ""},
+    };
+    CashFlowDatabase database(GetParam(), kavro::test::rowsWithoutItem);
+    database.bindLibraryAlias();
+    {
+        CashFlowDataSets dataSets;
+        std::vector<Rows> before;
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.name);
+            const bool postgres = GetParam() == TestDriver::Postgres;
+            database.executeAsOwner(QString::fromUtf8(
+                postgres && change.postgresSql ? change.postgresSql : change.sql));
+            std::vector<Rows> now;
+            for (const PeriodCase& run : runs) {
+                SCOPED_TRACE(run.name);
+                Parameters p = run.parameters;
+                p.codigoEmpresa = dataSets.resolveCompanyFilter(QString()).Empresa;
+                const Rows fromMovements = periodTable(p, cashflow::MovementSource::MovementTables);
+                EXPECT_FALSE(fromMovements.empty());
+                EXPECT_EQ(periodTable(p, cashflow::MovementSource::DaySummary), fromMovements);
+                now.push_back(fromMovements);
+            }
+            // Each change moves some figure: a summary left as it was would be caught.
+            if (!before.empty()) {
+                EXPECT_NE(now, before);
+            }
+            before = std::move(now);
+        }
+
+        // A database that keeps no summary is read from the movement tables.
+        const Parameters p = runs.front().parameters;
+        ASSERT_TRUE(dataSets.openMovements(p));
+        const Rows withSummary = rowsOf(*dataSets.Q_Relatorio);
+        database.executeAsOwner(QStringLiteral("DROP TABLE kavro_fin.fluxo_caixa_dia"));
+        dataSets.resolveCompanyFilter(QString()); // a new run
+        ASSERT_TRUE(dataSets.openMovements(p));
+        EXPECT_EQ(rowsOf(*dataSets.Q_Relatorio), withSummary);
+    }
+    database.releaseLibraryAlias();
+}
+
+// A summing that starts while a writer holds a change to a day that is already marked waits for
+// the writer to commit, and sums its rows, instead of taking the mark without them.
+TEST_P(CashFlowReadingTest, TheDaySummaryWaitsForAWriterOfAMarkedDay) {
+    if (GetParam() != TestDriver::Postgres)
+        GTEST_SKIP() << "SQLite has one writer at a time: the summing cannot start meanwhile";
+    CashFlowDatabase database(GetParam());
+    database.bindLibraryAlias();
+    {
+        const Parameters p = period(QDate(2026, 2, 5), QDate(2026, 3, 16), QDate(2026, 3, 31));
+        // 03-05 marked and committed by a change that moves no figure.
+        database.executeAsOwner(QStringLiteral("UPDATE kavro_fin.movimento_bancario SET valor ="
+                                               " valor WHERE sequencial_movimento_bancario = 6"));
+        const Rows before = periodTable(p, cashflow::MovementSource::MovementTables);
+
+        std::promise<void> written;
+        std::atomic<bool> committed{false};
+        std::thread writer([&] {
+            const auto connection = database.ownerConnection();
+            connection->beginTransaction();
+            connection->execute(QStringLiteral(
+                "INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario,"
+                " codigo_empresa, sequencial_conta_corrente, data, codigo_historico,"
+                " codigo_especie_movimento, codigo_empenho, valor)"
+                " VALUES (41, 5, 1, '2026-03-05', 1, 1, 101, 12.34)"));
+            written.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            committed = true;
+            connection->commit();
+        });
+        written.get_future().wait();
+        const Rows fromSummary = periodTable(p, cashflow::MovementSource::DaySummary);
+        const bool waited = committed;
+        writer.join();
+        EXPECT_TRUE(waited);
+        const Rows fromMovements = periodTable(p, cashflow::MovementSource::MovementTables);
+        EXPECT_NE(fromMovements, before);
+        EXPECT_EQ(fromSummary, fromMovements);
+    }
+    database.releaseLibraryAlias();
 }
 
 // PostgreSQL reads the movements with more work memory than its default; the session's own

@@ -333,3 +333,281 @@ BEGIN
                       ORDER BY q.data LIMIT 1));
 END
 $$;
+
+-- ---- The cash flow's movements by day ------------------------------------------------------
+-- The report reads a year of movements at a time. Their rows, with what the report filters and
+-- groups them by, are kept summed by day here, so that it reads far fewer rows and none of the
+-- joins that classify them. The summary is kept lazily: changes to any row a day's figures come
+-- from only mark the day (fluxo_caixa_pendente), and kavro_fin.atualiza_fluxo_caixa_dia(), which
+-- the report calls before it reads, sums the marked days again from the movement tables. A day's
+-- rows are thus always those the movement tables give, however they were changed.
+
+-- Every movement row of the cash flow, classified as the report classifies it: bank statement
+-- rows and transfers (no settlement refers to the movement), payments apportioned to the title's
+-- cost lines, receipts and cheque settlements. `extrato` marks the bank statement rows, which no
+-- local company filters; `empenho_caixa` is the item whose cash-flow flag puts the row in the
+-- closing line. Only rows of positive value count.
+CREATE VIEW kavro_fin.fluxo_caixa_linha AS
+SELECT data, extrato, codigo_empresa, codigo_empresa_local, codigo_especie_movimento, origem,
+       codigo_empenho, empenho_caixa, valor
+  FROM (
+SELECT m.data, 1 extrato, m.codigo_empresa, NULL::integer codigo_empresa_local,
+       m.codigo_especie_movimento, 'Extrato Bancário'::text origem, m.codigo_empenho,
+       h.codigo_empenho empenho_caixa, m.valor
+  FROM kavro_fin.movimento_bancario m
+  JOIN kavro_fin.historico_bancario h ON h.codigo_historico_bancario = m.codigo_historico
+ WHERE NOT EXISTS (SELECT 1 FROM kavro_fin.recebimento_titulo r
+                    WHERE r.sequencial_movimento_bancario = m.sequencial_movimento_bancario)
+   AND NOT EXISTS (SELECT 1 FROM kavro_fin.pagamento_titulo p
+                    WHERE p.sequencial_movimento_bancario = m.sequencial_movimento_bancario)
+   AND NOT EXISTS (SELECT 1 FROM kavro_fin.movimento_cheque_pre r
+                    WHERE r.sequencial_movimento_bancario = m.sequencial_movimento_bancario)
+   AND ((h.transferencia = 0 AND h.transferencia_automatica = 0
+         AND h.gera_movimento_contrapartida = 0 AND m.id_movimento_contrapartida IS NULL)
+        OR h.transferencia = 1 OR h.transferencia_automatica = 1
+        OR h.gera_movimento_contrapartida = 1 OR m.id_movimento_contrapartida IS NOT NULL)
+UNION ALL
+SELECT m.data, 0, t.codigo_empresa, t.codigo_empresa_local, m.codigo_especie_movimento,
+       CASE t.origem WHEN 'B' THEN 'Manual' WHEN 'P' THEN 'Pagamentos'
+                     WHEN 'R' THEN 'Recebimentos' WHEN 'O' THEN 'Contrapartida'
+                     WHEN 'C' THEN 'Extrato Bancário' ELSE 'Pagamentos' END,
+       c.codigo_empenho, t.codigo_empenho,
+       round(p.valor_liquido * CASE WHEN c.valor IS NULL THEN 1
+                                    ELSE ((c.valor * 100.0) / t.valor) / 100 END, 2)
+  FROM kavro_fin.movimento_bancario m
+  JOIN kavro_fin.pagamento_titulo p
+    ON p.sequencial_movimento_bancario = m.sequencial_movimento_bancario
+  JOIN kavro_fin.titulo_pagar t ON t.sequencial_titulo_pagar = p.sequencial_titulo_pagar
+  LEFT JOIN kavro_fin.custo_titulo_pagar c
+    ON c.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+UNION ALL
+SELECT m.data, 0, t.codigo_empresa, t.codigo_empresa_local, m.codigo_especie_movimento,
+       CASE t.origem WHEN 'B' THEN 'Manual' WHEN 'P' THEN 'Pagamentos'
+                     WHEN 'R' THEN 'Recebimentos' WHEN 'O' THEN 'Contrapartida'
+                     WHEN 'C' THEN 'Extrato Bancário' ELSE 'Recebimentos' END,
+       t.codigo_empenho, t.codigo_empenho, r.valor_liquido
+  FROM kavro_fin.movimento_bancario m
+  JOIN kavro_fin.recebimento_titulo r
+    ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario
+  JOIN kavro_fin.titulo_receber t ON t.sequencial_titulo_receber = r.sequencial_titulo_receber
+UNION ALL
+SELECT m.data, 0, c.codigo_empresa, c.codigo_empresa_local, m.codigo_especie_movimento,
+       'Recebimentos', c.codigo_empenho, c.codigo_empenho, r.valor_liquido
+  FROM kavro_fin.movimento_bancario m
+  JOIN kavro_fin.movimento_cheque_pre r
+    ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario
+  JOIN kavro_fin.cheque_pre c ON c.sequencial_cheque_pre = r.sequencial_cheque_pre
+) linha
+ WHERE valor > 0;
+
+CREATE TABLE kavro_fin.fluxo_caixa_dia (
+    data                     timestamp(0) NOT NULL, -- the movements' own, with the time if any
+    extrato                  integer      NOT NULL,
+    codigo_empresa           integer      NOT NULL,
+    codigo_empresa_local     integer,
+    codigo_especie_movimento integer      NOT NULL,
+    origem                   text         NOT NULL,
+    codigo_empenho           integer,
+    empenho_caixa            integer,
+    valor                    numeric      NOT NULL
+);
+CREATE INDEX fluxo_caixa_dia_data ON kavro_fin.fluxo_caixa_dia (data);
+
+CREATE TABLE kavro_fin.fluxo_caixa_pendente (
+    dia date NOT NULL PRIMARY KEY
+);
+
+-- Sums the marked days again. The marks taken are those committed when it starts; a writer
+-- still holding a mark's row (see fluxo_caixa_marca) is waited for, so its rows are read.
+CREATE FUNCTION kavro_fin.atualiza_fluxo_caixa_dia() RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+    dias date[];
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM kavro_fin.fluxo_caixa_pendente) THEN
+        RETURN;
+    END IF;
+    -- One at a time: two would sum the same days into the table twice.
+    PERFORM pg_advisory_xact_lock(hashtext('kavro_fin.fluxo_caixa_dia'));
+    WITH tomados AS (DELETE FROM kavro_fin.fluxo_caixa_pendente RETURNING dia)
+    SELECT array_agg(dia) INTO dias FROM tomados;
+    IF dias IS NULL THEN
+        RETURN;
+    END IF;
+    DELETE FROM kavro_fin.fluxo_caixa_dia f
+     WHERE f.data >= (SELECT min(d) FROM unnest(dias) d)
+       AND f.data < (SELECT max(d) FROM unnest(dias) d) + 1
+       AND f.data::date = ANY (dias);
+    INSERT INTO kavro_fin.fluxo_caixa_dia (data, extrato, codigo_empresa, codigo_empresa_local,
+                                           codigo_especie_movimento, origem, codigo_empenho,
+                                           empenho_caixa, valor)
+    SELECT l.data, l.extrato, l.codigo_empresa, l.codigo_empresa_local,
+           l.codigo_especie_movimento, l.origem, l.codigo_empenho, l.empenho_caixa, sum(l.valor)
+      FROM kavro_fin.fluxo_caixa_linha l
+     WHERE l.data >= (SELECT min(d) FROM unnest(dias) d)
+       AND l.data < (SELECT max(d) FROM unnest(dias) d) + 1
+       AND l.data::date = ANY (dias)
+     GROUP BY l.data, l.extrato, l.codigo_empresa, l.codigo_empresa_local,
+              l.codigo_especie_movimento, l.origem, l.codigo_empenho, l.empenho_caixa;
+END
+$$;
+
+-- Marks days. Taking a mark's row (DO UPDATE) until the writer commits makes a summing that
+-- starts meanwhile wait for the writer instead of taking the mark without its rows. It runs as
+-- the owner, so writers of the movement tables need no rights on the marks.
+CREATE FUNCTION kavro_fin.fluxo_caixa_marca(dias date[]) RETURNS void
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+    INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
+    SELECT DISTINCT d FROM unnest(dias) d WHERE d IS NOT NULL ORDER BY d
+    ON CONFLICT (dia) DO UPDATE SET dia = EXCLUDED.dia;
+$$;
+
+-- Marks the days of the rows a statement wrote, deleted or changed (its transition tables novos
+-- and velhos). A settlement's day is its bank movement's; a title, its cost lines, a cheque or a
+-- bank history change the rows of every movement that settles or uses them.
+CREATE FUNCTION kavro_fin.fluxo_caixa_dias_alterados() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+    dias_da_tabela text := CASE TG_TABLE_NAME
+        WHEN 'movimento_bancario' THEN
+            'SELECT t.data::date FROM %I t'
+        WHEN 'pagamento_titulo' THEN
+            'SELECT m.data::date FROM %I t JOIN kavro_fin.movimento_bancario m
+                ON m.sequencial_movimento_bancario = t.sequencial_movimento_bancario'
+        WHEN 'recebimento_titulo' THEN
+            'SELECT m.data::date FROM %I t JOIN kavro_fin.movimento_bancario m
+                ON m.sequencial_movimento_bancario = t.sequencial_movimento_bancario'
+        WHEN 'movimento_cheque_pre' THEN
+            'SELECT m.data::date FROM %I t JOIN kavro_fin.movimento_bancario m
+                ON m.sequencial_movimento_bancario = t.sequencial_movimento_bancario'
+        WHEN 'titulo_pagar' THEN
+            'SELECT m.data::date FROM %I t
+               JOIN kavro_fin.pagamento_titulo p
+                 ON p.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+               JOIN kavro_fin.movimento_bancario m
+                 ON m.sequencial_movimento_bancario = p.sequencial_movimento_bancario'
+        WHEN 'custo_titulo_pagar' THEN
+            'SELECT m.data::date FROM %I t
+               JOIN kavro_fin.pagamento_titulo p
+                 ON p.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+               JOIN kavro_fin.movimento_bancario m
+                 ON m.sequencial_movimento_bancario = p.sequencial_movimento_bancario'
+        WHEN 'titulo_receber' THEN
+            'SELECT m.data::date FROM %I t
+               JOIN kavro_fin.recebimento_titulo r
+                 ON r.sequencial_titulo_receber = t.sequencial_titulo_receber
+               JOIN kavro_fin.movimento_bancario m
+                 ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario'
+        WHEN 'cheque_pre' THEN
+            'SELECT m.data::date FROM %I t
+               JOIN kavro_fin.movimento_cheque_pre r
+                 ON r.sequencial_cheque_pre = t.sequencial_cheque_pre
+               JOIN kavro_fin.movimento_bancario m
+                 ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario'
+        WHEN 'historico_bancario' THEN
+            'SELECT m.data::date FROM %I t
+               JOIN kavro_fin.movimento_bancario m
+                 ON m.codigo_historico = t.codigo_historico_bancario'
+    END;
+    transicao text;
+    parte date[];
+    dias date[] := '{}';
+BEGIN
+    FOREACH transicao IN ARRAY CASE TG_OP WHEN 'INSERT' THEN ARRAY['novos']
+                                          WHEN 'DELETE' THEN ARRAY['velhos']
+                                          ELSE ARRAY['novos', 'velhos'] END LOOP
+        EXECUTE 'SELECT array_agg(DISTINCT d) FROM (' || format(dias_da_tabela, transicao)
+                || ') x (d)' INTO parte;
+        dias := dias || coalesce(parte, '{}');
+    END LOOP;
+    PERFORM kavro_fin.fluxo_caixa_marca(dias);
+    RETURN NULL;
+END
+$$;
+-- TRUNCATE leaves no rows to look at: every day the summary or the movements hold is marked.
+CREATE FUNCTION kavro_fin.fluxo_caixa_tabela_esvaziada() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+    PERFORM kavro_fin.fluxo_caixa_marca(ARRAY(SELECT f.data::date FROM kavro_fin.fluxo_caixa_dia f
+                                              UNION
+                                              SELECT m.data::date
+                                                FROM kavro_fin.movimento_bancario m));
+    RETURN NULL;
+END
+$$;
+
+CREATE TRIGGER movimento_bancario_fluxo_insere AFTER INSERT ON kavro_fin.movimento_bancario
+    REFERENCING NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER movimento_bancario_fluxo_altera AFTER UPDATE ON kavro_fin.movimento_bancario
+    REFERENCING OLD TABLE AS velhos NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER movimento_bancario_fluxo_exclui AFTER DELETE ON kavro_fin.movimento_bancario
+    REFERENCING OLD TABLE AS velhos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER pagamento_titulo_fluxo_insere AFTER INSERT ON kavro_fin.pagamento_titulo
+    REFERENCING NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER pagamento_titulo_fluxo_altera AFTER UPDATE ON kavro_fin.pagamento_titulo
+    REFERENCING OLD TABLE AS velhos NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER pagamento_titulo_fluxo_exclui AFTER DELETE ON kavro_fin.pagamento_titulo
+    REFERENCING OLD TABLE AS velhos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER recebimento_titulo_fluxo_insere AFTER INSERT ON kavro_fin.recebimento_titulo
+    REFERENCING NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER recebimento_titulo_fluxo_altera AFTER UPDATE ON kavro_fin.recebimento_titulo
+    REFERENCING OLD TABLE AS velhos NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER recebimento_titulo_fluxo_exclui AFTER DELETE ON kavro_fin.recebimento_titulo
+    REFERENCING OLD TABLE AS velhos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER movimento_cheque_pre_fluxo_insere AFTER INSERT ON kavro_fin.movimento_cheque_pre
+    REFERENCING NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER movimento_cheque_pre_fluxo_altera AFTER UPDATE ON kavro_fin.movimento_cheque_pre
+    REFERENCING OLD TABLE AS velhos NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER movimento_cheque_pre_fluxo_exclui AFTER DELETE ON kavro_fin.movimento_cheque_pre
+    REFERENCING OLD TABLE AS velhos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER custo_titulo_pagar_fluxo_insere AFTER INSERT ON kavro_fin.custo_titulo_pagar
+    REFERENCING NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER custo_titulo_pagar_fluxo_altera AFTER UPDATE ON kavro_fin.custo_titulo_pagar
+    REFERENCING OLD TABLE AS velhos NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER custo_titulo_pagar_fluxo_exclui AFTER DELETE ON kavro_fin.custo_titulo_pagar
+    REFERENCING OLD TABLE AS velhos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER titulo_pagar_fluxo_altera AFTER UPDATE ON kavro_fin.titulo_pagar
+    REFERENCING OLD TABLE AS velhos NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER titulo_receber_fluxo_altera AFTER UPDATE ON kavro_fin.titulo_receber
+    REFERENCING OLD TABLE AS velhos NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER cheque_pre_fluxo_altera AFTER UPDATE ON kavro_fin.cheque_pre
+    REFERENCING OLD TABLE AS velhos NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER historico_bancario_fluxo_altera AFTER UPDATE ON kavro_fin.historico_bancario
+    REFERENCING OLD TABLE AS velhos NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_dias_alterados();
+CREATE TRIGGER movimento_bancario_fluxo_esvazia AFTER TRUNCATE ON kavro_fin.movimento_bancario
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_tabela_esvaziada();
+CREATE TRIGGER pagamento_titulo_fluxo_esvazia AFTER TRUNCATE ON kavro_fin.pagamento_titulo
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_tabela_esvaziada();
+CREATE TRIGGER recebimento_titulo_fluxo_esvazia AFTER TRUNCATE ON kavro_fin.recebimento_titulo
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_tabela_esvaziada();
+CREATE TRIGGER movimento_cheque_pre_fluxo_esvazia AFTER TRUNCATE ON kavro_fin.movimento_cheque_pre
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_tabela_esvaziada();
+CREATE TRIGGER custo_titulo_pagar_fluxo_esvazia AFTER TRUNCATE ON kavro_fin.custo_titulo_pagar
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_tabela_esvaziada();
+CREATE TRIGGER titulo_pagar_fluxo_esvazia AFTER TRUNCATE ON kavro_fin.titulo_pagar
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_tabela_esvaziada();
+CREATE TRIGGER titulo_receber_fluxo_esvazia AFTER TRUNCATE ON kavro_fin.titulo_receber
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_tabela_esvaziada();
+CREATE TRIGGER cheque_pre_fluxo_esvazia AFTER TRUNCATE ON kavro_fin.cheque_pre
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_tabela_esvaziada();
+CREATE TRIGGER historico_bancario_fluxo_esvazia AFTER TRUNCATE ON kavro_fin.historico_bancario
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro_fin.fluxo_caixa_tabela_esvaziada();

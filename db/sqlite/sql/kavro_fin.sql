@@ -296,3 +296,285 @@ WHEN NEW.tipo <> OLD.tipo AND EXISTS (SELECT 1 FROM movimento_bancario m
 BEGIN
     SELECT RAISE(ABORT, 'O tipo de uma espécie com movimentos não pode ser alterado');
 END;
+
+-- ---- The cash flow's movements by day ------------------------------------------------------
+-- The report reads a year of movements at a time. Their rows, with what the report filters and
+-- groups them by, are kept summed by day here, so that it reads far fewer rows and none of the
+-- joins that classify them. The summary is kept lazily: changes to any row a day's figures come
+-- from only mark the day (fluxo_caixa_pendente), and fluxo_caixa_atualiza, which the report
+-- writes to before it reads, sums the marked days again from the movement tables. A day's rows
+-- are thus always those the movement tables give, summed in one pass, however they were changed.
+
+CREATE TABLE fluxo_caixa_dia (
+    data                     DATE    NOT NULL, -- the movements' own, with the time if any
+    extrato                  INTEGER NOT NULL,
+    codigo_empresa           INTEGER NOT NULL,
+    codigo_empresa_local     INTEGER,
+    codigo_especie_movimento INTEGER NOT NULL,
+    origem                   TEXT    NOT NULL,
+    codigo_empenho           INTEGER,
+    empenho_caixa            INTEGER,
+    -- No type: the sums stay what sum() gave, as the report's own reading keeps them.
+    valor                            NOT NULL
+);
+CREATE INDEX fluxo_caixa_dia_data ON fluxo_caixa_dia (data);
+
+CREATE TABLE fluxo_caixa_pendente (
+    dia DATE NOT NULL PRIMARY KEY
+) WITHOUT ROWID;
+
+-- Writing a row here sums the marked days again; the report does it before it reads. Every
+-- movement row of those days is read as the report classifies it: bank statement rows and
+-- transfers (no settlement refers to the movement), payments apportioned to the title's cost
+-- lines, receipts and cheque settlements. `extrato` marks the bank statement rows, which no
+-- local company filters; `empenho_caixa` is the item whose cash-flow flag puts the row in the
+-- closing line. Only rows of positive value count.
+CREATE VIEW fluxo_caixa_atualiza AS SELECT NULL pedido;
+
+CREATE TRIGGER fluxo_caixa_atualiza INSTEAD OF INSERT ON fluxo_caixa_atualiza
+WHEN EXISTS (SELECT 1 FROM fluxo_caixa_pendente)
+BEGIN
+    DELETE FROM fluxo_caixa_dia
+     WHERE data >= (SELECT min(dia) FROM fluxo_caixa_pendente)
+       AND data < (SELECT date(max(dia), '+1 day') FROM fluxo_caixa_pendente)
+       AND date(data) IN (SELECT dia FROM fluxo_caixa_pendente);
+    INSERT INTO fluxo_caixa_dia (data, extrato, codigo_empresa, codigo_empresa_local,
+                                 codigo_especie_movimento, origem, codigo_empenho,
+                                 empenho_caixa, valor)
+    SELECT data, extrato, codigo_empresa, codigo_empresa_local, codigo_especie_movimento, origem,
+           codigo_empenho, empenho_caixa, sum(valor)
+      FROM (
+        SELECT m.data, 1 extrato, m.codigo_empresa, NULL codigo_empresa_local,
+               m.codigo_especie_movimento, 'Extrato Bancário' origem, m.codigo_empenho,
+               h.codigo_empenho empenho_caixa, m.valor
+          FROM movimento_bancario m
+          JOIN historico_bancario h ON h.codigo_historico_bancario = m.codigo_historico
+         WHERE m.data >= (SELECT min(dia) FROM fluxo_caixa_pendente)
+           AND m.data < (SELECT date(max(dia), '+1 day') FROM fluxo_caixa_pendente)
+           AND date(m.data) IN (SELECT dia FROM fluxo_caixa_pendente)
+           AND NOT EXISTS (SELECT 1 FROM recebimento_titulo r
+                            WHERE r.sequencial_movimento_bancario = m.sequencial_movimento_bancario)
+           AND NOT EXISTS (SELECT 1 FROM pagamento_titulo p
+                            WHERE p.sequencial_movimento_bancario = m.sequencial_movimento_bancario)
+           AND NOT EXISTS (SELECT 1 FROM movimento_cheque_pre r
+                            WHERE r.sequencial_movimento_bancario = m.sequencial_movimento_bancario)
+           AND ((h.transferencia = 0 AND h.transferencia_automatica = 0
+                 AND h.gera_movimento_contrapartida = 0 AND m.id_movimento_contrapartida IS NULL)
+                OR h.transferencia = 1 OR h.transferencia_automatica = 1
+                OR h.gera_movimento_contrapartida = 1 OR m.id_movimento_contrapartida IS NOT NULL)
+        UNION ALL
+        SELECT m.data, 0, t.codigo_empresa, t.codigo_empresa_local, m.codigo_especie_movimento,
+               CASE t.origem WHEN 'B' THEN 'Manual' WHEN 'P' THEN 'Pagamentos'
+                             WHEN 'R' THEN 'Recebimentos' WHEN 'O' THEN 'Contrapartida'
+                             WHEN 'C' THEN 'Extrato Bancário' ELSE 'Pagamentos' END,
+               c.codigo_empenho, t.codigo_empenho,
+               round(p.valor_liquido * CASE WHEN c.valor IS NULL THEN 1
+                                            ELSE ((c.valor * 100.0) / t.valor) / 100 END, 2)
+          FROM movimento_bancario m
+          JOIN pagamento_titulo p ON p.sequencial_movimento_bancario = m.sequencial_movimento_bancario
+          JOIN titulo_pagar t ON t.sequencial_titulo_pagar = p.sequencial_titulo_pagar
+          LEFT JOIN custo_titulo_pagar c ON c.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+         WHERE m.data >= (SELECT min(dia) FROM fluxo_caixa_pendente)
+           AND m.data < (SELECT date(max(dia), '+1 day') FROM fluxo_caixa_pendente)
+           AND date(m.data) IN (SELECT dia FROM fluxo_caixa_pendente)
+        UNION ALL
+        SELECT m.data, 0, t.codigo_empresa, t.codigo_empresa_local, m.codigo_especie_movimento,
+               CASE t.origem WHEN 'B' THEN 'Manual' WHEN 'P' THEN 'Pagamentos'
+                             WHEN 'R' THEN 'Recebimentos' WHEN 'O' THEN 'Contrapartida'
+                             WHEN 'C' THEN 'Extrato Bancário' ELSE 'Recebimentos' END,
+               t.codigo_empenho, t.codigo_empenho, r.valor_liquido
+          FROM movimento_bancario m
+          JOIN recebimento_titulo r ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario
+          JOIN titulo_receber t ON t.sequencial_titulo_receber = r.sequencial_titulo_receber
+         WHERE m.data >= (SELECT min(dia) FROM fluxo_caixa_pendente)
+           AND m.data < (SELECT date(max(dia), '+1 day') FROM fluxo_caixa_pendente)
+           AND date(m.data) IN (SELECT dia FROM fluxo_caixa_pendente)
+        UNION ALL
+        SELECT m.data, 0, c.codigo_empresa, c.codigo_empresa_local, m.codigo_especie_movimento,
+               'Recebimentos', c.codigo_empenho, c.codigo_empenho, r.valor_liquido
+          FROM movimento_bancario m
+          JOIN movimento_cheque_pre r ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario
+          JOIN cheque_pre c ON c.sequencial_cheque_pre = r.sequencial_cheque_pre
+         WHERE m.data >= (SELECT min(dia) FROM fluxo_caixa_pendente)
+           AND m.data < (SELECT date(max(dia), '+1 day') FROM fluxo_caixa_pendente)
+           AND date(m.data) IN (SELECT dia FROM fluxo_caixa_pendente)
+      ) linha
+     WHERE valor > 0
+     GROUP BY data, extrato, codigo_empresa, codigo_empresa_local, codigo_especie_movimento,
+              origem, codigo_empenho, empenho_caixa;
+    DELETE FROM fluxo_caixa_pendente;
+END;
+
+-- The days whose figures a change touches are marked; a day already marked stays as it is.
+CREATE VIEW fluxo_caixa_marca AS SELECT NULL dia;
+
+CREATE TRIGGER fluxo_caixa_marca INSTEAD OF INSERT ON fluxo_caixa_marca
+WHEN NEW.dia IS NOT NULL
+ AND NOT EXISTS (SELECT 1 FROM fluxo_caixa_pendente p WHERE p.dia = NEW.dia)
+BEGIN
+    INSERT INTO fluxo_caixa_pendente (dia) VALUES (NEW.dia);
+END;
+
+-- A movement or a settlement is written one row at a time, a day at a time: the day is looked
+-- up before anything is written, and most rows find it marked already.
+CREATE TRIGGER movimento_bancario_fluxo_insere AFTER INSERT ON movimento_bancario
+WHEN NOT EXISTS (SELECT 1 FROM fluxo_caixa_pendente WHERE dia = date(NEW.data))
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia) VALUES (date(NEW.data));
+END;
+
+CREATE TRIGGER movimento_bancario_fluxo_exclui AFTER DELETE ON movimento_bancario
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia) VALUES (date(OLD.data));
+END;
+
+CREATE TRIGGER movimento_bancario_fluxo_altera AFTER UPDATE ON movimento_bancario
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia) VALUES (date(OLD.data)), (date(NEW.data));
+END;
+
+-- A settlement's day is its bank movement's.
+CREATE TRIGGER pagamento_titulo_fluxo_insere AFTER INSERT ON pagamento_titulo
+WHEN NOT EXISTS (SELECT 1 FROM movimento_bancario m
+                   JOIN fluxo_caixa_pendente p ON p.dia = date(m.data)
+                  WHERE m.sequencial_movimento_bancario = NEW.sequencial_movimento_bancario)
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia)
+    SELECT date(m.data) FROM movimento_bancario m
+     WHERE m.sequencial_movimento_bancario = NEW.sequencial_movimento_bancario;
+END;
+
+CREATE TRIGGER pagamento_titulo_fluxo_exclui AFTER DELETE ON pagamento_titulo
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia)
+    SELECT date(m.data) FROM movimento_bancario m
+     WHERE m.sequencial_movimento_bancario = OLD.sequencial_movimento_bancario;
+END;
+
+CREATE TRIGGER pagamento_titulo_fluxo_altera AFTER UPDATE ON pagamento_titulo
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia)
+    SELECT date(m.data) FROM movimento_bancario m
+     WHERE m.sequencial_movimento_bancario IN (OLD.sequencial_movimento_bancario,
+                                               NEW.sequencial_movimento_bancario);
+END;
+
+CREATE TRIGGER recebimento_titulo_fluxo_insere AFTER INSERT ON recebimento_titulo
+WHEN NOT EXISTS (SELECT 1 FROM movimento_bancario m
+                   JOIN fluxo_caixa_pendente p ON p.dia = date(m.data)
+                  WHERE m.sequencial_movimento_bancario = NEW.sequencial_movimento_bancario)
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia)
+    SELECT date(m.data) FROM movimento_bancario m
+     WHERE m.sequencial_movimento_bancario = NEW.sequencial_movimento_bancario;
+END;
+
+CREATE TRIGGER recebimento_titulo_fluxo_exclui AFTER DELETE ON recebimento_titulo
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia)
+    SELECT date(m.data) FROM movimento_bancario m
+     WHERE m.sequencial_movimento_bancario = OLD.sequencial_movimento_bancario;
+END;
+
+CREATE TRIGGER recebimento_titulo_fluxo_altera AFTER UPDATE ON recebimento_titulo
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia)
+    SELECT date(m.data) FROM movimento_bancario m
+     WHERE m.sequencial_movimento_bancario IN (OLD.sequencial_movimento_bancario,
+                                               NEW.sequencial_movimento_bancario);
+END;
+
+CREATE TRIGGER movimento_cheque_pre_fluxo_insere AFTER INSERT ON movimento_cheque_pre
+WHEN NOT EXISTS (SELECT 1 FROM movimento_bancario m
+                   JOIN fluxo_caixa_pendente p ON p.dia = date(m.data)
+                  WHERE m.sequencial_movimento_bancario = NEW.sequencial_movimento_bancario)
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia)
+    SELECT date(m.data) FROM movimento_bancario m
+     WHERE m.sequencial_movimento_bancario = NEW.sequencial_movimento_bancario;
+END;
+
+CREATE TRIGGER movimento_cheque_pre_fluxo_exclui AFTER DELETE ON movimento_cheque_pre
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia)
+    SELECT date(m.data) FROM movimento_bancario m
+     WHERE m.sequencial_movimento_bancario = OLD.sequencial_movimento_bancario;
+END;
+
+CREATE TRIGGER movimento_cheque_pre_fluxo_altera AFTER UPDATE ON movimento_cheque_pre
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia)
+    SELECT date(m.data) FROM movimento_bancario m
+     WHERE m.sequencial_movimento_bancario IN (OLD.sequencial_movimento_bancario,
+                                               NEW.sequencial_movimento_bancario);
+END;
+
+-- A title, its cost lines, a cheque or a bank history change the rows of every movement that
+-- settles or uses them.
+CREATE TRIGGER titulo_pagar_fluxo_altera AFTER UPDATE ON titulo_pagar
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia)
+    SELECT DISTINCT date(m.data)
+      FROM pagamento_titulo p
+      JOIN movimento_bancario m
+        ON m.sequencial_movimento_bancario = p.sequencial_movimento_bancario
+     WHERE p.sequencial_titulo_pagar IN (OLD.sequencial_titulo_pagar, NEW.sequencial_titulo_pagar);
+END;
+
+CREATE TRIGGER custo_titulo_pagar_fluxo_insere AFTER INSERT ON custo_titulo_pagar
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia)
+    SELECT DISTINCT date(m.data)
+      FROM pagamento_titulo p
+      JOIN movimento_bancario m
+        ON m.sequencial_movimento_bancario = p.sequencial_movimento_bancario
+     WHERE p.sequencial_titulo_pagar = NEW.sequencial_titulo_pagar;
+END;
+
+CREATE TRIGGER custo_titulo_pagar_fluxo_exclui AFTER DELETE ON custo_titulo_pagar
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia)
+    SELECT DISTINCT date(m.data)
+      FROM pagamento_titulo p
+      JOIN movimento_bancario m
+        ON m.sequencial_movimento_bancario = p.sequencial_movimento_bancario
+     WHERE p.sequencial_titulo_pagar = OLD.sequencial_titulo_pagar;
+END;
+
+CREATE TRIGGER custo_titulo_pagar_fluxo_altera AFTER UPDATE ON custo_titulo_pagar
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia)
+    SELECT DISTINCT date(m.data)
+      FROM pagamento_titulo p
+      JOIN movimento_bancario m
+        ON m.sequencial_movimento_bancario = p.sequencial_movimento_bancario
+     WHERE p.sequencial_titulo_pagar IN (OLD.sequencial_titulo_pagar, NEW.sequencial_titulo_pagar);
+END;
+
+CREATE TRIGGER titulo_receber_fluxo_altera AFTER UPDATE ON titulo_receber
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia)
+    SELECT DISTINCT date(m.data)
+      FROM recebimento_titulo r
+      JOIN movimento_bancario m
+        ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario
+     WHERE r.sequencial_titulo_receber IN (OLD.sequencial_titulo_receber,
+                                           NEW.sequencial_titulo_receber);
+END;
+
+CREATE TRIGGER cheque_pre_fluxo_altera AFTER UPDATE ON cheque_pre
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia)
+    SELECT DISTINCT date(m.data)
+      FROM movimento_cheque_pre r
+      JOIN movimento_bancario m
+        ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario
+     WHERE r.sequencial_cheque_pre IN (OLD.sequencial_cheque_pre, NEW.sequencial_cheque_pre);
+END;
+
+CREATE TRIGGER historico_bancario_fluxo_altera AFTER UPDATE ON historico_bancario
+BEGIN
+    INSERT INTO fluxo_caixa_marca (dia)
+    SELECT DISTINCT date(m.data) FROM movimento_bancario m
+     WHERE m.codigo_historico IN (OLD.codigo_historico_bancario, NEW.codigo_historico_bancario);
+END;
