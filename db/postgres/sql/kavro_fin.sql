@@ -454,7 +454,8 @@ $$;
 
 -- Marks days. Taking a mark's row (DO UPDATE) until the writer commits makes a summing that
 -- starts meanwhile wait for the writer instead of taking the mark without its rows. It runs as
--- the owner, so writers of the movement tables need no rights on the marks.
+-- the owner, so writers of the movement tables (members of kavro_user) need no rights on the
+-- marks themselves.
 CREATE FUNCTION kavro_fin.fluxo_caixa_marca(dias date[]) RETURNS void
 LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
     INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
