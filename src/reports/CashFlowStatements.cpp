@@ -3,6 +3,7 @@
 #include "reports/CashFlowStatementParts.h"
 
 #include <QStringList>
+#include <array>
 #include <functional>
 
 // The statements are assembled once from the fragments below. Where the two servers need
@@ -641,24 +642,30 @@ const data::DialectSql& sqlLimpaMovimentoPeriodo() {
     return sql;
 }
 
+namespace {
+
+// The four fills of the session's table, each assembled once.
+const DialectSql& periodTableFill(Reading reading, MovementSource source) {
+    static const auto make = [](Reading r, MovementSource s) {
+        return parts::bothDialects([=](Dialect dialect) { return fillPeriodTable(dialect, r, s); });
+    };
+    static const std::array<DialectSql, 4> fills{
+        make(Reading::Period, MovementSource::MovementTables),
+        make(Reading::Period, MovementSource::DaySummary),
+        make(Reading::Fortnights, MovementSource::MovementTables),
+        make(Reading::Fortnights, MovementSource::DaySummary)};
+    return fills[size_t(reading == Reading::Fortnights) * 2 +
+                 size_t(source == MovementSource::DaySummary)];
+}
+
+} // namespace
+
 const data::DialectSql& sqlMovimentoPeriodo(MovementSource source) {
-    static const DialectSql fromMovements = parts::bothDialects([](Dialect dialect) {
-        return fillPeriodTable(dialect, Reading::Period, MovementSource::MovementTables);
-    });
-    static const DialectSql fromSummary = parts::bothDialects([](Dialect dialect) {
-        return fillPeriodTable(dialect, Reading::Period, MovementSource::DaySummary);
-    });
-    return source == MovementSource::DaySummary ? fromSummary : fromMovements;
+    return periodTableFill(Reading::Period, source);
 }
 
 const data::DialectSql& sqlMovimentoPeriodoQuinzenas(MovementSource source) {
-    static const DialectSql fromMovements = parts::bothDialects([](Dialect dialect) {
-        return fillPeriodTable(dialect, Reading::Fortnights, MovementSource::MovementTables);
-    });
-    static const DialectSql fromSummary = parts::bothDialects([](Dialect dialect) {
-        return fillPeriodTable(dialect, Reading::Fortnights, MovementSource::DaySummary);
-    });
-    return source == MovementSource::DaySummary ? fromSummary : fromMovements;
+    return periodTableFill(Reading::Fortnights, source);
 }
 
 const data::DialectSql& sqlResumoDiario() {
