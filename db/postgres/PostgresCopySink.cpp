@@ -185,19 +185,14 @@ void PostgresCopySink::finish() {
     if (finished_)
         return;
     flush();
-    // The closing balance of each account on each day it moved: its opening balance plus the
-    // signed movements up to that day, in cents, as the trigger keeps it row by row.
-    execute("INSERT INTO kavro_fin.saldo_diario (sequencial_conta_corrente, data, saldo)\n"
-            "SELECT d.conta, d.dia,\n"
-            "       round(c.saldo_inicial\n"
-            "             + sum(d.valor) OVER (PARTITION BY d.conta ORDER BY d.dia), 2)\n"
-            "  FROM (SELECT m.sequencial_conta_corrente conta, m.data::date dia,\n"
-            "               sum(CASE e.tipo WHEN 'C' THEN m.valor ELSE -m.valor END) valor\n"
-            "          FROM kavro_fin.movimento_bancario m\n"
-            "          JOIN kavro_fin.especie_movimento e\n"
-            "            ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-            "         GROUP BY 1, 2) d\n"
-            "  JOIN kavro_fin.conta_corrente c ON c.sequencial_conta_corrente = d.conta");
+    // The net movement of each account on each day it moved, in cents, one row per day.
+    execute("INSERT INTO kavro_fin.saldo_diario (sequencial_conta_corrente, data, movimento)\n"
+            "SELECT m.sequencial_conta_corrente, m.data::date,\n"
+            "       round(sum(CASE e.tipo WHEN 'C' THEN m.valor ELSE -m.valor END), 2)\n"
+            "  FROM kavro_fin.movimento_bancario m\n"
+            "  JOIN kavro_fin.especie_movimento e\n"
+            "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
+            " GROUP BY 1, 2");
     // The transfers' deferred checks run now, so the table has no pending trigger events.
     execute("SET CONSTRAINTS ALL IMMEDIATE");
     execute("ALTER TABLE kavro_fin.movimento_bancario"

@@ -1,5 +1,7 @@
 #include "kavro/postgres_server/PostgresServer.h"
 
+#include "kavro/schema/MigrationScripts.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <dbe/DbError.h>
@@ -56,6 +58,15 @@ void createSchemas(dbe::HostConnection& connection, const CreateOptions& options
                 "DROP SCHEMA IF EXISTS kavro, kavro_fis, kavro_fin, kavro_ger CASCADE"));
         for (const char* script : scripts)
             connection.execute(ddlScript(script));
+        // A new database gets every schema migration on top of its tables, recorded as applied.
+        const QString driver = QStringLiteral("POSTGRES");
+        connection.execute(schema::recordTableSql(driver));
+        for (const schema::MigrationScript& migration : schema::migrationScripts(driver)) {
+            connection.execute(migration.sql);
+            connection.execute(schema::recordInsertSql(driver),
+                               {{QStringLiteral("versao"), migration.version},
+                                {QStringLiteral("nome"), migration.name}});
+        }
         connection.execute(
             QStringLiteral("INSERT INTO kavro.kavro_catalogo (chave, valor)"
                            " VALUES ('versao', :versao), ('criado_em', :criado_em)"),

@@ -180,16 +180,9 @@ void saldoAnterior(sqlite3_context* ctx, SessionState& s, sqlite3_value** argv) 
     }
     const QByteArray day = dayArgument(argv[1], "kavro_saldo_anterior");
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    {
-        const auto last = s.statements.acquire(db, CachedQuery::LastDailyBalance);
-        if (last->bind(1, *account).bind(2, QString::fromLatin1(day)).step()) {
-            sqlite3_result_double(ctx, roundCents(last->columnDouble(0)));
-            return;
-        }
-    }
-    const auto opening = s.statements.acquire(db, CachedQuery::OpeningBalance);
-    if (opening->bind(1, *account).step())
-        sqlite3_result_double(ctx, roundCents(opening->columnDouble(0)));
+    const auto balance = s.statements.acquire(db, CachedQuery::ClosingBalance);
+    if (balance->bind(1, *account).bind(2, QString::fromLatin1(day)).step())
+        sqlite3_result_double(ctx, roundCents(balance->columnDouble(0)));
     else
         sqlite3_result_null(ctx); // no such account
 }

@@ -4,6 +4,7 @@
 #include "DdlScripts.h"
 #include "RolePassword.h"
 #include "SqliteUtil.h"
+#include "kavro/schema/MigrationScripts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -98,6 +99,35 @@ void runInTransaction(sqlite3* db, const std::function<void()>& work) {
     }
 }
 
+// A new database gets every schema migration on top of its tables, run on the schema files alone
+// (attached to a private main) before the catalogue exists; the catalogue then records them.
+QList<schema::MigrationScript> applyMigrations(const QStringList& files) {
+    const auto db =
+        openFile(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    for (int i = 0; i < int(std::size(schemaNames)); ++i) {
+        const QByteArray attach = QByteArray("ATTACH DATABASE ?1 AS ") + schemaNames[i];
+        Statement(db.get(), attach.constData()).bind(1, files[i + 1]).run();
+    }
+    const QList<schema::MigrationScript> scripts =
+        schema::migrationScripts(QStringLiteral("SQLITE"));
+    runInTransaction(db.get(), [&] {
+        for (const schema::MigrationScript& script : scripts)
+            execScript(db.get(), script.sql);
+    });
+    return scripts;
+}
+
+void recordMigrations(sqlite3* db, const QList<schema::MigrationScript>& scripts) {
+    const QString driver = QStringLiteral("SQLITE");
+    execScript(db, schema::recordTableSql(driver));
+    const QByteArray insert = schema::recordInsertSql(driver).toUtf8();
+    for (const schema::MigrationScript& script : scripts)
+        Statement(db, insert.constData())
+            .bind(1, sqlite3_int64(script.version))
+            .bind(2, script.name)
+            .run();
+}
+
 struct SetupRegistration {
     SetupRegistration() { registerConnectionSetup(); }
 };
@@ -181,6 +211,8 @@ void createDatabase(const QString& folderPath, const CreateOptions& options) {
         runInTransaction(db.get(), [&] { execScript(db.get(), ddl); });
     }
 
+    const QList<schema::MigrationScript> migrations = applyMigrations(files);
+
     // The catalogue goes last and in one transaction: its marker makes the folder a database.
     createPrivateFile(files.front());
     const auto db = openFile(files.front(), createFlags);
@@ -199,6 +231,7 @@ void createDatabase(const QString& folderPath, const CreateOptions& options) {
             .bind(1, QString::fromLatin1(schemaVersion))
             .bind(2, QDateTime::currentDateTime().toString(Qt::ISODate))
             .run();
+        recordMigrations(db.get(), migrations);
     });
 }
 

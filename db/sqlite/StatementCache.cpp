@@ -7,13 +7,13 @@ constexpr const char* textOf(CachedQuery query) {
     switch (query) {
     case CachedQuery::CompanyPermission:
         return "SELECT 1 FROM kavro.empresas_permitidas WHERE codigo_empresa = ?1";
-    case CachedQuery::LastDailyBalance:
-        return "SELECT saldo FROM kavro_fin.saldo_diario"
-               " WHERE sequencial_conta_corrente = ?1 AND data <= ?2"
-               " ORDER BY data DESC LIMIT 1";
-    case CachedQuery::OpeningBalance:
-        return "SELECT saldo_inicial FROM kavro_fin.conta_corrente"
-               " WHERE sequencial_conta_corrente = ?1";
+    case CachedQuery::ClosingBalance:
+        // The opening balance plus the account's net movements up to the day; no row for an
+        // unknown account.
+        return "SELECT c.saldo_inicial"
+               "       + coalesce((SELECT sum(s.movimento) FROM kavro_fin.saldo_diario s"
+               "                    WHERE s.sequencial_conta_corrente = ?1 AND s.data <= ?2), 0)"
+               "  FROM kavro_fin.conta_corrente c WHERE c.sequencial_conta_corrente = ?1";
     case CachedQuery::IndexValue:
         // The last value known on the day; before the first quotation, the first one.
         return "SELECT valor FROM (SELECT valor FROM kavro_fin.cotacao_indice"

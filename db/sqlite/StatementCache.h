@@ -13,8 +13,7 @@ namespace kavro::sqlite_server {
 // account and day, so preparing them anew each time costs more than the lookup itself.
 enum class CachedQuery {
     CompanyPermission,
-    LastDailyBalance,
-    OpeningBalance,
+    ClosingBalance,
     IndexValue,
 };
 
@@ -55,7 +54,7 @@ public:
     void finalizeOnClose(sqlite3* db);
 
 private:
-    static constexpr std::size_t size = 4;
+    static constexpr std::size_t size = std::size_t(CachedQuery::IndexValue) + 1;
 
     struct Slot {
         std::unique_ptr<Statement> statement;

@@ -27,9 +27,3 @@ REVOKE EXECUTE ON FUNCTION kavro_fis.grava_inconsistencia(), kavro_fis.zera_inco
     FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION kavro_fis.grava_inconsistencia(), kavro_fis.zera_inconsistencia()
     TO kavro_user;
-
--- The summary of the movements by day is summed and marked by its owner's functions only.
-REVOKE EXECUTE ON FUNCTION kavro_fin.atualiza_fluxo_caixa_dia(),
-    kavro_fin.fluxo_caixa_marca(date[]) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION kavro_fin.atualiza_fluxo_caixa_dia(),
-    kavro_fin.fluxo_caixa_marca(date[]) TO kavro_user;

@@ -109,7 +109,7 @@ TEST_F(PostgresDemoTest, EveryTableHoldsTheSameRows) {
         {"kavro_fin.recebimento_titulo", "count(*), sum(valor_liquido)"},
         {"kavro_fin.cheque_pre", "count(*), sum(valor)"},
         {"kavro_fin.movimento_cheque_pre", "count(*), sum(valor_liquido)"},
-        {"kavro_fin.saldo_diario", "count(*), sum(saldo)"},
+        {"kavro_fin.saldo_diario", "count(*), sum(movimento)"},
         {"kavro_fis.inconsistencia_pendente", "count(*)"},
     };
     for (const auto& [table, columns] : checks) {
