@@ -4,6 +4,7 @@
 #include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
 #include "data/SqlDialect.h"
+#include "dbe/DbError.h"
 #include "dbe/HostConnection.h"
 #include "dbe/Query.h"
 #include "reports/CashFlowDataSets.h"
@@ -525,10 +526,14 @@ TEST_P(CashFlowReadingTest, WrongSummaryRowsOfAMarkedDayChangeNoFigure) {
         const Rows readOnly = runFigures(dataSets, p, QString());
         setSessionReadOnly(false);
         EXPECT_EQ(readOnly, figures);
-        // Marks may repeat: a day marked twice is read once.
-        database.executeAsOwner(
-            QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_pendente (dia) SELECT dia FROM"
-                           " kavro_fin.fluxo_caixa_pendente"));
+        // Marks may repeat where the table keeps them without a key: a day marked twice is
+        // read once. A key that refuses the second mark leaves nothing to test.
+        try {
+            database.executeAsOwner(
+                QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_pendente (dia) SELECT dia FROM"
+                               " kavro_fin.fluxo_caixa_pendente"));
+        } catch (const dbe::DbError&) {
+        }
         EXPECT_EQ(runFigures(dataSets, p, QString()), figures);
 
         database.executeAsOwner(

@@ -420,6 +420,7 @@ TEST_F(CashFlowRunnerTest, AReadOnlyDatabaseFolderGivesTheReportOfAWritableOne) 
     // A day whose summary the run would otherwise bring up to date first.
     {
         dbe::HostConnection owner(QStringLiteral("SQLITE"), database_->params());
+        kavro::test::enableApplicationRole(owner, database_->rolePassword());
         owner.execute(QStringLiteral("UPDATE kavro_fin.movimento_bancario SET valor = valor"
                                      " WHERE sequencial_movimento_bancario = 2"));
     }
