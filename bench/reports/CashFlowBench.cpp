@@ -116,19 +116,26 @@ const QString& benchFolder() {
 struct Backend {
     QString label;
     QString driver;
-    std::function<dbe::ParamList()> params; // the user's connection
+    std::function<dbe::ParamList()> params;      // the user's connection
+    std::function<dbe::ParamList()> ownerParams; // the database owner's, to set the stage
 };
 
 std::vector<Backend> backends() {
     std::vector<Backend> list{
         {QStringLiteral("SQLite"), QStringLiteral("SQLITE"),
-         [] { return kavro::sqlite_server::connectionParams(benchFolder(), user); }}};
+         [] { return kavro::sqlite_server::connectionParams(benchFolder(), user); },
+         [] {
+             return kavro::sqlite_server::connectionParams(benchFolder(), QStringLiteral("KAVRO"));
+         }}};
     const QString conninfo = qEnvironmentVariable("KAVRO_BENCH_PG_CONNINFO");
     if (!conninfo.isEmpty()) {
-        list.push_back({QStringLiteral("PostgreSQL"), QStringLiteral("POSTGRES"), [conninfo] {
-                            return dbe::ParamList({QStringLiteral("CONNINFO=") + conninfo,
-                                                   QStringLiteral("USER NAME=gerente")});
-                        }});
+        list.push_back(
+            {QStringLiteral("PostgreSQL"), QStringLiteral("POSTGRES"),
+             [conninfo] {
+                 return dbe::ParamList(
+                     {QStringLiteral("CONNINFO=") + conninfo, QStringLiteral("USER NAME=gerente")});
+             },
+             [conninfo] { return dbe::ParamList({QStringLiteral("CONNINFO=") + conninfo}); }});
     }
     return list;
 }
@@ -208,6 +215,7 @@ QVariantMap bound(const CashFlowDataSets::Parameters& p, int quinzena) {
             {QStringLiteral("codigo_empresa"), p.codigoEmpresa},
             {QStringLiteral("empresa_local"), p.empresaLocal},
             {QStringLiteral("especie"), p.especie},
+            {QStringLiteral("empresas"), QStringLiteral("[]")},
             {QStringLiteral("quinzena"), quinzena}};
 }
 
@@ -350,6 +358,52 @@ void benchEveryFortnight(benchmark::State& state, const Backend& backend, int da
     state.counters["closing_lines"] = lines;
 }
 
+// Sets the day summary's marks of the period, as the database's owner: every day marked (a
+// change to every day not summed yet), or none, with every day summed first, so that the summary
+// holds the period's rows.
+void markPeriod(const Backend& backend, const CashFlowDataSets::Parameters& p, bool everyDay) {
+    const bool postgres = backend.driver == QLatin1String("POSTGRES");
+    dbe::HostConnection owner(backend.driver, backend.ownerParams());
+    if (!postgres)
+        bench::enableRole(owner, backend.driver);
+    const QString first = p.dataInicial.toString(Qt::ISODate);
+    const QString last = p.dataFinal.toString(Qt::ISODate);
+    owner.execute(postgres ? QStringLiteral("SELECT kavro_fin.atualiza_fluxo_caixa_dia()")
+                           : QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_atualiza (pedido)"
+                                            " VALUES (1)"));
+    if (!everyDay)
+        return;
+    owner.execute(
+        postgres
+            ? QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)"
+                             " SELECT d::date FROM generate_series(DATE '%1', DATE '%2',"
+                             " interval '1 day') d")
+                  .arg(first, last)
+            : QStringLiteral("WITH RECURSIVE d(dia) AS (SELECT '%1' UNION ALL"
+                             " SELECT date(dia, '+1 day') FROM d WHERE dia < '%2')"
+                             " INSERT INTO kavro_fin.fluxo_caixa_pendente (dia) SELECT dia FROM d")
+                  .arg(first, last));
+    if (postgres)
+        owner.execute(QStringLiteral("ANALYZE kavro_fin.fluxo_caixa_pendente"));
+}
+
+// The period's movements read as a run reads them, with every day of the period marked or none:
+// the marked days come from the movement tables, the others from the summary.
+void benchMarkedDays(benchmark::State& state, const Backend& backend, int days, bool everyDay) {
+    const auto p = parameters(days);
+    markPeriod(backend, p, everyDay);
+    Session session(backend);
+    CashFlowDataSets dataSets;
+    int rows = 0;
+    for (auto _ : state) {
+        dataSets.openMovements(p);
+        rows = dataSets.Q_Relatorio->recordCount();
+        dataSets.Q_Relatorio->close();
+    }
+    state.counters["rows"] = rows;
+    markPeriod(backend, p, false);
+}
+
 void registerBenchmarks(const Backend& backend) {
     const std::string label = backend.label.toStdString();
     for (int days : {31, 365}) {
@@ -370,6 +424,13 @@ void registerBenchmarks(const Backend& backend) {
             ("Saldos_EveryFortnight" + suffix).c_str(),
             [backend, days](benchmark::State& state) { benchEveryFortnight(state, backend, days); })
             ->Unit(benchmark::kMillisecond);
+        for (const bool everyDay : {false, true})
+            benchmark::RegisterBenchmark(
+                ("Q_Relatorio_Marked" + suffix + (everyDay ? "/every" : "/none")).c_str(),
+                [backend, days, everyDay](benchmark::State& state) {
+                    benchMarkedDays(state, backend, days, everyDay);
+                })
+                ->Unit(benchmark::kMillisecond);
     }
 }
 

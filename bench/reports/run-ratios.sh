@@ -4,6 +4,7 @@
 #     the time of the whole PDF divided by the time of the floor statement (the plain sum of the
 #     period's movements by item and day from the four movement sources) measured in the same
 #     run;
+#   - the year's movements read with every day marked in the day summary against none marked;
 #   - the same 31-day report on a database 12 times larger (one month of movements against
 #     twelve months at the same density): the time on the larger divided by the time on the
 #     smaller.
@@ -100,7 +101,7 @@ report="$out/ratios.txt"
 for n in $sizes; do
     name=kavro_ratio_$n
     generate "$name" "$n" 12
-    bench "$name" '^(Floor|Report_WholePdf)/'
+    bench "$name" '^(Floor|Report_WholePdf|Q_Relatorio_Marked/.*/365days)'
     for backend in SQLite PostgreSQL; do
         for days in 31 365; do
             floor=$(time_of "$out/$name.json" "Floor/$backend/${days}days")
@@ -110,6 +111,14 @@ for n in $sizes; do
                 "$(cpu_note "$backend" "$out/$name.json" "Report_WholePdf/$backend/${days}days" \
                     "$out/$name.json" "Floor/$backend/${days}days")" | tee -a "$report"
         done
+        # Every day of the year marked (read from the movement tables) against none marked
+        # (read from the summary), the movements' reading as a run does it.
+        every=$(time_of "$out/$name.json" "Q_Relatorio_Marked/$backend/365days/every")
+        none=$(time_of "$out/$name.json" "Q_Relatorio_Marked/$backend/365days/none")
+        printf '%-10s %8s movements 365 days: every day marked %9.0f ms / none %9.0f ms = %sx%s\n' \
+            "$backend" "$n" "$every" "$none" "$(ratio "$every" "$none")" \
+            "$(cpu_note "$backend" "$out/$name.json" "Q_Relatorio_Marked/$backend/365days/every" \
+                "$out/$name.json" "Q_Relatorio_Marked/$backend/365days/none")" | tee -a "$report"
     done
 
     # One month at the same density as the twelve above; both reports timed again one after

@@ -178,8 +178,14 @@ CashFlowDataSets::CompanyFilter CashFlowDataSets::resolveCompanyFilter(const QSt
     closingMovements_.reset(); // a new run, with a new selection list
     movementKeys_.reset();
     movementSource_.reset();
+    readOnly_.reset();
+    companyCodes_.clear();
     CompanyFilter result;
-    LimpaClausulaIn(companyList);
+    // The report's own statements take the list bound; the session's list is still written for
+    // other readers of it, where the session may write.
+    const bool writeList = !sessionReadOnly();
+    if (writeList)
+        LimpaClausulaIn(companyList);
     if (memoText.trimmed().isEmpty()) {
         result.Empresa = 0;
         result.EmpresasCabecalho = QStringLiteral("<Todas>");
@@ -203,7 +209,9 @@ CashFlowDataSets::CompanyFilter CashFlowDataSets::resolveCompanyFilter(const QSt
             return result;
         }
         const int code = int(qryEmpresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger());
-        InsereClausulaIn(companyList, QVariant(code));
+        if (writeList)
+            InsereClausulaIn(companyList, QVariant(code));
+        companyCodes_.push_back(code);
         if (result.EmpresasCabecalho.isEmpty())
             result.EmpresasCabecalho = QString::number(code);
         else
@@ -227,12 +235,55 @@ void CashFlowDataSets::bindMovementFilters(dbe::Query& query, const Parameters& 
     query.paramByName(QStringLiteral("empresa_local")).setInteger(parameters.empresaLocal);
     query.paramByName(QStringLiteral("especie")).setText(parameters.especie);
     query.paramByName(QStringLiteral("data_base")).setDate(parameters.dataBase);
+    query.paramByName(QStringLiteral("empresas")).setText(companyCodesJson());
+}
+
+QString CashFlowDataSets::companyCodesJson() const {
+    QStringList codes;
+    for (const int code : companyCodes_)
+        codes << QString::number(code);
+    return QLatin1Char('[') + codes.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+// Every parameter of a reading of the movements: the fill's, or those of a statement that
+// computes the period's rows itself.
+void CashFlowDataSets::bindReading(dbe::Query& query, const Parameters& parameters,
+                                   std::optional<std::pair<int, int>> range,
+                                   cashflow::MovementSource source) {
+    bindMovementFilters(query, parameters);
+    bindPeriod(query, parameters);
+    if (source == cashflow::MovementSource::MovementTables)
+        bindMovementKeys(query, parameters, range);
+    if (range) {
+        query.paramByName(QStringLiteral("quinzena_inicial")).setInteger(range->first);
+        query.paramByName(QStringLiteral("quinzena_final")).setInteger(range->second);
+    }
+}
+
+// Once per run. A session that may not write reads with statements that keep the period's
+// rows to themselves.
+bool CashFlowDataSets::sessionReadOnly() {
+    if (readOnly_)
+        return *readOnly_;
+    dbe::Query& query = *daySummaryQuery_;
+    query.close();
+    useStatement(query, cashflow::sqlSomenteLeitura());
+    query.open();
+    readOnly_ = query.field(0).asInteger() == 1;
+    query.close();
+    return *readOnly_;
+}
+
+cashflow::PeriodRows CashFlowDataSets::periodRows() {
+    return sessionReadOnly() ? cashflow::PeriodRows::InStatement
+                             : cashflow::PeriodRows::SessionTable;
 }
 
 bool CashFlowDataSets::openMovements(const Parameters& parameters) {
     closingMovements_.reset(); // a new run
     movementKeys_.reset();
     movementSource_.reset();
+    readOnly_.reset();
     return openMovements(parameters, std::nullopt);
 }
 
@@ -248,13 +299,19 @@ bool CashFlowDataSets::openMovements(const Parameters& parameters,
     Q_Relatorio->close();
     const ReportWorkMemory memory;
     readMovements(parameters, range);
-    useStatement(*Q_Relatorio,
-                 range ? cashflow::sqlRelatorioQuinzenas() : cashflow::sqlRelatorio());
-    Q_Relatorio->paramByName(QStringLiteral("data_inicial")).setDate(parameters.dataInicial);
-    Q_Relatorio->paramByName(QStringLiteral("data_final")).setDate(parameters.dataFinal);
-    if (range) {
-        Q_Relatorio->paramByName(QStringLiteral("quinzena_inicial")).setInteger(range->first);
-        Q_Relatorio->paramByName(QStringLiteral("quinzena_final")).setInteger(range->second);
+    const cashflow::PeriodRows rows = periodRows();
+    const cashflow::MovementSource source = movementSource();
+    useStatement(*Q_Relatorio, range ? cashflow::sqlRelatorioQuinzenas(rows, source)
+                                     : cashflow::sqlRelatorio(rows, source));
+    if (rows == cashflow::PeriodRows::InStatement) {
+        bindReading(*Q_Relatorio, parameters, range, source);
+    } else {
+        Q_Relatorio->paramByName(QStringLiteral("data_inicial")).setDate(parameters.dataInicial);
+        Q_Relatorio->paramByName(QStringLiteral("data_final")).setDate(parameters.dataFinal);
+        if (range) {
+            Q_Relatorio->paramByName(QStringLiteral("quinzena_inicial")).setInteger(range->first);
+            Q_Relatorio->paramByName(QStringLiteral("quinzena_final")).setInteger(range->second);
+        }
     }
     openNormalized(*Q_Relatorio);
     return !Q_Relatorio->isEmpty();
@@ -264,27 +321,22 @@ void CashFlowDataSets::readMovements(const Parameters& parameters,
                                      std::optional<std::pair<int, int>> range) {
     if (!validSpecies(parameters.especie))
         throw InvalidSpecies();
-    useStatement(*clearMovementsQuery_, cashflow::sqlLimpaMovimentoPeriodo());
-    clearMovementsQuery_->execSql();
-
     const cashflow::MovementSource source = movementSource();
-    dbe::Query& fill = *fillMovementsQuery_;
-    useStatement(fill, range ? cashflow::sqlMovimentoPeriodoQuinzenas(source)
-                             : cashflow::sqlMovimentoPeriodo(source));
-    bindMovementFilters(fill, parameters);
-    bindPeriod(fill, parameters);
-    if (source == cashflow::MovementSource::MovementTables)
-        bindMovementKeys(fill, parameters, range);
-    if (range) {
-        fill.paramByName(QStringLiteral("quinzena_inicial")).setInteger(range->first);
-        fill.paramByName(QStringLiteral("quinzena_final")).setInteger(range->second);
+    if (periodRows() == cashflow::PeriodRows::SessionTable) {
+        useStatement(*clearMovementsQuery_, cashflow::sqlLimpaMovimentoPeriodo());
+        clearMovementsQuery_->execSql();
+        dbe::Query& fill = *fillMovementsQuery_;
+        useStatement(fill, range ? cashflow::sqlMovimentoPeriodoQuinzenas(source)
+                                 : cashflow::sqlMovimentoPeriodo(source));
+        bindReading(fill, parameters, range, source);
+        fill.execSql();
     }
-    fill.execSql();
     readClosingMovements(parameters, range);
 }
 
-// Once per run: whether the database keeps the summary of the movements by day and, when it
-// does, its marked days summed again, so that the run reads the movements as they are now.
+// Once per run: whether the database keeps the summary of the movements by day. Its marked days
+// are read from the movement tables in the same statement, so the run neither sums them nor
+// waits for a writer of them, and a day not summed yet still shows the movements as they are.
 cashflow::MovementSource CashFlowDataSets::movementSource() {
     if (movementSource_)
         return *movementSource_;
@@ -294,10 +346,6 @@ cashflow::MovementSource CashFlowDataSets::movementSource() {
     query.open();
     const bool kept = query.field(0).asInteger() == 1;
     query.close();
-    if (kept) {
-        useStatement(query, cashflow::sqlAtualizaResumoDiario());
-        query.execSql();
-    }
     movementSource_ =
         kept ? cashflow::MovementSource::DaySummary : cashflow::MovementSource::MovementTables;
     return *movementSource_;
@@ -319,12 +367,18 @@ void CashFlowDataSets::readClosingMovements(const Parameters& parameters,
         closingMovements_ = ClosingMovements{parameters, {}, {}};
     dbe::Query& query = *closingMovementsQuery_;
     query.close();
-    useStatement(query, range ? cashflow::sqlMovimentoQuinzenasIntervalo()
-                              : cashflow::sqlMovimentoQuinzenas());
-    query.paramByName(QStringLiteral("data_inicial")).setDate(parameters.dataInicial);
-    if (range) {
-        query.paramByName(QStringLiteral("quinzena_inicial")).setInteger(range->first);
-        query.paramByName(QStringLiteral("quinzena_final")).setInteger(range->second);
+    const cashflow::PeriodRows rows = periodRows();
+    const cashflow::MovementSource source = movementSource();
+    useStatement(query, range ? cashflow::sqlMovimentoQuinzenasIntervalo(rows, source)
+                              : cashflow::sqlMovimentoQuinzenas(rows, source));
+    if (rows == cashflow::PeriodRows::InStatement) {
+        bindReading(query, parameters, range, source);
+    } else {
+        query.paramByName(QStringLiteral("data_inicial")).setDate(parameters.dataInicial);
+        if (range) {
+            query.paramByName(QStringLiteral("quinzena_inicial")).setInteger(range->first);
+            query.paramByName(QStringLiteral("quinzena_final")).setInteger(range->second);
+        }
     }
     query.open();
     for (query.first(); !query.eof(); query.next()) {

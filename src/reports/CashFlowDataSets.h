@@ -13,7 +13,8 @@
 
 namespace cashflow {
 enum class MovementSource;
-}
+enum class PeriodRows;
+} // namespace cashflow
 
 namespace dbe {
 class Query;
@@ -21,7 +22,8 @@ class Query;
 
 // The data sets of the daily realized cash-flow report, all on the library's alias: the
 // local-company list, the company check, the movements, the bank balances and the closing line,
-// and the company filter that writes selection list 1.
+// and the company filter (selection list 1). The report only reads: where the session may not
+// write (a read-only login, a standby) it reads with the same figures as where it may.
 // Brings a statement's fetched values in line with its declared types: integers of number
 // columns become doubles, ISO texts and dates of date-time columns become date-times (SQLite
 // hands back what was stored). Also after the query ran again in another order.
@@ -76,7 +78,9 @@ public:
     // Opens the local-company list: "<Todas>" with code 0 and the permitted companies.
     void openLocalCompanies(); // Q_EmpresaLocal
 
-    // Rewrites selection list 1 from the company memo's text (one code per line) and gives the
+    // Resolves selection list 1 from the company memo's text (one code per line): kept for the
+    // run's statements, which bind it, and written to the session's list where the session may
+    // write, for other readers of that list. Gives the
     // filter switch and the header text. Database errors (a line that is not a number on
     // PostgreSQL) propagate.
     CompanyFilter resolveCompanyFilter(const QString& memoText);
@@ -144,6 +148,14 @@ private:
                           std::optional<std::pair<int, int>> range);
     void readPeriodKeys(const Parameters& parameters);
     cashflow::MovementSource movementSource();
+    // Whether the session may not write (read once per run), and so where the period's rows are
+    // read from.
+    bool sessionReadOnly();
+    cashflow::PeriodRows periodRows();
+    void bindReading(dbe::Query& query, const Parameters& parameters,
+                     std::optional<std::pair<int, int>> range, cashflow::MovementSource source);
+    // The company list as the statements bind it: a JSON array of codes.
+    QString companyCodesJson() const;
     bool openMovements(const Parameters& parameters, std::optional<std::pair<int, int>> range);
     void bindPeriod(dbe::Query& query, const Parameters& parameters) const;
     void bindMovementFilters(dbe::Query& query, const Parameters& parameters) const;
@@ -162,4 +174,6 @@ private:
     };
     std::optional<MovementKeys> movementKeys_;               // of the run in progress
     std::optional<cashflow::MovementSource> movementSource_; // of the run in progress
+    std::optional<bool> readOnly_;                           // of the run in progress
+    std::vector<int> companyCodes_; // the company list of the last resolveCompanyFilter
 };

@@ -31,6 +31,19 @@ QString companyFilter(const QString& column) {
         .arg(column);
 }
 
+QString boundCompanyFilter(data::Dialect dialect, const QString& column) {
+    const QString list = dialect == data::Dialect::Sqlite
+                             ? QStringLiteral("SELECT value FROM json_each(:empresas)")
+                             : QStringLiteral("SELECT CAST(value AS integer)\n"
+                                              "                   FROM json_array_elements_text("
+                                              "CAST(:empresas::text AS json))");
+    return QStringLiteral("   AND ((:codigo_empresa = 1\n"
+                          "         AND %1 IN (%2))\n"
+                          "        OR :codigo_empresa = 0)\n"
+                          "   AND %1 IN (SELECT codigo_empresa FROM kavro.empresas_permitidas)\n")
+        .arg(column, list);
+}
+
 QString localCompanyFilter(const QString& alias) {
     return QStringLiteral(
                "   AND (:empresa_local = 0 OR %1.codigo_empresa_local = :empresa_local)\n")

@@ -20,6 +20,9 @@ const data::DialectSql& speciesFilter();
 // Selection list 1 when codigo_empresa is 1, every company when 0; always only the session
 // user's companies. `column` is the company column being filtered.
 QString companyFilter(const QString& column);
+// The same filter with the companies bound as a JSON array of codes (:empresas), for statements
+// that must run where the session's tables cannot be written (a read-only login, a standby).
+QString boundCompanyFilter(data::Dialect dialect, const QString& column);
 
 // The local company :empresa_local (0: every one) of the title or cheque `alias`.
 QString localCompanyFilter(const QString& alias);

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <map>
+#include <tuple>
 
 // The statements are assembled once from the fragments below. Where the two servers need
 // different text, both variants stand side by side; a fragment written once is the same on both.
@@ -75,6 +77,11 @@ QString cashItemFlag(const QString& column) {
 // part has one pair of bounds, so the date index reads no other days.
 enum class Range { Period, Fortnights, EarlierWithoutItem };
 
+// Which days of a range a branch over the movement tables reads: all of them, or only those the
+// day summary has marked as not summed yet (kavro_fin.fluxo_caixa_pendente), whose rows the
+// summary may not hold as they are now.
+enum class Days { All, Marked };
+
 const QString item1000000Listed =
     QStringLiteral("EXISTS (SELECT 1 FROM kavro_ger.empenho\n"
                    "        WHERE codigo_empenho IN (1000000, -8000000)\n"
@@ -120,7 +127,11 @@ QString rangeFilter(Dialect dialect, Range range) {
 // on a settlement table, a movement's bounds change no result (a settlement joins a movement of
 // the part by that key) but let the server read only the settlements of those keys instead of
 // the whole table: keys grow with the dates they are written for, so the bounds follow the days.
-QString keyRange(const QString& alias, Range range) {
+QString keyRange(const QString& alias, Range range, Days days) {
+    // The marked days are read in the same statement as the summary, so one snapshot keeps
+    // their branches together without key bounds.
+    if (days == Days::Marked)
+        return QStringLiteral("%1.sequencial_movimento_bancario IS NOT NULL").arg(alias);
     const QLatin1String part = range == Range::Fortnights           ? QLatin1String("_quinzenas")
                                : range == Range::EarlierWithoutItem ? QLatin1String("_anteriores")
                                                                     : QLatin1String("");
@@ -130,21 +141,43 @@ QString keyRange(const QString& alias, Range range) {
 }
 
 // `reportedItem` is the branch's classification item.
-QString scopeFilter(Dialect dialect, Range range, const QString& reportedItem) {
+QString scopeFilter(Dialect dialect, Range range, Days days, const QString& reportedItem) {
     // The movements keyed when the run read the period's keys: every branch reads the same
     // movements, so one written meanwhile is left out of the run rather than taken for a bank
     // statement row whose settlement lies outside the key range.
     QString filter = rangeFilter(dialect, range) + QStringLiteral("   AND ") +
-                     keyRange(QStringLiteral("m"), range) + QStringLiteral("\n");
+                     keyRange(QStringLiteral("m"), range, days) + QStringLiteral("\n");
     if (range == Range::EarlierWithoutItem)
         filter += QStringLiteral("   AND ") + reportedItem + QStringLiteral(" IS NULL\n");
     return filter;
 }
 
-QString commonFilters(Dialect dialect, Range range, const QString& companyColumn,
+QString commonFilters(Dialect dialect, Range range, Days days, const QString& companyColumn,
                       const QString& reportedItem) {
-    return scopeFilter(dialect, range, reportedItem) + parts::speciesFilter().in(dialect) +
-           parts::companyFilter(companyColumn);
+    return scopeFilter(dialect, range, days, reportedItem) + parts::speciesFilter().in(dialect) +
+           parts::boundCompanyFilter(dialect, companyColumn);
+}
+
+// The marked days of the period, each once (marks may repeat).
+QString markedDays() {
+    return QStringLiteral("SELECT DISTINCT p.dia FROM kavro_fin.fluxo_caixa_pendente p\n"
+                          "         WHERE p.dia >= :data_inicial AND p.dia <= :data_final");
+}
+
+// The bank movements a branch starts from. For the marked days the days lead, so that a
+// database with few marks reads few movements: each day's by the date index.
+QString movementsFrom(Dialect dialect, Days days) {
+    if (days == Days::All)
+        return QStringLiteral("  FROM kavro_fin.movimento_bancario m\n");
+    if (dialect == Dialect::Sqlite)
+        return QStringLiteral("  FROM (") + markedDays() +
+               QStringLiteral(") d\n"
+                              " CROSS JOIN kavro_fin.movimento_bancario m\n"
+                              "    ON m.data >= d.dia AND m.data < date(d.dia, '+1 day')\n");
+    return QStringLiteral("  FROM (") + markedDays() +
+           QStringLiteral(") d\n"
+                          "  JOIN kavro_fin.movimento_bancario m\n"
+                          "    ON m.data >= d.dia AND m.data < d.dia + 1\n");
 }
 
 // ---- layer 1: the five movement branches ----------------------------------------------------
@@ -153,14 +186,13 @@ QString commonFilters(Dialect dialect, Range range, const QString& companyColumn
 // rows proper (no transfer flag, no counterpart) and the transfers (a flag or a counterpart).
 // Both give the same columns under the same origin, so one pass over the movements reads them;
 // a row that is neither (an unset flag) is left out, as each of the two would leave it out.
-QString bankStatementBranch(Dialect dialect, Range range) {
+QString bankStatementBranch(Dialect dialect, Range range, Days days) {
     return QStringLiteral(
                "SELECT 'Extrato Bancário' origem, e.tipo, m.data, m.codigo_empenho, m.valor,\n"
                "       ") +
-           cashItemFlag(QStringLiteral("h.codigo_empenho")) +
-           QStringLiteral("\n"
-                          "  FROM kavro_fin.movimento_bancario m\n"
-                          "  JOIN kavro_fin.historico_bancario h\n"
+           cashItemFlag(QStringLiteral("h.codigo_empenho")) + QStringLiteral("\n") +
+           movementsFrom(dialect, days) +
+           QStringLiteral("  JOIN kavro_fin.historico_bancario h\n"
                           "    ON h.codigo_historico_bancario = m.codigo_historico\n"
                           "  JOIN kavro_fin.especie_movimento e\n"
                           "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
@@ -168,27 +200,27 @@ QString bankStatementBranch(Dialect dialect, Range range) {
                           "                    WHERE r.sequencial_movimento_bancario =\n"
                           "                          m.sequencial_movimento_bancario\n"
                           "                      AND ") +
-           keyRange(QStringLiteral("r"), range) +
+           keyRange(QStringLiteral("r"), range, days) +
            QStringLiteral(")\n"
                           "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.pagamento_titulo p\n"
                           "                    WHERE p.sequencial_movimento_bancario =\n"
                           "                          m.sequencial_movimento_bancario\n"
                           "                      AND ") +
-           keyRange(QStringLiteral("p"), range) +
+           keyRange(QStringLiteral("p"), range, days) +
            QStringLiteral(")\n"
                           "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.movimento_cheque_pre r\n"
                           "                    WHERE r.sequencial_movimento_bancario =\n"
                           "                          m.sequencial_movimento_bancario\n"
                           "                      AND ") +
-           keyRange(QStringLiteral("r"), range) + QStringLiteral(")\n") +
+           keyRange(QStringLiteral("r"), range, days) + QStringLiteral(")\n") +
            parts::bankStatementOrTransfer() +
-           commonFilters(dialect, range, QStringLiteral("m.codigo_empresa"),
+           commonFilters(dialect, range, days, QStringLiteral("m.codigo_empresa"),
                          QStringLiteral("m.codigo_empenho"));
 }
 
 // The net payment apportioned to each cost line by the line's share of the title value; a title
 // without cost lines keeps the whole payment, without a classification item.
-QString paymentsBranch(Dialect dialect, Range range) {
+QString paymentsBranch(Dialect dialect, Range range, Days days) {
     return QStringLiteral("SELECT ") + parts::titleOrigin(QStringLiteral("Pagamentos")) +
            QStringLiteral(
                " origem,\n"
@@ -196,10 +228,9 @@ QString paymentsBranch(Dialect dialect, Range range) {
                "       round(p.valor_liquido * CASE WHEN c.valor IS NULL THEN 1\n"
                "                  ELSE ((c.valor * 100.0) / t.valor) / 100 END, 2) valor,\n"
                "       ") +
-           cashItemFlag(QStringLiteral("t.codigo_empenho")) +
+           cashItemFlag(QStringLiteral("t.codigo_empenho")) + QStringLiteral("\n") +
+           movementsFrom(dialect, days) +
            QStringLiteral(
-               "\n"
-               "  FROM kavro_fin.movimento_bancario m\n"
                "  JOIN kavro_fin.pagamento_titulo p\n"
                "    ON p.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
                "  JOIN kavro_fin.titulo_pagar t\n"
@@ -209,21 +240,20 @@ QString paymentsBranch(Dialect dialect, Range range) {
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE ") +
-           keyRange(QStringLiteral("p"), range) + QStringLiteral("\n") +
-           commonFilters(dialect, range, QStringLiteral("t.codigo_empresa"),
+           keyRange(QStringLiteral("p"), range, days) + QStringLiteral("\n") +
+           commonFilters(dialect, range, days, QStringLiteral("t.codigo_empresa"),
                          QStringLiteral("c.codigo_empenho")) +
            parts::localCompanyFilter(QStringLiteral("t"));
 }
 
-QString receiptsBranch(Dialect dialect, Range range) {
+QString receiptsBranch(Dialect dialect, Range range, Days days) {
     return QStringLiteral("SELECT ") + parts::titleOrigin(QStringLiteral("Recebimentos")) +
            QStringLiteral(" origem,\n"
                           "       e.tipo, m.data, t.codigo_empenho, r.valor_liquido valor,\n"
                           "       ") +
-           cashItemFlag(QStringLiteral("t.codigo_empenho")) +
+           cashItemFlag(QStringLiteral("t.codigo_empenho")) + QStringLiteral("\n") +
+           movementsFrom(dialect, days) +
            QStringLiteral(
-               "\n"
-               "  FROM kavro_fin.movimento_bancario m\n"
                "  JOIN kavro_fin.recebimento_titulo r\n"
                "    ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
                "  JOIN kavro_fin.titulo_receber t\n"
@@ -231,20 +261,19 @@ QString receiptsBranch(Dialect dialect, Range range) {
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE ") +
-           keyRange(QStringLiteral("r"), range) + QStringLiteral("\n") +
-           commonFilters(dialect, range, QStringLiteral("t.codigo_empresa"),
+           keyRange(QStringLiteral("r"), range, days) + QStringLiteral("\n") +
+           commonFilters(dialect, range, days, QStringLiteral("t.codigo_empresa"),
                          QStringLiteral("t.codigo_empenho")) +
            parts::localCompanyFilter(QStringLiteral("t"));
 }
 
-QString chequeBranch(Dialect dialect, Range range) {
+QString chequeBranch(Dialect dialect, Range range, Days days) {
     return QStringLiteral("SELECT 'Recebimentos' origem, e.tipo, m.data, c.codigo_empenho,\n"
                           "       r.valor_liquido valor,\n"
                           "       ") +
-           cashItemFlag(QStringLiteral("c.codigo_empenho")) +
+           cashItemFlag(QStringLiteral("c.codigo_empenho")) + QStringLiteral("\n") +
+           movementsFrom(dialect, days) +
            QStringLiteral(
-               "\n"
-               "  FROM kavro_fin.movimento_bancario m\n"
                "  JOIN kavro_fin.movimento_cheque_pre r\n"
                "    ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
                "  JOIN kavro_fin.cheque_pre c ON c.sequencial_cheque_pre = "
@@ -252,8 +281,8 @@ QString chequeBranch(Dialect dialect, Range range) {
                "  JOIN kavro_fin.especie_movimento e\n"
                "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                " WHERE ") +
-           keyRange(QStringLiteral("r"), range) + QStringLiteral("\n") +
-           commonFilters(dialect, range, QStringLiteral("c.codigo_empresa"),
+           keyRange(QStringLiteral("r"), range, days) + QStringLiteral("\n") +
+           commonFilters(dialect, range, days, QStringLiteral("c.codigo_empresa"),
                          QStringLiteral("c.codigo_empenho")) +
            parts::localCompanyFilter(QStringLiteral("c"));
 }
@@ -262,6 +291,14 @@ QString chequeBranch(Dialect dialect, Range range) {
 // keeps each branch's classification, company, local company (none for bank statement rows,
 // which no local company filters), species and the item that decides the closing line, summed
 // by the movements' date. Only what a run chooses is left to filter here.
+// A summary row counts only where its day has no mark: a marked day's rows may be stale or not
+// summed yet, and the movement tables give them instead (see movementBranches).
+QString unmarkedDay(Dialect dialect) {
+    return (dialect == Dialect::Sqlite ? QStringLiteral("   AND substr(m.data, 1, 10) NOT IN (")
+                                       : QStringLiteral("   AND m.data::date NOT IN (")) +
+           markedDays() + QStringLiteral(")\n");
+}
+
 QString daySummaryBranch(Dialect dialect, Range range) {
     return QStringLiteral("SELECT m.origem, e.tipo, m.data, m.codigo_empenho, m.valor,\n"
                           "       ") +
@@ -274,21 +311,29 @@ QString daySummaryBranch(Dialect dialect, Range range) {
            rangeFilter(dialect, range) +
            (range == Range::EarlierWithoutItem ? QStringLiteral("   AND m.codigo_empenho IS NULL\n")
                                                : QString()) +
-           parts::speciesFilter().in(dialect) +
-           parts::companyFilter(QStringLiteral("m.codigo_empresa")) +
+           unmarkedDay(dialect) + parts::speciesFilter().in(dialect) +
+           parts::boundCompanyFilter(dialect, QStringLiteral("m.codigo_empresa")) +
            QStringLiteral("   AND (m.extrato = 1 OR :empresa_local = 0\n"
                           "        OR m.codigo_empresa_local = :empresa_local)\n");
 }
 
 // ---- layers 2 and 3 -------------------------------------------------------------------------
 
+QString rawBranches(Dialect dialect, Range range, Days days) {
+    return bankStatementBranch(dialect, range, days) + QStringLiteral("UNION ALL\n") +
+           paymentsBranch(dialect, range, days) + QStringLiteral("UNION ALL\n") +
+           receiptsBranch(dialect, range, days) + QStringLiteral("UNION ALL\n") +
+           chequeBranch(dialect, range, days);
+}
+
+// From the summary, the unmarked days' rows and the marked days' movements as they are now, in
+// one statement: one snapshot of both, so a day being summed or written meanwhile is read once,
+// either way, and nothing waits for or writes to the summary.
 QString movementBranches(Dialect dialect, Range range, MovementSource source) {
     if (source == MovementSource::DaySummary)
-        return daySummaryBranch(dialect, range);
-    return bankStatementBranch(dialect, range) + QStringLiteral("UNION ALL\n") +
-           paymentsBranch(dialect, range) + QStringLiteral("UNION ALL\n") +
-           receiptsBranch(dialect, range) + QStringLiteral("UNION ALL\n") +
-           chequeBranch(dialect, range);
+        return daySummaryBranch(dialect, range) + QStringLiteral("UNION ALL\n") +
+               rawBranches(dialect, range, Days::Marked);
+    return rawBranches(dialect, range, Days::All);
 }
 
 // What one statement reads of the movements.
@@ -316,9 +361,8 @@ const DialectSql periodTable{QStringLiteral("temp.kavro_movimento_periodo"),
 
 const QString signedValue = QStringLiteral("CASE WHEN tipo = 'C' THEN valor ELSE -valor END");
 
-QString fillPeriodTable(Dialect dialect, Reading reading, MovementSource source) {
-    return QStringLiteral("CREATE TEMPORARY TABLE kavro_movimento_periodo AS\n"
-                          "SELECT origem, codigo_empenho, data,\n"
+QString periodRows(Dialect dialect, Reading reading, MovementSource source) {
+    return QStringLiteral("SELECT origem, codigo_empenho, data,\n"
                           "       sum(") +
            signedValue +
            QStringLiteral(") valor,\n"
@@ -331,6 +375,32 @@ QString fillPeriodTable(Dialect dialect, Reading reading, MovementSource source)
            QStringLiteral(") movimento\n"
                           " WHERE valor > 0\n"
                           " GROUP BY origem, codigo_empenho, data\n");
+}
+
+QString fillPeriodTable(Dialect dialect, Reading reading, MovementSource source) {
+    return QStringLiteral("CREATE TEMPORARY TABLE kavro_movimento_periodo AS\n") +
+           periodRows(dialect, reading, source);
+}
+
+// Where the report and the closing line read the period's rows from: the session's table, or,
+// where the connection may not write (a read-only login, a standby, which cannot even make a
+// temporary table), the same rows computed within the statement.
+struct PeriodRowsFrom {
+    PeriodRows rows;
+    MovementSource source;
+};
+
+// The table name the statement reads, and the text that goes before its SELECT.
+QString periodRowsName(Dialect dialect, PeriodRows rows) {
+    return rows == PeriodRows::SessionTable ? periodTable.in(dialect)
+                                            : QStringLiteral("kavro_movimento_periodo");
+}
+
+QString periodRowsPrefix(Dialect dialect, Reading reading, PeriodRowsFrom from) {
+    if (from.rows == PeriodRows::SessionTable)
+        return {};
+    return QStringLiteral("WITH kavro_movimento_periodo AS (\n") +
+           periodRows(dialect, reading, from.source) + QStringLiteral(")\n");
 }
 
 // Whose figures a statement reads from the period's table.
@@ -346,13 +416,14 @@ enum class Figures {
 const DialectSql earlierRowsOrder{QStringLiteral("ORDER BY data, origem"),
                                   QStringLiteral("ORDER BY data, origem COLLATE \"C\"")};
 
-QString classifiedMovements(Dialect dialect, Figures figures) {
+QString classifiedMovements(Dialect dialect, Figures figures, PeriodRows rows) {
+    const QString table = periodRowsName(dialect, rows);
     const QString grouped =
         figures == Figures::Report
-            ? QStringLiteral("SELECT origem, codigo_empenho, data, valor FROM ") +
-                  periodTable.in(dialect) + QStringLiteral("\n")
+            ? QStringLiteral("SELECT origem, codigo_empenho, data, valor FROM ") + table +
+                  QStringLiteral("\n")
             : QStringLiteral("SELECT origem, codigo_empenho, data, valor_caixa valor FROM ") +
-                  periodTable.in(dialect) + QStringLiteral("\n WHERE caixa = 1\n");
+                  table + QStringLiteral("\n WHERE caixa = 1\n");
     return QStringLiteral("SELECT origem, coalesce(codigo_empenho, 1000000) codigo_empenho, data,\n"
                           "       CASE WHEN codigo_empenho IS NULL\n"
                           "            THEN coalesce(sum(valor) OVER (PARTITION BY codigo_empenho\n"
@@ -374,8 +445,8 @@ QString pivotColumns() {
     });
 }
 
-QString classifiedJoin(Dialect dialect, Figures figures) {
-    return QStringLiteral("  FROM (\n") + classifiedMovements(dialect, figures) +
+QString classifiedJoin(Dialect dialect, Figures figures, PeriodRows rows) {
+    return QStringLiteral("  FROM (\n") + classifiedMovements(dialect, figures, rows) +
            QStringLiteral(") x\n"
                           "  JOIN (\n") +
            parts::itemList() +
@@ -397,18 +468,19 @@ QString ownFortnights(Reading reading) {
                : QString();
 }
 
-QString relatorio(Dialect dialect, Reading reading) {
+QString relatorio(Dialect dialect, Reading reading, PeriodRowsFrom from) {
     const QString layer4 =
         QStringLiteral("SELECT '1 - Relatório' quebra, g.ordem, g.descricao_tipo, x.origem,\n"
                        "       g.codigo_grupo_empenho, g.descricao descricao_grupo,\n"
                        "       e.codigo_empenho, e.descricao, x.quinzena,\n"
                        "       ") +
-        pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, Figures::Report) +
-        ownFortnights(reading) +
+        pivotColumns() + QStringLiteral("\n") +
+        classifiedJoin(dialect, Figures::Report, from.rows) + ownFortnights(reading) +
         QStringLiteral(" GROUP BY x.quinzena, g.descricao_tipo, g.ordem, x.origem,\n"
                        "          g.codigo_grupo_empenho, g.descricao, e.codigo_empenho,\n"
                        "          e.descricao\n");
-    return QStringLiteral("SELECT r.quebra \"QUEBRA\", r.ordem \"ORDEM\",\n"
+    return periodRowsPrefix(dialect, reading, from) +
+           QStringLiteral("SELECT r.quebra \"QUEBRA\", r.ordem \"ORDEM\",\n"
                           "       r.descricao_tipo \"DESCRICAO_TIPO\", r.origem \"ORIGEM\",\n"
                           "       r.codigo_grupo_empenho \"CODIGO_GRUPO_EMPENHO\",\n"
                           "       r.descricao_grupo \"DESCRICAO_GRUPO\",\n"
@@ -477,9 +549,10 @@ QString saldo(Dialect dialect) {
 // The closing line's movements of every fortnight of the period (or of a range of them), one row
 // per fortnight that has any. PostgreSQL gives the exact decimal texts, which the closing line
 // binds back, so its arithmetic stays in numeric.
-QString movimentoQuinzenas(Dialect dialect, Reading reading) {
+QString movimentoQuinzenas(Dialect dialect, Reading reading, PeriodRowsFrom from) {
     const QString asText = dialect == Dialect::Postgres ? QStringLiteral("::text") : QString();
-    return QStringLiteral("SELECT v.quinzena \"QUINZENA\",\n       ") + dayColumns([&](int k) {
+    return periodRowsPrefix(dialect, reading, from) +
+           QStringLiteral("SELECT v.quinzena \"QUINZENA\",\n       ") + dayColumns([&](int k) {
                return QStringLiteral("v.data_%1%2 \"DATA_%1\"").arg(k).arg(asText);
            }) +
            QStringLiteral(",\n       (") + sumOfDays(QStringLiteral("v")) + QStringLiteral(")") +
@@ -487,8 +560,8 @@ QString movimentoQuinzenas(Dialect dialect, Reading reading) {
            QStringLiteral(" \"TOTAL\"\n"
                           "  FROM (SELECT x.quinzena,\n"
                           "       ") +
-           pivotColumns() + QStringLiteral("\n") + classifiedJoin(dialect, Figures::Closing) +
-           ownFortnights(reading) +
+           pivotColumns() + QStringLiteral("\n") +
+           classifiedJoin(dialect, Figures::Closing, from.rows) + ownFortnights(reading) +
            QStringLiteral(" GROUP BY x.quinzena) v\n"
                           " ORDER BY v.quinzena\n");
 }
@@ -578,16 +651,41 @@ const data::DialectSql& sqlEmpresa() {
     return sql;
 }
 
-const data::DialectSql& sqlRelatorio() {
-    static const DialectSql sql =
-        parts::bothDialects([](Dialect dialect) { return relatorio(dialect, Reading::Period); });
-    return sql;
+namespace {
+
+// One statement per reading and per place of the period's rows, each assembled once.
+enum class PeriodStatement { Report, Closing };
+
+// Every variant assembled once, when first asked for.
+const DialectSql& periodStatement(PeriodStatement which, Reading reading, PeriodRows rows,
+                                  MovementSource source) {
+    // A session table needs no source: the fill chose it.
+    if (rows == PeriodRows::SessionTable)
+        source = MovementSource::MovementTables;
+    using Key = std::tuple<PeriodStatement, Reading, PeriodRows, MovementSource>;
+    static std::map<Key, DialectSql> made;
+    const Key key{which, reading, rows, source};
+    auto found = made.find(key);
+    if (found == made.end()) {
+        const PeriodRowsFrom from{rows, source};
+        found = made.emplace(key, parts::bothDialects([&](Dialect dialect) {
+                                 return which == PeriodStatement::Report
+                                            ? relatorio(dialect, reading, from)
+                                            : movimentoQuinzenas(dialect, reading, from);
+                             }))
+                    .first;
+    }
+    return found->second;
 }
 
-const data::DialectSql& sqlRelatorioQuinzenas() {
-    static const DialectSql sql = parts::bothDialects(
-        [](Dialect dialect) { return relatorio(dialect, Reading::Fortnights); });
-    return sql;
+} // namespace
+
+const data::DialectSql& sqlRelatorio(PeriodRows rows, MovementSource source) {
+    return periodStatement(PeriodStatement::Report, Reading::Period, rows, source);
+}
+
+const data::DialectSql& sqlRelatorioQuinzenas(PeriodRows rows, MovementSource source) {
+    return periodStatement(PeriodStatement::Report, Reading::Fortnights, rows, source);
 }
 
 const data::DialectSql& sqlIntervaloMovimentos() {
@@ -677,10 +775,17 @@ const data::DialectSql& sqlResumoDiario() {
     return sql;
 }
 
-const data::DialectSql& sqlAtualizaResumoDiario() {
+// Whether the session may not write: a read-only transaction (a login whose default is
+// read-only, or the host's own read-only transaction) or a standby server. SQLite keeps the
+// session's tables in memory and its temporary tables apart from the database files, so they
+// stay writable where the files are not (a read-only folder); only a connection that refuses
+// every change (query_only) is read-only here.
+const data::DialectSql& sqlSomenteLeitura() {
     static const DialectSql sql{
-        QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_atualiza (pedido) VALUES (1)\n"),
-        QStringLiteral("SELECT kavro_fin.atualiza_fluxo_caixa_dia() \"ATUALIZADO\"\n")};
+        QStringLiteral("SELECT query_only \"SOMENTE_LEITURA\" FROM pragma_query_only()\n"),
+        QStringLiteral("SELECT CASE WHEN current_setting('transaction_read_only') = 'on'\n"
+                       "              OR pg_is_in_recovery() THEN 1 ELSE 0 END "
+                       "\"SOMENTE_LEITURA\"\n")};
     return sql;
 }
 
@@ -704,16 +809,12 @@ const data::DialectSql& sqlRestauraMemoriaTrabalho() {
     return sql;
 }
 
-const data::DialectSql& sqlMovimentoQuinzenas() {
-    static const DialectSql sql = parts::bothDialects(
-        [](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::Period); });
-    return sql;
+const data::DialectSql& sqlMovimentoQuinzenas(PeriodRows rows, MovementSource source) {
+    return periodStatement(PeriodStatement::Closing, Reading::Period, rows, source);
 }
 
-const data::DialectSql& sqlMovimentoQuinzenasIntervalo() {
-    static const DialectSql sql = parts::bothDialects(
-        [](Dialect dialect) { return movimentoQuinzenas(dialect, Reading::Fortnights); });
-    return sql;
+const data::DialectSql& sqlMovimentoQuinzenasIntervalo(PeriodRows rows, MovementSource source) {
+    return periodStatement(PeriodStatement::Closing, Reading::Fortnights, rows, source);
 }
 
 const data::DialectSql& sqlSaldo() {

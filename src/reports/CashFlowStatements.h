@@ -18,9 +18,15 @@
 //   period's movements by range (sqlMovimentoPeriodoQuinzenas) the same and quinzena_inicial,
 //                          quinzena_final: those fortnights only, with what their figures need
 //   day summary            (sqlResumoDiario) none: RESUMO, 1 when the database keeps the summary
-//                          of the movements by day; then sqlAtualizaResumoDiario brings its marked
-//                          days up to date, and both fills above read it (MovementSource::
-//                          DaySummary) with the same parameters but the movement keys
+//                          of the movements by day; then both fills above read it for its
+//                          unmarked days and the movement tables for its marked ones
+//                          (MovementSource::DaySummary), with the same parameters but the
+//                          movement keys; nothing is summed or written
+//   read-only              (sqlSomenteLeitura) none: SOMENTE_LEITURA, 1 when the session may
+//                          not write; then no fill runs, and Q_Relatorio and the closing
+//                          movements take the fill's parameters (PeriodRows::InStatement)
+//   every movement reading also binds empresas: the JSON array of the codes of the company
+//                          list (read when codigo_empresa is 1)
 //   Q_Relatorio            data_inicial, data_final: the report's rows of the table as filled
 //                          for the whole period
 //   Q_Relatorio by range   the same and quinzena_inicial, quinzena_final: the rows of those
@@ -42,24 +48,37 @@ namespace cashflow {
 
 const data::DialectSql& sqlEmpresaLocal();
 const data::DialectSql& sqlEmpresa();
-const data::DialectSql& sqlRelatorio();
-const data::DialectSql& sqlRelatorioQuinzenas();
+// Where a reading of the period's movements takes them from: the movement tables themselves, or
+// the database's summary of them by day for the days it has not marked, with the movement tables
+// for the marked ones, which gives the same rows (databases that keep the summary).
+enum class MovementSource { MovementTables, DaySummary };
+// Where the report and the closing line read the period's grouped movements: the session's
+// temporary table that the fill wrote, or the same rows computed inside each statement, for a
+// connection that may not write (see sqlSomenteLeitura); those statements then take the fill's
+// parameters as well, and the source they read from.
+enum class PeriodRows { SessionTable, InStatement };
+
+const data::DialectSql& sqlRelatorio(PeriodRows rows = PeriodRows::SessionTable,
+                                     MovementSource source = MovementSource::MovementTables);
+const data::DialectSql&
+sqlRelatorioQuinzenas(PeriodRows rows = PeriodRows::SessionTable,
+                      MovementSource source = MovementSource::MovementTables);
 const data::DialectSql& sqlIntervaloMovimentos();
 const data::DialectSql& sqlIntervaloMovimentosQuinzenas();
 const data::DialectSql& sqlLimpaMovimentoPeriodo();
-// Where a reading of the period's movements takes them from: the movement tables themselves, or
-// the database's summary of them by day, which gives the same rows (databases that keep it).
-enum class MovementSource { MovementTables, DaySummary };
-
 const data::DialectSql& sqlMovimentoPeriodo(MovementSource source = MovementSource::MovementTables);
 const data::DialectSql&
 sqlMovimentoPeriodoQuinzenas(MovementSource source = MovementSource::MovementTables);
 const data::DialectSql& sqlResumoDiario();
-const data::DialectSql& sqlAtualizaResumoDiario();
-const data::DialectSql& sqlMovimentoQuinzenas();
+const data::DialectSql& sqlSomenteLeitura();
+const data::DialectSql&
+sqlMovimentoQuinzenas(PeriodRows rows = PeriodRows::SessionTable,
+                      MovementSource source = MovementSource::MovementTables);
 const data::DialectSql& sqlMemoriaTrabalho();
 const data::DialectSql& sqlRestauraMemoriaTrabalho();
-const data::DialectSql& sqlMovimentoQuinzenasIntervalo();
+const data::DialectSql&
+sqlMovimentoQuinzenasIntervalo(PeriodRows rows = PeriodRows::SessionTable,
+                               MovementSource source = MovementSource::MovementTables);
 const data::DialectSql& sqlSaldo();
 const data::DialectSql& sqlSaldoFinal();
 

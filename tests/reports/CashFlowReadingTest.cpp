@@ -4,6 +4,7 @@
 #include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
 #include "data/SqlDialect.h"
+#include "dbe/DbError.h"
 #include "dbe/HostConnection.h"
 #include "dbe/Query.h"
 #include "reports/CashFlowDataSets.h"
@@ -11,6 +12,7 @@
 #include "reports/CashFlowStatements.h"
 
 #include <QFile>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -151,6 +153,16 @@ void bindRunFilters(dbe::Query& query, const Parameters& p) {
     query.paramByName(QStringLiteral("data_inicial")).setDate(p.dataInicial);
     query.paramByName(QStringLiteral("data_final")).setDate(p.dataFinal);
     query.paramByName(QStringLiteral("data_base")).setDate(p.dataBase);
+    // The data sets' statements take the company list bound: the one the run wrote.
+    if (dbe::Param* companies = query.findParam(QStringLiteral("empresas"))) {
+        dbe::Query list(data::libraryAlias);
+        list.setSql(QStringLiteral("SELECT numero FROM kavro.clausula_in WHERE chave = 1"));
+        list.open();
+        QStringList codes;
+        for (list.first(); !list.eof(); list.next())
+            codes << QString::number(list.field(0).asInteger());
+        companies->setText(QLatin1Char('[') + codes.join(QLatin1Char(',')) + QLatin1Char(']'));
+    }
 }
 
 // Binds the period's movement keys, as the data sets read them, to a statement over the
@@ -305,10 +317,6 @@ void setWorkMemory(const QString& value) {
 Rows periodTable(const Parameters& p, cashflow::MovementSource source) {
     const data::Dialect dialect = data::currentDialect();
     dbe::Query query(data::libraryAlias);
-    if (source == cashflow::MovementSource::DaySummary) {
-        query.setSql(cashflow::sqlAtualizaResumoDiario().in(dialect));
-        query.execSql();
-    }
     query.setSql(cashflow::sqlLimpaMovimentoPeriodo().in(dialect));
     query.execSql();
     query.setSql(cashflow::sqlMovimentoPeriodo(source).in(dialect));
@@ -430,22 +438,128 @@ TEST_P(CashFlowReadingTest, TheDaySummaryFollowsEveryChangeToTheMovements) {
     database.releaseLibraryAlias();
 }
 
-// A summing that starts while a writer holds a change to a day that is already marked waits for
-// the writer to commit, and sums its rows, instead of taking the mark without them.
-TEST_P(CashFlowReadingTest, TheDaySummaryWaitsForAWriterOfAMarkedDay) {
-    if (GetParam() != TestDriver::Postgres)
-        GTEST_SKIP() << "SQLite has one writer at a time: the summing cannot start meanwhile";
+// What the owner writes to the summary's tables, per driver: a day's mark, and a summary row
+// of that day whose value is far from any the movements give.
+QString markDay(const char* day) {
+    const QString d = QString::fromLatin1(day);
+    if (data::currentDialect() == data::Dialect::Postgres)
+        return QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_pendente (dia) SELECT DATE '%1'"
+                              " WHERE NOT EXISTS (SELECT 1 FROM kavro_fin.fluxo_caixa_pendente"
+                              " WHERE dia = DATE '%1')")
+            .arg(d);
+    return QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_pendente (dia) SELECT '%1'"
+                          " WHERE NOT EXISTS (SELECT 1 FROM kavro_fin.fluxo_caixa_pendente"
+                          " WHERE dia = '%1')")
+        .arg(d);
+}
+
+QStringList corruptSummaryDay(const char* day) {
+    const bool postgres = data::currentDialect() == data::Dialect::Postgres;
+    const QString d = QString::fromLatin1(day);
+    const QString sameDay = postgres ? QStringLiteral("data::date = DATE '%1'").arg(d)
+                                     : QStringLiteral("substr(data, 1, 10) = '%1'").arg(d);
+    return {QStringLiteral("UPDATE kavro_fin.fluxo_caixa_dia SET valor = valor + 99999"
+                           " WHERE ") +
+                sameDay,
+            QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_dia (data, extrato, codigo_empresa,"
+                           " codigo_empresa_local, codigo_especie_movimento, origem,"
+                           " codigo_empenho, empenho_caixa, valor) SELECT %1, 1, 5, NULL, 1,"
+                           " 'Extrato Bancário', 101, 101, 99999"
+                           " WHERE NOT EXISTS (SELECT 1 FROM kavro_fin.fluxo_caixa_dia WHERE ")
+                    .arg(postgres ? QStringLiteral("TIMESTAMP '%1'").arg(d)
+                                  : QStringLiteral("'%1'").arg(d)) +
+                sameDay + QStringLiteral(")")};
+}
+
+// Makes the library's session refuse (or take again) every change. PostgreSQL: read-only
+// transactions, as for a login whose default they are; SQLite: a connection that refuses every
+// change, to its temporary tables too.
+void setSessionReadOnly(bool on) {
+    dbe::Query set(data::libraryAlias);
+    set.setSql(data::currentDialect() == data::Dialect::Postgres
+                   ? QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION %1")
+                         .arg(on ? QStringLiteral("READ ONLY") : QStringLiteral("READ WRITE"))
+                   : QStringLiteral("PRAGMA query_only = %1").arg(on ? 1 : 0));
+    set.execSql();
+}
+
+// Everything a run shows of the movements: the report's rows and each fortnight's balances and
+// closing line.
+Rows runFigures(CashFlowDataSets& dataSets, Parameters p, const QString& memo) {
+    p.codigoEmpresa = dataSets.resolveCompanyFilter(memo).Empresa;
+    Rows figures;
+    if (!dataSets.openMovements(p))
+        return figures;
+    figures = rowsOf(*dataSets.Q_Relatorio);
+    for (int q = 0; q < CashFlowDataSets::fortnightCount(p); ++q) {
+        dataSets.openBalances(p, q);
+        for (dbe::Query* query : {dataSets.Q_Saldo, dataSets.Q_SaldoFinal}) {
+            const Rows rows = rowsOf(*query);
+            figures.insert(figures.end(), rows.begin(), rows.end());
+        }
+    }
+    return figures;
+}
+
+// A day whose summary rows are wrong (stale, or written by hand) changes no figure while it is
+// marked: its figures are those of the movement tables. Unmarked, its summary rows are what the
+// run reads, so the wrong value shows; that tells the summary is read at all.
+TEST_P(CashFlowReadingTest, WrongSummaryRowsOfAMarkedDayChangeNoFigure) {
+    CashFlowDatabase database(GetParam(), kavro::test::rowsWithoutItem);
+    database.bindLibraryAlias();
+    {
+        const Parameters p = period(QDate(2026, 2, 5), QDate(2026, 3, 16), QDate(2026, 3, 31));
+        CashFlowDataSets dataSets;
+        const Rows fromMovements = periodTable(p, cashflow::MovementSource::MovementTables);
+        const Rows figures = runFigures(dataSets, p, QString());
+        ASSERT_FALSE(figures.empty());
+        for (const char* day : {"2026-03-05", "2026-03-02", "2026-03-10"}) {
+            SCOPED_TRACE(day);
+            database.executeAsOwner(markDay(day));
+            for (const QString& sql : corruptSummaryDay(day))
+                database.executeAsOwner(sql);
+            EXPECT_EQ(periodTable(p, cashflow::MovementSource::DaySummary), fromMovements);
+            EXPECT_EQ(runFigures(dataSets, p, QString()), figures);
+        }
+        // Nor where the session may not write, and so sum nothing.
+        setSessionReadOnly(true);
+        const Rows readOnly = runFigures(dataSets, p, QString());
+        setSessionReadOnly(false);
+        EXPECT_EQ(readOnly, figures);
+        // Marks may repeat where the table keeps them without a key: a day marked twice is
+        // read once. A key that refuses the second mark leaves nothing to test.
+        try {
+            database.executeAsOwner(
+                QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_pendente (dia) SELECT dia FROM"
+                               " kavro_fin.fluxo_caixa_pendente"));
+        } catch (const dbe::DbError&) {
+        }
+        EXPECT_EQ(runFigures(dataSets, p, QString()), figures);
+
+        database.executeAsOwner(
+            QStringLiteral("DELETE FROM kavro_fin.fluxo_caixa_pendente WHERE dia >= %1")
+                .arg(GetParam() == TestDriver::Postgres ? QStringLiteral("DATE '2026-03-01'")
+                                                        : QStringLiteral("'2026-03-01'")));
+        EXPECT_NE(runFigures(dataSets, p, QString()), figures);
+    }
+    database.releaseLibraryAlias();
+}
+
+// A run reads while another program holds a change to a marked day in an open transaction: it
+// neither waits for that writer nor sums the day, and shows the figures committed before.
+TEST_P(CashFlowReadingTest, ARunDoesNotWaitForAWriterOfAMarkedDay) {
     CashFlowDatabase database(GetParam());
     database.bindLibraryAlias();
     {
         const Parameters p = period(QDate(2026, 2, 5), QDate(2026, 3, 16), QDate(2026, 3, 31));
-        // 03-05 marked and committed by a change that moves no figure.
-        database.executeAsOwner(QStringLiteral("UPDATE kavro_fin.movimento_bancario SET valor ="
-                                               " valor WHERE sequencial_movimento_bancario = 6"));
-        const Rows before = periodTable(p, cashflow::MovementSource::MovementTables);
+        database.executeAsOwner(markDay("2026-03-05"));
+        CashFlowDataSets dataSets;
+        const Rows committed = runFigures(dataSets, p, QString());
+        ASSERT_FALSE(committed.empty());
 
         std::promise<void> written;
-        std::atomic<bool> committed{false};
+        std::promise<void> read;
+        std::atomic<bool> ended{false};
         std::thread writer([&] {
             const auto connection = database.ownerConnection();
             connection->beginTransaction();
@@ -454,21 +568,99 @@ TEST_P(CashFlowReadingTest, TheDaySummaryWaitsForAWriterOfAMarkedDay) {
                 " codigo_empresa, sequencial_conta_corrente, data, codigo_historico,"
                 " codigo_especie_movimento, codigo_empenho, valor)"
                 " VALUES (41, 5, 1, '2026-03-05', 1, 1, 101, 12.34)"));
+            connection->execute(QStringLiteral("UPDATE kavro_fin.movimento_bancario SET valor ="
+                                               " 41 WHERE sequencial_movimento_bancario = 6"));
             written.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            committed = true;
+            // Held until the run has read, or long enough to show that it waited.
+            read.get_future().wait_for(std::chrono::seconds(8));
+            ended = true;
             connection->commit();
         });
         written.get_future().wait();
-        const Rows fromSummary = periodTable(p, cashflow::MovementSource::DaySummary);
-        const bool waited = committed;
+        const auto start = std::chrono::steady_clock::now();
+        Rows during;
+        try {
+            during = runFigures(dataSets, p, QString());
+        } catch (...) {
+            read.set_value();
+            writer.join();
+            throw;
+        }
+        const auto took = std::chrono::steady_clock::now() - start;
+        const bool writerEnded = ended;
+        read.set_value();
         writer.join();
-        EXPECT_TRUE(waited);
-        const Rows fromMovements = periodTable(p, cashflow::MovementSource::MovementTables);
-        EXPECT_NE(fromMovements, before);
-        EXPECT_EQ(fromSummary, fromMovements);
+        EXPECT_FALSE(writerEnded);
+        EXPECT_LT(took, std::chrono::seconds(4));
+        EXPECT_EQ(during, committed);
+        // Once committed, the change shows.
+        EXPECT_NE(runFigures(dataSets, p, QString()), committed);
     }
     database.releaseLibraryAlias();
+}
+
+// A session that may not write (PostgreSQL: read-only transactions, as a login whose default
+// they are; SQLite: a connection that refuses every change, temporary tables included) reads the
+// same rows, balances and closing lines as one that may, for whole periods, ranges of fortnights
+// and company lists, from the movement tables and from the summary with marked days.
+TEST_P(CashFlowReadingTest, AReadOnlySessionShowsTheFiguresOfAWritableOne) {
+    const std::vector<PeriodCase> cases{
+        {"three fortnights", period(QDate(2026, 2, 5), QDate(2026, 3, 16), QDate(2026, 3, 31)), ""},
+        {"species 2",
+         period(QDate(2026, 2, 22), QDate(2026, 3, 16), QDate(2026, 3, 31), QStringLiteral("2")),
+         ""},
+        {"local company 12",
+         period(QDate(2026, 2, 22), QDate(2026, 3, 16), QDate(2026, 3, 31), QStringLiteral("0"),
+                12),
+         ""},
+        {"companies 12 and 30", period(QDate(2026, 2, 5), QDate(2026, 3, 16), QDate(2026, 3, 31)),
+         "12\n30"},
+    };
+    // Each fortnight read alone, then the closing lines, as a preview reads them.
+    const auto byFortnight = [](CashFlowDataSets& dataSets, Parameters p, const char* memo) {
+        p.codigoEmpresa = dataSets.resolveCompanyFilter(QString::fromUtf8(memo)).Empresa;
+        Rows rows;
+        for (int q = 0; q < CashFlowDataSets::fortnightCount(p); ++q) {
+            dataSets.openMovements(p, q, q);
+            const Rows part = rowsOf(*dataSets.Q_Relatorio);
+            rows.insert(rows.end(), part.begin(), part.end());
+            dataSets.openBalances(p, q);
+            const Rows closing = rowsOf(*dataSets.Q_SaldoFinal);
+            rows.insert(rows.end(), closing.begin(), closing.end());
+        }
+        return rows;
+    };
+    for (const bool summary : {false, true}) {
+        CashFlowDatabase database(GetParam(), kavro::test::rowsWithoutItem);
+        database.bindLibraryAlias();
+        if (summary) {
+            database.executeAsOwner(markDay("2026-03-05"));
+            for (const QString& sql : corruptSummaryDay("2026-03-05"))
+                database.executeAsOwner(sql);
+        } else {
+            database.executeAsOwner(QStringLiteral("DROP TABLE kavro_fin.fluxo_caixa_dia"));
+        }
+        {
+            CashFlowDataSets dataSets;
+            for (const PeriodCase& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (summary ? ", summary" : ", movement tables"));
+                const QString memo = QString::fromUtf8(c.memo);
+                const Rows writable = runFigures(dataSets, c.parameters, memo);
+                const Rows writableByFortnight = byFortnight(dataSets, c.parameters, c.memo);
+                ASSERT_FALSE(writable.empty());
+                setSessionReadOnly(true);
+                try {
+                    EXPECT_EQ(runFigures(dataSets, c.parameters, memo), writable);
+                    EXPECT_EQ(byFortnight(dataSets, c.parameters, c.memo), writableByFortnight);
+                } catch (...) {
+                    setSessionReadOnly(false);
+                    throw;
+                }
+                setSessionReadOnly(false);
+            }
+        }
+        database.releaseLibraryAlias();
+    }
 }
 
 // PostgreSQL reads the movements with more work memory than its default; the session's own

@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,14 +103,23 @@ protected:
 
     enum class Role { Enabled, Missing };
     // `fileSizeLimit` > 0 runs the program under that file size limit (ulimit -f), in bytes.
-    Outcome run(const QStringList& arguments, rlim_t fileSizeLimit = 0, Role role = Role::Enabled) {
+    // `unprivileged` runs it as the user nobody when the test runs as root, whom file modes do
+    // not stop.
+    Outcome run(const QStringList& arguments, rlim_t fileSizeLimit = 0, Role role = Role::Enabled,
+                bool unprivileged = false) {
         QProcess process;
-        if (fileSizeLimit > 0)
-            process.setChildProcessModifier([fileSizeLimit] {
-                rlimit limit{};
-                getrlimit(RLIMIT_FSIZE, &limit);
-                limit.rlim_cur = fileSizeLimit;
-                setrlimit(RLIMIT_FSIZE, &limit);
+        const bool dropRoot = unprivileged && geteuid() == 0;
+        if (fileSizeLimit > 0 || dropRoot)
+            process.setChildProcessModifier([fileSizeLimit, dropRoot] {
+                if (fileSizeLimit > 0) {
+                    rlimit limit{};
+                    getrlimit(RLIMIT_FSIZE, &limit);
+                    limit.rlim_cur = fileSizeLimit;
+                    setrlimit(RLIMIT_FSIZE, &limit);
+                }
+                if (dropRoot &&
+                    (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+                    _exit(126);
             });
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
@@ -150,11 +161,22 @@ protected:
     }
     QString pdf() const { return dir_.filePath(QStringLiteral("fluxo.pdf")); }
 
+    static constexpr uid_t nobody = 65534;
     static KavroTestDatabase* database_;
     kavro::test::TempDir dir_;
 };
 
 KavroTestDatabase* CashFlowRunnerTest::database_ = nullptr;
+
+// A report's text with the moment it was printed taken out, so that two runs compare.
+QString reportText(const QString& pdf) {
+    static const QRegularExpression moment(QStringLiteral("\\d{2}:\\d{2}(:\\d{2})?"));
+    return kavro::test::pdfText(pdf, kavro::test::PdfTextLayout::Physical)
+        .replace(moment, QStringLiteral("hh:mm"));
+}
+
+// The arguments of a good run, as a read-only test compares it: every company and species.
+const QStringList readOnlyChanges{QStringLiteral("--format"), QStringLiteral("analitico")};
 
 TEST_F(CashFlowRunnerTest, RefusesBadParametersWithAClearMessage) {
     struct Case {
@@ -391,3 +413,89 @@ TEST_F(CashFlowRunnerTest, AFileThatCannotBeWrittenFailsTheRunAndKeepsTheEarlier
 }
 
 } // namespace
+
+// A database folder whose files the user may only read (0444, in a folder of 0555) gives the
+// same report as the writable one: the run writes nothing to it.
+TEST_F(CashFlowRunnerTest, AReadOnlyDatabaseFolderGivesTheReportOfAWritableOne) {
+    // A day whose summary the run would otherwise bring up to date first.
+    {
+        dbe::HostConnection owner(QStringLiteral("SQLITE"), database_->params());
+        kavro::test::enableApplicationRole(owner, database_->rolePassword());
+        owner.execute(QStringLiteral("UPDATE kavro_fin.movimento_bancario SET valor = valor"
+                                     " WHERE sequencial_movimento_bancario = 2"));
+    }
+    const Outcome writable = run(arguments(readOnlyChanges));
+    ASSERT_EQ(writable.exitCode, 0) << writable.errors.toStdString();
+    const QString expected = reportText(pdf());
+    ASSERT_TRUE(expected.contains(QStringLiteral("1.234,56"))) << expected.toStdString();
+
+    kavro::test::TempDir copy;
+    const QString folder = copy.filePath(QStringLiteral("somente-leitura"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QDir source(database_->folder());
+    for (const QString& name : source.entryList(QDir::Files)) {
+        const QString target = QDir(folder).filePath(name);
+        ASSERT_TRUE(QFile::copy(source.filePath(name), target)) << name.toStdString();
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    const auto readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(folder, readAndEnter);
+    QFile::setPermissions(copy.path(), readAndEnter);
+    // The report goes where the user may write.
+    const auto everyone = readAndEnter | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    QFile::setPermissions(dir_.path(), everyone);
+    QFile::remove(pdf());
+
+    const Outcome readOnly =
+        run(arguments({QStringLiteral("--database"), folder}) + readOnlyChanges, 0, Role::Enabled,
+            true);
+    EXPECT_EQ(readOnly.exitCode, 0) << readOnly.errors.toStdString();
+    EXPECT_EQ(reportText(pdf()), expected);
+    QFile::setPermissions(folder, everyone);
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        QFile::setPermissions(QDir(folder).filePath(name), QFile::ReadOwner | QFile::WriteOwner |
+                                                               QFile::ReadGroup | QFile::ReadOther);
+        EXPECT_EQ(kavro::test::fileBytes(QDir(folder).filePath(name)),
+                  kavro::test::fileBytes(source.filePath(name)))
+            << name.toStdString() << " was written";
+    }
+}
+
+// A PostgreSQL login whose transactions are read-only by default gives the same report as a
+// login that may write.
+TEST_F(CashFlowRunnerTest, AReadOnlyPostgresLoginGivesTheReportOfAWritableOne) {
+    if (!kavro::test::driverAvailable(kavro::test::TestDriver::Postgres))
+        return;
+    kavro::test::PostgresTestDatabase server(*kavro::test::postgresConninfo());
+    const QString reader = QStringLiteral("leitor_fluxo_caixa");
+    server.params(QStringLiteral("financeiro")); // the logins, members of the application role
+    server.params(reader);
+    {
+        dbe::HostConnection owner(QStringLiteral("POSTGRES"), server.params());
+        for (const QString& row : rows)
+            owner.execute(row);
+        owner.execute(QStringLiteral("INSERT INTO kavro_ger.usuario_empresa (usuario,"
+                                     " codigo_empresa) VALUES ('LEITOR_FLUXO_CAIXA', 5)"));
+        owner.execute(QStringLiteral("ALTER ROLE leitor_fluxo_caixa SET"
+                                     " default_transaction_read_only = on"));
+        // A day whose summary the run would otherwise bring up to date first.
+        owner.execute(QStringLiteral("UPDATE kavro_fin.movimento_bancario SET valor = valor"
+                                     " WHERE sequencial_movimento_bancario = 2"));
+    }
+    const auto pgArguments = [&](const QString& user) {
+        return arguments({QStringLiteral("--database"), QStringLiteral("--pg"),
+                          *kavro::test::postgresConninfo() + QStringLiteral(" dbname=") +
+                              server.name() + QStringLiteral(" user=") + user,
+                          QStringLiteral("--user")}) +
+               readOnlyChanges;
+    };
+    const Outcome writable = run(pgArguments(QStringLiteral("financeiro")));
+    ASSERT_EQ(writable.exitCode, 0) << writable.errors.toStdString();
+    const QString expected = reportText(pdf());
+    ASSERT_TRUE(expected.contains(QStringLiteral("1.234,56"))) << expected.toStdString();
+    QFile::remove(pdf());
+    const Outcome readOnly = run(pgArguments(reader));
+    EXPECT_EQ(readOnly.exitCode, 0) << readOnly.errors.toStdString();
+    EXPECT_EQ(reportText(pdf()), expected);
+}
