@@ -1,5 +1,7 @@
 #include "HostSession.h"
 
+#include "base/MessageLanguage.h"
+#include "dbe/DbError.h"
 #include "kavro/sqlite_server/SqliteServer.h"
 
 #include <QDir>
@@ -31,9 +33,10 @@ HostSession::HostSession(const HostOptions& options)
             dbe::ParamList({QStringLiteral("CONNINFO=") + options.pgConninfo}));
     } else {
         if (!QFileInfo::exists(kavro::sqlite_server::mainFile(options.sqliteFolder)))
-            throw std::runtime_error(QStringLiteral("Banco de dados não encontrado em %1")
-                                         .arg(options.sqliteFolder)
-                                         .toStdString());
+            throw dbe::DbError(base::localized("Banco de dados não encontrado em %1",
+                                               "Base de datos no encontrada en %1",
+                                               "Database not found in %1")
+                                   .arg(options.sqliteFolder));
         connection_ = std::make_unique<dbe::HostConnection>(
             QStringLiteral("SQLITE"),
             kavro::sqlite_server::connectionParams(options.sqliteFolder, options.userName));

@@ -2,9 +2,11 @@
 
 #include "MessageBox.h"
 #include "SilentAbort.h"
+#include "base/MessageLanguage.h"
 
 #include <QMessageBox>
 #include <cstdio>
+#include <stdexcept>
 
 namespace app {
 namespace {
@@ -16,13 +18,33 @@ QString messageOf(const std::exception& e) {
 } // namespace
 
 Application& Application::instance() {
-    static Application application;
-    return application;
+    // Never destroyed. As a plain static it would be destroyed by exit() only after Qt's own
+    // globals made later (during and after the QApplication's construction) are already gone,
+    // and destroying the QApplication or a widget then reads freed memory. When the process ends
+    // with the library still loaded (no dlclose, with or without LibExit) no event loop runs
+    // again: the QApplication and the windows are left to the operating system. An unload
+    // (dlclose) destroys them before, in destroyOwned().
+    static Application* const application = new Application();
+    return *application;
 }
 
 void Application::ensureQApplication() {
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance()) {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            throw std::runtime_error(
+                base::localized(
+                    "O programa principal criou um QCoreApplication (ou QGuiApplication), sem "
+                    "janelas; o módulo de relatórios precisa de um QApplication. Crie um "
+                    "QApplication no programa principal, ou nenhum (o módulo cria o seu).",
+                    "El programa principal creó un QCoreApplication (o QGuiApplication), sin "
+                    "ventanas; el módulo de informes necesita un QApplication. Cree un "
+                    "QApplication en el programa principal, o ninguno (el módulo crea el suyo).",
+                    "The host created a QCoreApplication (or QGuiApplication), without widgets; "
+                    "the report module needs a QApplication. Create a QApplication in the host, "
+                    "or none (the module creates its own).")
+                    .toStdString());
         return;
+    }
     // QApplication keeps references to argc and argv for its whole life.
     static int argc = 1;
     static char name[] = "kavro-report-module";
