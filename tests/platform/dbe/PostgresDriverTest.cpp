@@ -277,7 +277,7 @@ TEST_F(PostgresDriverTest, AScriptWithoutParametersRunsWhole) {
     // A failing statement stops the script, and the server keeps nothing of it.
     const QString message = messageOf(
         [&] { c.execute(QStringLiteral("insert into %1 values (10); select 1/0;").arg(table)); });
-    EXPECT_EQ(message, QStringLiteral("division by zero"));
+    EXPECT_EQ(message, QStringLiteral("Valor recusado pelo banco de dados: division by zero"));
     EXPECT_EQ(scalar(c, QStringLiteral("select count(*) from %1 where a = 10").arg(table)),
               QVariant(qint64(0)));
 }
@@ -297,7 +297,8 @@ TEST_F(PostgresDriverTest, ErrorsCarryThePrimaryMessageAndTheSqlState) {
                   {{QStringLiteral("x"), 1}});
         FAIL() << "expected an error";
     } catch (const dbe::DbError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("relation \"kavro_no_such_table\" does not exist"));
+        EXPECT_EQ(e.message(), QStringLiteral("O banco de dados recusou o comando: relation "
+                                              "\"kavro_no_such_table\" does not exist"));
         EXPECT_EQ(e.nativeCode(), dbe::packSqlState("42P01"));
     }
     EXPECT_NE(dbe::packSqlState("42P01"), dbe::packSqlState("42P07"));
