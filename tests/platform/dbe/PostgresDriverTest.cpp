@@ -292,6 +292,17 @@ TEST_F(PostgresDriverTest, ErrorsCarryThePrimaryMessageAndTheSqlState) {
         EXPECT_EQ(e.message(), QStringLiteral("CTB_ONLINE: lançamento 7"));
         EXPECT_EQ(e.nativeCode(), dbe::packSqlState("P0001"));
     }
+    // The application's own text under a standard code is still its own; the server's text
+    // under that code gets the module's lead.
+    for (const auto& [sql, expected] :
+         {std::pair{"do $$ begin raise exception 'Código inválido: 2.5' using errcode = '22023'; "
+                    "end $$",
+                    "Código inválido: 2.5"},
+          std::pair{"select date '5874897-12-31' + 1",
+                    "Valor recusado pelo banco de dados: date out of range"}}) {
+        EXPECT_EQ(messageOf([&] { c.execute(QString::fromUtf8(sql)); }),
+                  QString::fromUtf8(expected));
+    }
     try {
         c.execute(QStringLiteral("select * from kavro_no_such_table where x = :x"),
                   {{QStringLiteral("x"), 1}});

@@ -472,7 +472,8 @@ private:
         } else if (code == packSqlState("57014")) {
             message = cancellationMessage(message);
         } else if (state) {
-            message = postgres::serverErrorMessage(state, message);
+            message = postgres::serverErrorMessage(
+                state, PQresultErrorField(result, PG_DIAG_SOURCE_FUNCTION), message);
         }
         // A request sent just before the statement began may still stop it, so the request is
         // forgotten only once a statement has ended.

@@ -46,9 +46,12 @@ QString leadFor(const QByteArray& state) {
 
 } // namespace
 
-QString serverErrorMessage(const char* sqlState, const QString& serverText) {
+QString serverErrorMessage(const char* sqlState, const char* sourceFunction,
+                           const QString& serverText) {
     const QByteArray state(sqlState ? sqlState : "");
-    if (state.startsWith("P0") || serverText.isEmpty())
+    const bool raisedByApplication =
+        state.startsWith("P0") || qstrcmp(sourceFunction, "exec_stmt_raise") == 0;
+    if (raisedByApplication || serverText.isEmpty())
         return serverText;
     return leadFor(state) + QStringLiteral(": ") + serverText;
 }
