@@ -71,9 +71,12 @@ protected:
     }
 
     // Waits at most `seconds` from the freeze for the run to end.
+    // The time it took goes to the test report (--gtest_output=xml) as ms_after_freeze.
     bool endsWithin(int seconds) {
         const qint64 left = qint64(seconds) * 1000 - clock_.elapsed();
-        return left > 0 && process_.waitForFinished(int(left));
+        const bool ended = left > 0 && process_.waitForFinished(int(left));
+        RecordProperty("ms_after_freeze", int(clock_.elapsed()));
+        return ended;
     }
 
     QString errors() { return QString::fromUtf8(process_.readAllStandardError()); }
