@@ -1,5 +1,7 @@
 #include "HostWindow.h"
 
+#include "forms/ArchivePreview.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -39,6 +41,14 @@ HostWindow::~HostWindow() {
 
 void HostWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+    // Pages saved by the print dialog, shown again without the module or the database.
+    file->addAction(QStringLiteral("&Abrir arquivo de relatório..."), this, [this] {
+        try {
+            chooseAndOpenReportArchive(this);
+        } catch (const std::exception& e) {
+            QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+        }
+    });
     file->addAction(QStringLiteral("&Sair"), this, &QWidget::close);
 
     QMenu* reports = menuBar()->addMenu(QStringLiteral("&Relatórios"));

@@ -1,19 +1,21 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <mutex>
-#include <thread>
 
 namespace dbe {
-class Database;
+class Connection;
 }
 
 namespace runner {
 
 // Turns SIGINT and SIGTERM into a cancel of the running database statement, so that the run
 // ends through its normal error path (files closed, temporary files removed) instead of dying
-// in the middle. Create it first thing in main(), before any other thread exists: it blocks the
-// two signals for the whole process and waits for them on a thread of its own.
+// in the middle. A server that leaves the cancel unanswered loses the connection after a few
+// seconds (the driver's bound), so a signal always ends the run. Create it first thing in
+// main(), before any other thread exists: it blocks the two signals for the whole process and
+// waits for them on a thread of its own.
 class SignalCancel {
 public:
     SignalCancel();
@@ -21,19 +23,22 @@ public:
     SignalCancel(const SignalCancel&) = delete;
     SignalCancel& operator=(const SignalCancel&) = delete;
 
-    // The component whose statements a signal cancels; null for none.
-    void setTarget(dbe::Database* database);
+    // The connection whose statements a signal cancels; null for none.
+    void setTarget(std::shared_ptr<dbe::Connection> connection);
     // The signal received, or 0.
-    int received() const { return received_.load(); }
+    int received() const;
+
+    // What the waiting thread shares with the runner; the thread keeps it alive, so that a
+    // cancel request still on its way never holds up the runner's end.
+    struct State {
+        std::mutex targetMutex;
+        std::shared_ptr<dbe::Connection> target;
+        std::atomic<int> received{0};
+        std::atomic<bool> stopping{false};
+    };
 
 private:
-    void waitForSignals();
-
-    std::mutex targetMutex_;
-    dbe::Database* target_ = nullptr;
-    std::atomic<int> received_{0};
-    std::atomic<bool> stopping_{false};
-    std::thread waiter_;
+    std::shared_ptr<State> state_;
 };
 
 } // namespace runner

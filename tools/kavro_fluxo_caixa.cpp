@@ -66,7 +66,7 @@ public:
         alias_.setDatabaseName(data::libraryAlias);
         alias_.setDriverName(postgres ? QStringLiteral("POSTGRES") : QStringLiteral("SQLITE"));
         alias_.adopt(connection_->handle());
-        interrupts_.setTarget(&alias_);
+        interrupts_.setTarget(alias_.connection());
     }
     ~Session() {
         interrupts_.setTarget(nullptr);

@@ -55,7 +55,7 @@ void setUpKavroConnection(sqlite3* db, const dbe::ParamList& params) {
         .bind(1, state->user)
         .run();
     // The functions keep the state for as long as the connection lives.
-    const SessionState* roles = state.get();
+    SessionState* roles = state.get();
     registerServerFunctions(db, std::move(state));
     installRoleCheck(db, roles);
 }

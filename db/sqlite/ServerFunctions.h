@@ -2,6 +2,7 @@
 
 #include "StatementCache.h"
 
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -15,6 +16,7 @@ struct SessionState {
     QString user;                         // upper case
     std::optional<sqlite3_int64> empresa; // current company; unset reads as null
     QStringList enabledRoles;
+    QByteArrayList financeSchemas; // the names the finance file is attached under
     // Roles are only ever added during a session, so a statement that passed the role check
     // when it was prepared stays allowed for as long as it is cached.
     StatementCache statements;

@@ -6,10 +6,19 @@
 #include "report/ReportArchive.h"
 #include "report/Viewer.h"
 
+#include <QFileDialog>
 #include <QToolButton>
 
 void openReportArchive(const QString& fileName, QWidget* parent) {
     previewPages(report::ReportArchive::load(fileName), parent);
+}
+
+void chooseAndOpenReportArchive(QWidget* parent) {
+    const QString fileName = QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Abrir arquivo de relatório"), QString(),
+        QStringLiteral("Arquivo de relatório (*.raf);;Todos os arquivos (*)"));
+    if (!fileName.isEmpty())
+        openReportArchive(fileName, parent);
 }
 
 void previewPages(std::shared_ptr<const report::PageSet> pages, QWidget* parent) {

@@ -14,6 +14,10 @@ class PageSet;
 // the file cannot be read or is not a report archive.
 void openReportArchive(const QString& fileName, QWidget* parent = nullptr);
 
+// Asks for a report archive (.raf) and opens it as openReportArchive does; nothing when the
+// user cancels. Throws report::ReportError when the chosen file cannot be shown.
+void chooseAndOpenReportArchive(QWidget* parent);
+
 // Shows pages generated earlier (read from an archive) in a new preview window, modally; the
 // window's print button prints these pages.
 void previewPages(std::shared_ptr<const report::PageSet> pages, QWidget* parent = nullptr);

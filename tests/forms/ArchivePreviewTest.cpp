@@ -2,6 +2,7 @@
 
 #include "TempDir.h"
 #include "forms/U_Preview.h"
+#include "forms/preview/PreviewTools.h"
 #include "report/Pipeline.h"
 #include "report/PrintSetupDialog.h"
 #include "report/Report.h"
@@ -13,8 +14,10 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -88,6 +91,70 @@ TEST(ArchivePreview, ShowsTheSavedPagesAndPrintsThemAgain) {
     ASSERT_EQ(again->pageCount(), pages->pageCount());
     for (int p = 0; p < pages->pageCount(); ++p)
         EXPECT_EQ(again->pageTexts(p), pages->pageTexts(p));
+}
+
+TEST(ArchivePreview, ThePopupMenuOpensAnotherArchiveInAWindowOfItsOwn) {
+    kavro::test::TempDir dir;
+    report::Report first;
+    report::MemoryPipeline rows(QStringLiteral("rows"), {QStringLiteral("L")});
+    const auto pages = generateRows(first, rows);
+    const QString shownFirst = dir.filePath(QStringLiteral("primeiro.raf"));
+    report::ReportArchive::save(*pages, shownFirst);
+    // The second archive: its first page only, so the two windows tell apart.
+    report::Report second;
+    report::MemoryPipeline fewRows(QStringLiteral("rows"), {QStringLiteral("L")});
+    fewRows.appendRecord({QStringLiteral("Outra linha")});
+    second.setPipeline(&fewRows);
+    second.detail().setHeight(5);
+    auto& text = second.detail().add<report::DataText>(QStringLiteral("txtLinha"));
+    text.setGeometry(0, 0, 60, 4);
+    text.setField(QStringLiteral("L"));
+    const QString chosen = dir.filePath(QStringLiteral("segundo.raf"));
+    report::ReportArchive::save(*second.generate(), chosen);
+
+    QStringList menuItems;
+    QString secondWindowText;
+    bool asked = false;
+    bool answered = false;
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            files->selectFile(chosen);
+            static_cast<QDialog*>(files)->accept(); // QFileDialog's own, through the public slot
+            answered = true;
+        } else if (auto* preview = qobject_cast<TF_Preview*>(modal)) {
+            if (!preview->executed())
+                return;
+            const auto shown = preview->ppViewer1->pages();
+            const QString firstText = shown ? shown->pageTexts(0).value(0) : QString();
+            if (!asked) {
+                for (QAction* action : preview->PopupMenu1->actions())
+                    menuItems << action->text();
+                asked = true;
+                QAction* open = preview->tools()->AbrirArquivo1;
+                QMetaObject::invokeMethod(
+                    preview, [open] { open->trigger(); }, Qt::QueuedConnection);
+            } else if (firstText == QStringLiteral("Outra linha")) {
+                secondWindowText = firstText;
+                preview->close();
+            } else if (!secondWindowText.isEmpty()) {
+                preview->close();
+            }
+        } else if (modal && ++ticks > 250) {
+            static_cast<QDialog*>(modal)->reject(); // not a window expected: do not hang
+        }
+    });
+    poll.start(20);
+
+    openReportArchive(shownFirst);
+
+    EXPECT_TRUE(menuItems.contains(QStringLiteral("Abrir arquivo de relatório...")))
+        << menuItems.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(secondWindowText, QStringLiteral("Outra linha"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(ArchivePreview, AFileThatIsNoArchiveIsRefusedBeforeAnyWindowOpens) {

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "data/QueryPipeline.h"
+#include "forms/ArchivePreview.h"
 #include "forms/ExportMessages.h"
 #include "forms/FormLifecycle.h"
 #include "forms/NumEdit.h"
@@ -166,6 +167,9 @@ void PreviewTools::buildMenu() {
                      {QKeySequence(Qt::CTRL | Qt::Key_E)});
     Localizar1 = item(QStringLiteral("Localizar1"), QStringLiteral("Localizar ..."),
                       {QKeySequence(Qt::CTRL | Qt::Key_F)});
+    AbrirArquivo1 =
+        item(QStringLiteral("AbrirArquivo1"), QStringLiteral("Abrir arquivo de relatório..."),
+             {QKeySequence(Qt::CTRL | Qt::Key_O)});
     Painel1 = item(QStringLiteral("Painel1"), QStringLiteral("Miniaturas e estrutura"),
                    {QKeySequence(Qt::CTRL | Qt::Key_T)});
     Painel1->setCheckable(true);
@@ -181,6 +185,8 @@ void PreviewTools::buildMenu() {
     report::Viewer* viewer = window_.ppViewer1;
     connect(Exportar1, &QAction::triggered, this, guarded([this] { exportReport(); }));
     connect(Localizar1, &QAction::triggered, this, guarded([this] { openFindBar(); }));
+    connect(AbrirArquivo1, &QAction::triggered, this,
+            guarded([this] { chooseAndOpenReportArchive(&window_); }));
     connect(Painel1, &QAction::triggered, this,
             guarded([this] { setSidePanelShown(!sidePanel_->isVisible()); }));
     connect(DuasPaginas1, &QAction::triggered, this,

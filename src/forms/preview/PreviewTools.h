@@ -37,6 +37,7 @@ public:
 
     QAction* Exportar1 = nullptr;
     QAction* Localizar1 = nullptr;
+    QAction* AbrirArquivo1 = nullptr;
     QAction* Painel1 = nullptr;
     QAction* DuasPaginas1 = nullptr;
     QAction* ZoomMais1 = nullptr;

@@ -19,7 +19,7 @@ QString kindOf(mode_t mode) {
     if (S_ISDIR(mode))
         return QStringLiteral("é uma pasta");
     if (S_ISFIFO(mode))
-        return QStringLiteral("é um FIFO (pipe nomeado)");
+        return QStringLiteral("é um FIFO ou pipe");
     if (S_ISCHR(mode) || S_ISBLK(mode))
         return QStringLiteral("é um dispositivo");
     if (S_ISSOCK(mode))
@@ -43,6 +43,13 @@ QString resolveWriteTarget(const QString& path) {
     if (path.trimmed().isEmpty())
         throw FileWriteError(QStringLiteral("Não foi informado o nome do arquivo a gravar."));
     QString current = QFileInfo(path).absoluteFilePath();
+    // What the path finally opens, links followed by the kernel itself: a link of /proc
+    // (/proc/self/fd/1) names a pipe, socket or terminal by no path that could be read back.
+    struct stat opened {};
+    if (::stat(QFile::encodeName(current).constData(), &opened) == 0 && !S_ISREG(opened.st_mode))
+        throw FileWriteError(
+            QStringLiteral("O caminho %1 %2 e não pode ser substituído por um arquivo.")
+                .arg(QDir::toNativeSeparators(path), kindOf(opened.st_mode)));
     for (int hops = 0;; ++hops) {
         struct stat status {};
         if (::lstat(QFile::encodeName(current).constData(), &status) != 0) {

@@ -11,9 +11,16 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QRgba64>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace report {
 
@@ -28,6 +35,12 @@ constexpr qint64 kMinPageBytes = 4 + 8 + 8 + 4;
 constexpr qint64 kMinItemBytes = 1 + 4 * 8 + 4 + 4 + 4 + 8 + 8 + 1 + 4 + 4;
 // Beyond any paper: a size or position past this is damage, not a page.
 constexpr double kLargestMm = 100000.0;
+// What decoded pictures may take, counted at 4 bytes a pixel from the picture's header before
+// anything is decoded: a few kilobytes of PNG can claim gigabytes. A picture repeated on every
+// page (a logo) is decoded and counted once.
+constexpr qint64 kMiB = 1024 * 1024;
+constexpr qint64 kPictureBudget = 64 * kMiB;
+constexpr qint64 kPicturesBudget = 256 * kMiB;
 
 class Writer {
 public:
@@ -135,19 +148,122 @@ public:
         const QByteArray png = bytes();
         if (png.isEmpty())
             return {};
-        QImage picture;
-        if (!picture.loadFromData(png, "PNG"))
+        if (const auto known = decoded_.constFind(png); known != decoded_.constEnd())
+            return *known;
+        QBuffer buffer;
+        buffer.setData(png);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "PNG");
+        reader.setAutoTransform(false);
+        // Qt's own guard as well, in case a header understates what the decoder allocates.
+        reader.setAllocationLimit(int(kPictureBudget / kMiB));
+        const QSize size = reader.size();
+        if (!size.isValid() || size.isEmpty())
             damaged();
+        const qint64 cost = qint64(size.width()) * size.height() * 4;
+        if (cost > kPictureBudget)
+            throw ReportError(QStringLiteral("O arquivo de relatório tem uma imagem grande demais "
+                                             "(%1 × %2 pixels); o limite é de %3 MB por imagem.")
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .arg(kPictureBudget / kMiB));
+        if (decodedCost_ + cost > kPicturesBudget)
+            throw ReportError(QStringLiteral("As imagens do arquivo de relatório passam do limite "
+                                             "de %1 MB no total.")
+                                  .arg(kPicturesBudget / kMiB));
+        QImage picture = reader.read();
+        if (picture.isNull())
+            damaged();
+        decodedCost_ += cost;
+        decoded_.insert(png, picture);
         return picture;
     }
 
 private:
     QIODevice& device_;
     QDataStream in_;
+    QHash<QByteArray, QImage> decoded_; // by the PNG's bytes
+    qint64 decodedCost_ = 0;
 };
 
 QString nativeName(const QString& fileName) {
     return QDir::toNativeSeparators(fileName);
+}
+
+[[noreturn]] void cannotOpen(const QString& fileName, const QString& reason) {
+    throw ReportError(QStringLiteral("Não foi possível abrir o arquivo de relatório %1: %2.")
+                          .arg(nativeName(fileName), reason));
+}
+
+QString openFailure(int errorNumber) {
+    switch (errorNumber) {
+    case ENOENT:
+        return QStringLiteral("o arquivo não existe");
+    case ENOTDIR:
+        return QStringLiteral("uma parte do caminho não é uma pasta");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permissão negada");
+    case ELOOP:
+        return QStringLiteral("há links simbólicos demais no caminho");
+    case ENAMETOOLONG:
+        return QStringLiteral("o nome do arquivo é longo demais");
+    default:
+        return QStringLiteral("erro do sistema %1 (%2)")
+            .arg(errorNumber)
+            .arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
+    }
+}
+
+QString notRegular(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("o caminho é uma pasta");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("o caminho é um FIFO ou pipe, não um arquivo");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("o caminho é um dispositivo, não um arquivo");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("o caminho é um socket, não um arquivo");
+    return QStringLiteral("o caminho não é um arquivo comum");
+}
+
+// A file descriptor closed when it goes out of scope unless handed on.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd)
+        : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// Opens only a regular file. The open itself never blocks (a FIFO would wait for a writer
+// forever) and what it opened is checked, not a name that may have changed since.
+void openRegularFile(QFile& file, const QString& fileName) {
+    if (fileName.trimmed().isEmpty())
+        throw ReportError(QStringLiteral("Não foi informado o arquivo de relatório."));
+    FileDescriptor fd(::open(QFile::encodeName(fileName).constData(),
+                             O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0)
+        cannotOpen(fileName, openFailure(errno));
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0)
+        cannotOpen(fileName, openFailure(errno));
+    if (!S_ISREG(status.st_mode))
+        cannotOpen(fileName, notRegular(status.st_mode));
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        cannotOpen(fileName,
+                   QStringLiteral("o sistema não permitiu a leitura (%1)").arg(file.errorString()));
+    fd.release();
 }
 
 void writeFont(Writer& out, const FontStyle& font) {
@@ -323,11 +439,8 @@ void ReportArchive::save(const PageSet& pages, const QString& fileName) {
 }
 
 std::shared_ptr<PageSet> ReportArchive::load(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw ReportError(QStringLiteral("Não foi possível abrir o arquivo de relatório %1: %2")
-                              .arg(nativeName(fileName), file.errorString()));
-    }
+    QFile file;
+    openRegularFile(file, fileName);
     try {
         return read(file);
     } catch (const ReportError& error) {

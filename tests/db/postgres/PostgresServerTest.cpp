@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"select kavro.nada(1)", "A função kavro.nada(integer) não existe."},
         ErrorCase{"select 'x'::integer", "Tipo de dado incompatível com o campo."},
         ErrorCase{"selec 1", "Erro de sintaxe no comando SQL, próximo de \"selec\"."},
-        ErrorCase{"select 1/0", "division by zero"}),
+        ErrorCase{"select 1/0", "Valor recusado pelo banco de dados: division by zero"}),
     [](const ::testing::TestParamInfo<ErrorCase>& param) {
         return "Case" + std::to_string(param.index);
     });
@@ -395,7 +395,7 @@ TEST_F(PostgresServerTest, TheApplicationRoleReachesTheViewsButNotTheTablesBehin
               "delete from kavro_fis.empresa"}) {
             EXPECT_TRUE(errorOf([&] {
                             user.execute(QString::fromLatin1(forbidden));
-                        }).startsWith(QStringLiteral("permission denied")))
+                        }).contains(QStringLiteral("permission denied")))
                 << forbidden;
         }
     }

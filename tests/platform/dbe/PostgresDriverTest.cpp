@@ -277,7 +277,7 @@ TEST_F(PostgresDriverTest, AScriptWithoutParametersRunsWhole) {
     // A failing statement stops the script, and the server keeps nothing of it.
     const QString message = messageOf(
         [&] { c.execute(QStringLiteral("insert into %1 values (10); select 1/0;").arg(table)); });
-    EXPECT_EQ(message, QStringLiteral("division by zero"));
+    EXPECT_EQ(message, QStringLiteral("Valor recusado pelo banco de dados: division by zero"));
     EXPECT_EQ(scalar(c, QStringLiteral("select count(*) from %1 where a = 10").arg(table)),
               QVariant(qint64(0)));
 }
@@ -292,12 +292,24 @@ TEST_F(PostgresDriverTest, ErrorsCarryThePrimaryMessageAndTheSqlState) {
         EXPECT_EQ(e.message(), QStringLiteral("CTB_ONLINE: lançamento 7"));
         EXPECT_EQ(e.nativeCode(), dbe::packSqlState("P0001"));
     }
+    // The application's own text under a standard code is still its own; the server's text
+    // under that code gets the module's lead.
+    for (const auto& [sql, expected] :
+         {std::pair{"do $$ begin raise exception 'Código inválido: 2.5' using errcode = '22023'; "
+                    "end $$",
+                    "Código inválido: 2.5"},
+          std::pair{"select date '5874897-12-31' + 1",
+                    "Valor recusado pelo banco de dados: date out of range"}}) {
+        EXPECT_EQ(messageOf([&] { c.execute(QString::fromUtf8(sql)); }),
+                  QString::fromUtf8(expected));
+    }
     try {
         c.execute(QStringLiteral("select * from kavro_no_such_table where x = :x"),
                   {{QStringLiteral("x"), 1}});
         FAIL() << "expected an error";
     } catch (const dbe::DbError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("relation \"kavro_no_such_table\" does not exist"));
+        EXPECT_EQ(e.message(), QStringLiteral("O banco de dados recusou o comando: relation "
+                                              "\"kavro_no_such_table\" does not exist"));
         EXPECT_EQ(e.nativeCode(), dbe::packSqlState("42P01"));
     }
     EXPECT_NE(dbe::packSqlState("42P01"), dbe::packSqlState("42P07"));

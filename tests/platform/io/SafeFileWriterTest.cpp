@@ -183,6 +183,10 @@ TEST_F(WriteTargetTest, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
     ASSERT_EQ(::symlink("/dev/full", QFile::encodeName(linkToDevice).constData()), 0);
     const QString loop = dir.filePath(QStringLiteral("loop"));
     ASSERT_EQ(::symlink("loop", QFile::encodeName(loop).constData()), 0);
+    // Standard output sent into a pipe, named through /proc as a shell user would.
+    int pipeEnds[2] = {-1, -1};
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const QString standardOutput = QStringLiteral("/proc/self/fd/%1").arg(pipeEnds[1]);
 
     struct Case {
         QString path;
@@ -194,6 +198,7 @@ TEST_F(WriteTargetTest, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
         {QStringLiteral("/dev/full"), QStringLiteral("é um dispositivo")},
         {linkToDevice, QStringLiteral("é um dispositivo")},
         {loop, QStringLiteral("links simbólicos demais")},
+        {standardOutput, QStringLiteral("é um FIFO ou pipe")},
         {dir.filePath(QStringLiteral("missing/x.pdf")), QStringLiteral("não existe")},
         {QStringLiteral("   "), QStringLiteral("Não foi informado")},
     };
@@ -208,6 +213,8 @@ TEST_F(WriteTargetTest, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(QFileInfo(linkToDevice).isSymLink());
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
 }
 
 TEST_F(WriteTargetTest, LeftoversOfDeadProcessesAreRemovedAndOthersKept) {

@@ -1,5 +1,6 @@
 #include "report/ReportArchive.h"
 
+#include "ArchiveWithPictures.h"
 #include "SamePages.h"
 #include "SampleReport.h"
 #include "TempDir.h"
@@ -19,7 +20,12 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace report {
 namespace {
@@ -106,6 +112,81 @@ TEST_F(ReportArchiveTest, ArchivesThatCannotBeReadAreRefusedClearly) {
             << messageOf(c.bytes).toStdString();
     }
     EXPECT_EQ(messageOf(good), QStringLiteral("<read>"));
+}
+
+TEST_F(ReportArchiveTest, PicturesTooLargeToDecodeAreRefusedBeforeDecoding) {
+    // 8192 × 8192 pixels in a few dozen kilobytes: a quarter of a gigabyte once decoded.
+    const QByteArray bomb = test::blackPng(8192, 8192);
+    ASSERT_LT(bomb.size(), 1024 * 1024);
+    const QString tooLarge = messageOf(test::archiveWithPictures({bomb}));
+    EXPECT_TRUE(tooLarge.contains(QStringLiteral("imagem grande demais (8192 × 8192 pixels)")))
+        << tooLarge.toStdString();
+    EXPECT_TRUE(tooLarge.contains(QStringLiteral("64 MB por imagem"))) << tooLarge.toStdString();
+
+    // Pictures each within the limit that together pass the total: the last is refused.
+    QList<QByteArray> distinct;
+    for (int i = 0; i < 5; ++i)
+        distinct.append(test::blackPng(4096, 4096 - i));
+    const QString tooMany = messageOf(test::archiveWithPictures(distinct));
+    EXPECT_TRUE(tooMany.contains(QStringLiteral("passam do limite de 256 MB no total")))
+        << tooMany.toStdString();
+    distinct.removeLast();
+    EXPECT_EQ(messageOf(test::archiveWithPictures(distinct)), QStringLiteral("<read>"));
+
+    // One picture on every page, as a logo is, counts once.
+    const QByteArray logo = test::blackPng(4096, 4096);
+    const auto pages = readBytes(test::archiveWithPictures(QList<QByteArray>(50, logo)));
+    ASSERT_EQ(pages->page(0).items.size(), 50u);
+    EXPECT_EQ(pages->page(0).items.back().image.size(), QSize(4096, 4096));
+    // A header that is not a picture's is damage.
+    EXPECT_TRUE(messageOf(test::archiveWithPictures({QByteArray("\x89PNG\r\n\x1a\nlixo", 12)}))
+                    .contains(QStringLiteral("danificado")));
+}
+
+TEST_F(ReportArchiveTest, OnlyARegularFileIsOpenedAndNothingWaits) {
+    const QString fifo = dir.filePath("fila.raf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QDir(dir.path()).mkdir("pasta.raf");
+    int pipeEnds[2] = {-1, -1};
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const QString pipeName = QStringLiteral("/proc/self/fd/%1").arg(pipeEnds[0]);
+
+    struct Case {
+        QString path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {fifo, "é um FIFO ou pipe"},
+        {pipeName, "é um FIFO ou pipe"},
+        {dir.filePath("pasta.raf"), "o caminho é uma pasta"},
+        {QStringLiteral("/dev/null"), "é um dispositivo"},
+        {dir.filePath("nada.raf"), "o arquivo não existe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        auto opening = std::async(std::launch::async, [&] {
+            try {
+                ReportArchive::load(c.path);
+            } catch (const ReportError& error) {
+                return error.message();
+            }
+            return QStringLiteral("<read>");
+        });
+        if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the open is blocked";
+            // A writer frees the blocked open, so the test can end.
+            const int writer = ::open(QFile::encodeName(c.path).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        const QString message = opening.get();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.says))) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível abrir o arquivo de "
+                                                      "relatório")))
+            << message.toStdString();
+    }
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
 }
 
 TEST_F(ReportArchiveTest, AnArchiveThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {

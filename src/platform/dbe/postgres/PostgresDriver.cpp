@@ -4,12 +4,15 @@
 #include "../DriverRegistration.h"
 #include "../Messages.h"
 #include "PostgresHandles.h"
+#include "PostgresMessages.h"
 #include "PostgresValues.h"
+#include "PostgresWait.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,10 +21,22 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPostgres, "kavro.dbe.postgres", QtInfoMsg)
 
-using postgres::CancelPtr;
 using postgres::ConnectionPtr;
 using postgres::EncodedParam;
 using postgres::ResultPtr;
+using postgres::WaitClock;
+using postgres::WaitOutcome;
+using namespace std::chrono_literals;
+
+// A server that got a cancel request and still has not answered after this is taken for
+// stalled (a frozen backend, a silent network): the connection is given up.
+constexpr auto kCancelGrace = 3s;
+constexpr auto kTimeoutCancelGrace = 2s;
+// The server's own statement timeout stops a statement at the limit; the client steps in only
+// when the server did not, a little later.
+constexpr auto kServerTimeoutMargin = 1s;
+// How often a wait looks whether another thread asked for a cancel.
+constexpr auto kWaitSlice = 100ms;
 
 // Server notices (NOTICE, INFO, DEBUG) are chatter that only a debugging session wants; a
 // WARNING may point at a real problem.
@@ -74,7 +89,7 @@ class PostgresConnection : public Connection,
 public:
     PostgresConnection(ConnectionPtr conn, double statementTimeoutSeconds)
         : conn_(std::move(conn))
-        , cancel_(PQgetCancel(conn_.get()))
+        , cancel_(PQgetCancel(conn_.get()), PQfreeCancel)
         , statementTimeoutSeconds_(statementTimeoutSeconds) {}
 
     QString driverName() const override { return QStringLiteral("POSTGRES"); }
@@ -83,14 +98,16 @@ public:
 
     // The cancel request travels on a connection of its own, so it reaches a backend that is
     // busy with this connection's statement; the PGcancel object is safe to use from any thread.
+    // The request is sent without holding any lock the statement's thread needs, so a request
+    // slow to reach the server never keeps that thread from giving up the connection.
     void cancel() override {
-        const std::lock_guard lock(cancelMutex_);
-        if (!cancel_)
+        const std::shared_ptr<PGcancel> target = canceller();
+        if (!target)
             return;
         cancelRequested_.store(true);
-        char error[256] = {};
-        if (!PQcancel(cancel_.get(), error, int(sizeof error)))
-            qCWarning(lcPostgres, "cancel request failed: %s", error);
+        qint64 none = 0;
+        cancelSince_.compare_exchange_strong(none, WaitClock::now().time_since_epoch().count());
+        sendCancel(target.get());
     }
     QString placeholder(int position) const override {
         return QLatin1Char('$') + QString::number(position);
@@ -133,6 +150,7 @@ public:
     ResultSet runSimple(const QByteArray& sql) {
         PGconn* conn = handle();
         flushDeallocations();
+        startWait();
         if (!PQsendQuery(conn, sql.constData()))
             fail(nullptr);
         return collectResults();
@@ -152,6 +170,7 @@ public:
             lengths.push_back(int(p.data.size()));
             formats.push_back(p.isBinary ? 1 : 0);
         }
+        startWait();
         if (!PQsendQueryPrepared(conn, name.constData(), int(params.size()), values.data(),
                                  lengths.data(), formats.data(), 0))
             fail(nullptr);
@@ -197,8 +216,11 @@ public:
 private:
     QByteArray prepareNamed(const QByteArray& sql, const std::vector<Oid>& types) {
         const QByteArray name = "kavro_" + QByteArray::number(++statementCount_);
-        const ResultPtr result(PQprepare(conn_.get(), name.constData(), sql.constData(),
-                                         int(types.size()), types.data()));
+        startWait();
+        if (!PQsendPrepare(conn_.get(), name.constData(), sql.constData(), int(types.size()),
+                           types.data()))
+            fail(nullptr);
+        const ResultPtr result = lastResult();
         if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK)
             fail(result.get());
         return name;
@@ -219,7 +241,7 @@ private:
     // The server stops a statement with "query canceled" for a cancel request and for the
     // statement timeout alike; the user is told which.
     QString cancellationMessage(const QString& serverText) const {
-        if (cancelRequested_.load())
+        if (cancelRequested_.load() && !clientCancelled_)
             return localized("O comando foi cancelado a pedido do usuário.",
                              "El comando fue cancelado a pedido del usuario.",
                              "The statement was cancelled at the user's request.");
@@ -236,10 +258,135 @@ private:
 
     QByteArray runCommand(const char* sql) {
         PGconn* conn = handle();
-        const ResultPtr result(PQexec(conn, sql));
+        startWait();
+        if (!PQsendQuery(conn, sql))
+            fail(nullptr);
+        const ResultPtr result = lastResult();
         if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK)
             fail(result.get());
         return QByteArray(PQcmdStatus(result.get()));
+    }
+
+    // The results of a command sent, the first error or else the last one; null when the
+    // connection failed before any came.
+    ResultPtr lastResult() {
+        ResultPtr last;
+        ResultPtr error;
+        while (ResultPtr result = nextResult()) {
+            const ExecStatusType status = PQresultStatus(result.get());
+            if (status != PGRES_FATAL_ERROR && status != PGRES_BAD_RESPONSE)
+                last = std::move(result);
+            else if (!error)
+                error = std::move(result);
+        }
+        return error ? std::move(error) : std::move(last);
+    }
+
+    // A new exchange with the server begins: its deadlines count from now. Only a cancel asked
+    // for while it runs can give up the connection; one that came while nothing ran may still
+    // stop it (cancelRequested_ says so) but never closes it.
+    void startWait() {
+        waitStart_ = WaitClock::now();
+        clientCancelled_ = false;
+        cancelSince_.store(0);
+    }
+
+    // The next result of the statement sent, read without ever waiting longer than the limits
+    // allow: past the statement timeout the client sends a cancel itself, and a server that
+    // leaves a cancel unanswered for a few seconds loses the connection.
+    ResultPtr nextResult() {
+        PGconn* conn = conn_.get();
+        for (;;) {
+            const WaitClock::time_point now = WaitClock::now();
+            WaitClock::time_point deadline = now + kWaitSlice;
+            if (statementTimeoutSeconds_ > 0 && !clientCancelled_)
+                deadline =
+                    std::min(deadline, waitStart_ + timeoutDuration() + kServerTimeoutMargin);
+            if (const qint64 since = cancelSince_.load())
+                deadline = std::min(deadline, WaitClock::time_point(WaitClock::duration(since)) +
+                                                  cancelGrace());
+            switch (postgres::waitForResult(conn, deadline)) {
+            case WaitOutcome::Ready:
+                return ResultPtr(PQgetResult(conn));
+            case WaitOutcome::Broken:
+                fail(nullptr);
+            case WaitOutcome::Deadline:
+                onDeadline();
+                break;
+            }
+        }
+    }
+
+    void onDeadline() {
+        const WaitClock::time_point now = WaitClock::now();
+        const qint64 since = cancelSince_.load();
+        if (since != 0 && now >= WaitClock::time_point(WaitClock::duration(since)) + cancelGrace())
+            abandon();
+        if (statementTimeoutSeconds_ > 0 && !clientCancelled_ &&
+            now >= waitStart_ + timeoutDuration() + kServerTimeoutMargin) {
+            clientCancelled_ = true;
+            qint64 none = 0;
+            cancelSince_.compare_exchange_strong(none, now.time_since_epoch().count());
+            // On its own thread: over a silent network the request itself may wait for as long
+            // as the operating system lets it, and this wait has a bound to keep.
+            if (std::shared_ptr<PGcancel> target = canceller())
+                std::thread([target = std::move(target)] { sendCancel(target.get()); }).detach();
+        }
+    }
+
+    WaitClock::duration timeoutDuration() const {
+        return std::chrono::duration_cast<WaitClock::duration>(
+            std::chrono::duration<double>(statementTimeoutSeconds_));
+    }
+
+    // The server did not answer a cancel: the connection is closed, which frees the caller;
+    // the server ends the backend once it notices.
+    [[noreturn]] void abandon() {
+        const bool byUser = cancelRequested_.load() && !clientCancelled_;
+        drop();
+        unusedStatements_.clear();
+        forgetCancel();
+        const qint64 graceSeconds = std::chrono::seconds(kCancelGrace).count();
+        if (byUser)
+            throw DbError(
+                localized("O servidor de banco de dados não atendeu ao pedido de cancelamento em "
+                          "%1 s; a conexão foi encerrada.",
+                          "El servidor de base de datos no atendió el pedido de cancelación en "
+                          "%1 s; la conexión fue cerrada.",
+                          "The database server did not act on the cancel request within %1 s; "
+                          "the connection was closed.")
+                    .arg(graceSeconds),
+                packSqlState("57014"));
+        throw DbError(localized("O servidor de banco de dados não respondeu dentro do tempo "
+                                "limite de %1 s; a conexão foi encerrada.",
+                                "El servidor de base de datos no respondió dentro del tiempo "
+                                "límite de %1 s; la conexión fue cerrada.",
+                                "The database server did not answer within the time limit of "
+                                "%1 s; the connection was closed.")
+                          .arg(statementTimeoutSeconds_),
+                      packSqlState("57014"));
+    }
+
+    std::shared_ptr<PGcancel> canceller() {
+        const std::lock_guard lock(cancelMutex_);
+        return cancel_;
+    }
+
+    static void sendCancel(PGcancel* target) {
+        char error[256] = {};
+        if (!PQcancel(target, error, int(sizeof error)))
+            qCWarning(lcPostgres, "cancel request failed: %s", error);
+    }
+
+    // How long a cancel may stay unanswered: the user's waits a little longer than the one the
+    // client sent for its time limit, which already came after the server's own.
+    WaitClock::duration cancelGrace() const {
+        return cancelRequested_.load() && !clientCancelled_ ? kCancelGrace : kTimeoutCancelGrace;
+    }
+
+    void forgetCancel() {
+        cancelRequested_.store(false);
+        cancelSince_.store(0);
     }
 
     void flushDeallocations() {
@@ -249,7 +396,10 @@ private:
         for (const QByteArray& name : unusedStatements_)
             sql += "DEALLOCATE " + name + ';';
         unusedStatements_.clear();
-        const ResultPtr result(PQexec(conn_.get(), sql.constData()));
+        startWait();
+        if (!PQsendQuery(conn_.get(), sql.constData()))
+            fail(nullptr);
+        const ResultPtr result = lastResult();
         if (PQstatus(conn_.get()) == CONNECTION_BAD)
             fail(result.get());
     }
@@ -261,7 +411,7 @@ private:
         ResultPtr rows;
         ResultPtr error;
         int changes = 0;
-        while (ResultPtr result{PQgetResult(conn)}) {
+        while (ResultPtr result = nextResult()) {
             switch (PQresultStatus(result.get())) {
             case PGRES_TUPLES_OK:
                 changes += changedRows(result.get());
@@ -289,7 +439,7 @@ private:
             fail(error.get());
         // A cancel request that came after the statement ended finds the backend idle and
         // stops nothing.
-        cancelRequested_.store(false);
+        forgetCancel();
         ResultSet out = rows ? toResultSet(rows.get()) : ResultSet();
         out.setRowsAffected(changes);
         return out;
@@ -300,12 +450,14 @@ private:
     [[noreturn]] void fail(const PGresult* result) {
         QString message;
         int code = 0;
+        const char* state = nullptr;
         if (result) {
             if (const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY))
                 message = libpqText(primary);
             else
                 message = libpqText(PQresultErrorMessage(result));
-            if (const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE))
+            state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+            if (state)
                 code = packSqlState(state);
         }
         if (message.isEmpty() && conn_)
@@ -319,17 +471,25 @@ private:
                           .arg(message);
         } else if (code == packSqlState("57014")) {
             message = cancellationMessage(message);
+        } else if (state) {
+            message = postgres::serverErrorMessage(
+                state, PQresultErrorField(result, PG_DIAG_SOURCE_FUNCTION), message);
         }
         // A request sent just before the statement began may still stop it, so the request is
         // forgotten only once a statement has ended.
-        cancelRequested_.store(false);
+        forgetCancel();
         throw DbError(message, code);
     }
 
     ConnectionPtr conn_;
-    CancelPtr cancel_;
+    std::shared_ptr<PGcancel> cancel_; // shared with cancel requests still on their way
     std::mutex cancelMutex_; // cancel() from another thread must not meet a closing handle
     std::atomic<bool> cancelRequested_{false};
+    // When the first cancel of the running statement was asked for (steady clock ticks), 0 for
+    // none: the grace counts from there.
+    std::atomic<qint64> cancelSince_{0};
+    WaitClock::time_point waitStart_;
+    bool clientCancelled_ = false; // this statement's client-side timeout sent its cancel
     double statementTimeoutSeconds_ = 0;
     quint64 statementCount_ = 0;
     std::vector<QByteArray> unusedStatements_;
@@ -421,16 +581,32 @@ double statementTimeoutOf(const ParamList& params) {
     return ok && seconds > 0 ? seconds : 0;
 }
 
-QString connectionFailure(PGconn* conn) {
+QString connectionFailure(PGconn* conn, const QString& whenSilent = QString()) {
+    const QString detail = libpqText(PQerrorMessage(conn));
     return localized("Falha na conexão com o servidor PostgreSQL: %1",
                      "Error en la conexión con el servidor PostgreSQL: %1",
                      "PostgreSQL connection failed: %1")
-        .arg(libpqText(PQerrorMessage(conn)));
+        .arg(detail.isEmpty() ? whenSilent : detail);
 }
 
+// A setting right after connecting; a server that stalls here fails the connection instead of
+// holding it.
 void runSetting(PGconn* conn, const QByteArray& sql) {
-    const ResultPtr result(PQexec(conn, sql.constData()));
-    if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+    constexpr auto kSettingLimit = 30s;
+    if (!PQsendQuery(conn, sql.constData()))
+        throw DbError(connectionFailure(conn));
+    ResultPtr last;
+    for (;;) {
+        if (postgres::waitForResult(conn, WaitClock::now() + kSettingLimit) != WaitOutcome::Ready)
+            throw DbError(connectionFailure(conn, localized("o servidor não respondeu.",
+                                                            "el servidor no respondió.",
+                                                            "the server did not answer.")));
+        ResultPtr result(PQgetResult(conn));
+        if (!result)
+            break;
+        last = std::move(result);
+    }
+    if (!last || PQresultStatus(last.get()) != PGRES_COMMAND_OK)
         throw DbError(connectionFailure(conn));
 }
 
