@@ -87,6 +87,13 @@ QVariantMap periodParams(const Period& period) {
     return {{QStringLiteral("de"), first}, {QStringLiteral("ate"), last}};
 }
 
+// The marked days' range given as values, so that SQLite reads only the movements of that range.
+void sumMarkedDays(dbe::HostConnection& connection) {
+    connection.execute(
+        QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_atualiza (pedido, de, ate)"
+                       " SELECT 1, min(dia), max(dia) FROM kavro_fin.fluxo_caixa_pendente"));
+}
+
 QString money(double value) {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(value, 'f', 2);
 }
@@ -143,8 +150,7 @@ RefreshResult SummaryMaintenance::refresh() {
                     "SELECT count(DISTINCT dia) FROM kavro_fin.fluxo_caixa_pendente"))
                 .value(0, 0)
                 .toInt();
-        connection_.execute(
-            QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_atualiza (pedido) VALUES (1)"));
+        sumMarkedDays(connection_);
         connection_.commit();
     } catch (...) {
         connection_.rollback();
@@ -207,8 +213,7 @@ RefreshResult SummaryMaintenance::rebuild() {
                     "SELECT count(DISTINCT dia) FROM kavro_fin.fluxo_caixa_pendente"))
                 .value(0, 0)
                 .toInt();
-        connection_.execute(
-            QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_atualiza (pedido) VALUES (1)"));
+        sumMarkedDays(connection_);
         connection_.execute(QStringLiteral("DELETE FROM kavro_fin.saldo_diario"));
         connection_.execute(QStringLiteral(
             "INSERT INTO kavro_fin.saldo_diario (sequencial_conta_corrente, data, movimento)"
