@@ -320,10 +320,17 @@ QString daySummaryBranch(Dialect dialect, Range range) {
 // ---- layers 2 and 3 -------------------------------------------------------------------------
 
 QString rawBranches(Dialect dialect, Range range, Days days) {
-    return bankStatementBranch(dialect, range, days) + QStringLiteral("UNION ALL\n") +
-           paymentsBranch(dialect, range, days) + QStringLiteral("UNION ALL\n") +
-           receiptsBranch(dialect, range, days) + QStringLiteral("UNION ALL\n") +
-           chequeBranch(dialect, range, days);
+    QString branches = bankStatementBranch(dialect, range, days) + QStringLiteral("UNION ALL\n") +
+                       paymentsBranch(dialect, range, days) + QStringLiteral("UNION ALL\n") +
+                       receiptsBranch(dialect, range, days) + QStringLiteral("UNION ALL\n") +
+                       chequeBranch(dialect, range, days);
+    // SQLite would otherwise reach the marked days' movements through an index it builds on
+    // their species over the whole table; the unary plus leaves it the date index, day by day.
+    if (dialect == Dialect::Sqlite && days == Days::Marked)
+        branches.replace(
+            QStringLiteral("ON e.codigo_especie_movimento = m.codigo_especie_movimento"),
+            QStringLiteral("ON e.codigo_especie_movimento = +m.codigo_especie_movimento"));
+    return branches;
 }
 
 // From the summary, the unmarked days' rows and the marked days' movements as they are now, in
