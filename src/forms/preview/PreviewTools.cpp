@@ -212,7 +212,13 @@ void PreviewTools::setSidePanelShown(bool shown) {
 }
 
 void PreviewTools::setTwoPages(bool on) {
-    window_.ppViewer1->setTwoPages(on);
+    report::Viewer* viewer = window_.ppViewer1;
+    viewer->setTwoPages(on);
+    // A fixed percentage made for one page would cut the right one off: two pages start whole.
+    if (on && viewer->zoomSetting() == report::ZoomSetting::Percentage) {
+        viewer->setZoomSetting(report::ZoomSetting::WholePage);
+        zoomListFollowsViewer();
+    }
     const QSignalBlocker quietButton(B_DuasPaginas);
     B_DuasPaginas->setChecked(on);
     DuasPaginas1->setChecked(on);
@@ -245,6 +251,7 @@ void PreviewTools::exportReport() {
     }
     dialog->ppRelatorio = shown;
     dialog->paginas = pages;
+    dialog->pastaDeTrabalho = window_.exportarPastaTrabalho;
     dialog->exec();
 }
 
