@@ -847,7 +847,12 @@ TEST_F(PreviewToolsTest, TwoPagesButtonShowsPagesSideBySide) {
         EXPECT_EQ(viewer().pageRect(0).top(), viewer().pageRect(1).top());
         // Both pages fit: the right one ends inside the view.
         EXPECT_EQ(viewer().zoomSetting(), report::ZoomSetting::WholePage);
+        EXPECT_EQ(preview.AdrockComboBox1->currentText(), "Página Inteira");
         EXPECT_LE(viewer().pageRect(1).right(), viewer().viewport()->width());
+        if (const QString shots = qEnvironmentVariable("KAVRO_SHOTS_DIR"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            preview.grab().save(shots + QStringLiteral("/preview-two-pages.png"));
+        }
         QTest::mouseClick(preview.SpeedButton5, Qt::LeftButton);
         EXPECT_EQ(shownInBox(), 3);
         QTest::mouseClick(tools().B_DuasPaginas, Qt::LeftButton);

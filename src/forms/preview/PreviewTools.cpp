@@ -217,7 +217,9 @@ void PreviewTools::setTwoPages(bool on) {
     // A fixed percentage made for one page would cut the right one off: two pages start whole.
     if (on && viewer->zoomSetting() == report::ZoomSetting::Percentage) {
         viewer->setZoomSetting(report::ZoomSetting::WholePage);
-        zoomListFollowsViewer();
+        const QSignalBlocker quietList(window_.AdrockComboBox1);
+        window_.AdrockComboBox1->setCurrentIndex(
+            window_.AdrockComboBox1->findText(QStringLiteral("Página Inteira")));
     }
     const QSignalBlocker quietButton(B_DuasPaginas);
     B_DuasPaginas->setChecked(on);
