@@ -57,6 +57,13 @@ app::MessageButton exportMessage(app::MessageIcon icon, const QString& text, con
     return it != answers.end() ? it->second : answers.at(last);
 }
 
+QString pathWithExtension(const QString& path, const QString& extension) {
+    const QString suffix = QLatin1Char('.') + extension;
+    if (path.endsWith(suffix, Qt::CaseInsensitive))
+        return path;
+    return path + suffix;
+}
+
 bool confirmOverwrite(const QString& path, QWidget* parent) {
     if (!QFileInfo::exists(path))
         return true;

@@ -18,5 +18,9 @@ app::MessageButton exportMessage(app::MessageIcon icon, const QString& text, con
                                  std::initializer_list<app::MessageButton> buttons,
                                  QWidget* parent = nullptr);
 
+// `path` ending in `.extension` (given without its dot): a name the user already typed with
+// that extension, in any case, is kept as typed.
+QString pathWithExtension(const QString& path, const QString& extension);
+
 // Asks before a file is replaced; true when it may be written.
 bool confirmOverwrite(const QString& path, QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -58,6 +59,9 @@ public:
     QAction* Zoom1 = nullptr;
     QAction* N3 = nullptr;
     QAction* Sair1 = nullptr;
+    // The shown report's own workbook writer, when it has one: the export dialog offers it as
+    // the spreadsheet of a report whose rows no query holds.
+    std::function<void(const QString& path)> exportarPastaTrabalho;
     QComboBox* AdrockComboBox1 = nullptr;
 
     // Event handlers; each takes the object that raised the event first.

@@ -75,7 +75,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent)
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
     SaveDialog1->setDefaultSuffix(QStringLiteral("xlsx"));
-    // Like the suite's save dialog it does not ask about an existing file; the PDF export does.
+    // The export asks before it replaces a file, whichever format; the file dialog need not.
     SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
 }
 
@@ -93,7 +93,10 @@ void TF_RelatorioExportar::FormDestroy(QObject* Sender) {
 
 void TF_RelatorioExportar::FormShow(QObject* Sender) {
     TF_Consult_Form5::FormShow(Sender);
-    cxComboFormaExportar->setCurrentIndex(0);
+    // A report whose rows no query holds is best exported as the PDF of its pages.
+    cxComboFormaExportar->setCurrentIndex(Q_Registro ? 0 : 1);
+    if (!Q_Registro && pastaDeTrabalho)
+        cxComboFormaExportar->setItemText(0, tr("Excel (pasta de trabalho)"));
 }
 
 void TF_RelatorioExportar::b_arquivoClick(QObject*) {
@@ -116,11 +119,18 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
     if (!exports_)
         throw std::logic_error("TF_RelatorioExportar: saving before the window was created");
     if (cxComboFormaExportar->currentIndex() != 0 && paginas) {
-        exportar_pdf_paginas(*paginas, caminho->text() + QStringLiteral(".pdf"), this);
+        exportar_pdf_paginas(*paginas, pathWithExtension(caminho->text(), QStringLiteral("pdf")),
+                             this);
     } else if (cxComboFormaExportar->currentIndex() != 0) {
         if (!ppRelatorio)
             throw std::logic_error("TF_RelatorioExportar: no report to export");
-        exports_->exportar_pdf(*ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
+        exports_->exportar_pdf(*ppRelatorio,
+                               pathWithExtension(caminho->text(), QStringLiteral("pdf")));
+    } else if (!Q_Registro && pastaDeTrabalho) {
+        const QString path = pathWithExtension(caminho->text(), QStringLiteral("xlsx"));
+        if (!confirmOverwrite(path, this))
+            return;
+        pastaDeTrabalho(path);
     } else if (!Q_Registro && paginas) {
         // A report shown from rows that no query holds has none to give a spreadsheet.
         exportMessage(app::MessageIcon::Information,
@@ -131,6 +141,8 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
     } else {
         if (!Q_Registro)
             throw std::logic_error("TF_RelatorioExportar: no query to export");
+        if (!confirmOverwrite(caminho->text(), this))
+            return;
         exports_->exportar_excel2(*Q_Registro, caminho->text());
     }
 }

@@ -5,6 +5,7 @@
 #include "report/Report.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -15,7 +16,8 @@ class QToolButton;
 class ReportExports;
 
 // The export dialog of the report windows: the user picks "Excel" or "PDF" and a path, and
-// saves as often as wanted before leaving with Sair or Esc.
+// saves as often as wanted before leaving with Sair or Esc. A report without query rows starts
+// on PDF; one with a workbook of its own writes that workbook as its spreadsheet.
 class TF_RelatorioExportar : public TF_Consult_Form5 {
     Q_OBJECT
 public:
@@ -37,6 +39,9 @@ public:
     std::shared_ptr<const report::PageSet> paginas;
     // Column count handed over by the caller; neither export reads it.
     int NumeroTotalColunas = 0;
+    // The report's own workbook writer, for reports whose rows no query holds: the "Excel"
+    // choice runs it with the path (ending in .xlsx), after asking before a file is replaced.
+    std::function<void(const QString& path)> pastaDeTrabalho;
 
     void FormCreate(QObject* Sender) override;
     void FormDestroy(QObject* Sender) override;

@@ -9,6 +9,8 @@
 #include "dbe/Query.h"
 
 #include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -21,6 +23,12 @@ LocatingLookupDialog::LocatingLookupDialog(QWidget* parent)
     B_Localiza = makeToolbarButton(QStringLiteral("&Localizar"));
     B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
+
+    Lbl_NenhumRegistro = new QLabel(noRecordText(), Panel1);
+    Lbl_NenhumRegistro->setObjectName(QStringLiteral("Lbl_NenhumRegistro"));
+    Lbl_NenhumRegistro->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
+    Lbl_NenhumRegistro->hide();
+    searchRow()->addWidget(Lbl_NenhumRegistro);
 
     keys()->addMenu(this, PopupMenu1);
     keys()->addMenu(Word_Search, PopupMenu2);
@@ -46,9 +54,21 @@ bool LocatingLookupDialog::searchRows() {
     return true;
 }
 
+QString LocatingLookupDialog::noRecordText() {
+    return tr("Nenhum registro encontrado");
+}
+
 void LocatingLookupDialog::B_LocalizaClick() {
-    if (!searchRows() || Query->isEmpty())
+    Lbl_NenhumRegistro->hide();
+    if (!searchRows())
         return;
+    if (Query->isEmpty()) {
+        // Nothing lost: the value stays, selected, where the user retypes it.
+        Lbl_NenhumRegistro->show();
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+        return;
+    }
     if (Query->recordCount() == 1) {
         B_OKClick();
         return;
@@ -60,11 +80,14 @@ void LocatingLookupDialog::B_LocalizaClick() {
 
 void LocatingLookupDialog::Word_SearchChange() {
     B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+    Lbl_NenhumRegistro->hide();
 }
 
+// Enter in the search box: the box keeps the focus and its text whatever the search finds; the
+// grid is a Tab (or a click) away, where Enter chooses.
 void LocatingLookupDialog::Localizar1Click() {
     B_LocalizaClick();
-    DBGrid1->setFocus();
+    Word_Search->setFocus();
 }
 
 void LocatingLookupDialog::Pesquisar1Click() {

@@ -6,6 +6,13 @@
 #include <QRadioButton>
 
 namespace lookup {
+namespace {
+
+// The accent-folding function of each server (dbe::accentFolded folds the typed value alike).
+const data::DialectSql accentFold{QStringLiteral("kavro_sem_acento"),
+                                  QStringLiteral("kavro.sem_acento")};
+
+} // namespace
 
 CaseMode caseModeOf(const QRadioButton& upper, const QRadioButton& lower) {
     if (upper.isChecked())
@@ -23,7 +30,8 @@ void writeSearchCondition(dbe::Query& query, const QString& column, const QStrin
         const auto field = query.isActive() ? query.findField(column) : std::nullopt;
         nonText = !field || field->type() != dbe::FieldType::Text;
     }
-    const Condition condition = searchCondition(column, operador, mode, text, nonText);
+    const Condition condition = searchCondition(column, operador, mode, text, nonText,
+                                                accentFold.in(data::currentDialect()));
     QStringList lines = query.sql();
     replaceCondition(lines, condition.line);
     query.setSql(lines);

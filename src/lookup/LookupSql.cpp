@@ -1,6 +1,7 @@
 #include "LookupSql.h"
 
 #include "data/StatementMarkers.h"
+#include "dbe/AccentFolding.h"
 
 #include <stdexcept>
 
@@ -82,19 +83,22 @@ QStringList operatorItems() {
 QString caseConverted(CaseMode mode, const QString& value) {
     switch (mode) {
     case CaseMode::Upper:
-        return value.toUpper();
+        return dbe::accentFolded(value.toUpper());
     case CaseMode::Lower:
-        return value.toLower();
+        return dbe::accentFolded(value.toLower());
     case CaseMode::Exact:
         break;
     }
     return value;
 }
 
-QString columnExpression(CaseMode mode, const QString& fieldName, bool asText) {
+QString columnExpression(CaseMode mode, const QString& fieldName, bool asText,
+                         const QString& accentFold) {
     QString column = data::quotedIdentifier(fieldName);
     if (asText)
         column = QStringLiteral("CAST(%1 AS text)").arg(column);
+    if (mode != CaseMode::Exact && !accentFold.isEmpty())
+        column = QStringLiteral("%1(%2)").arg(accentFold, column);
     switch (mode) {
     case CaseMode::Upper:
         return QStringLiteral("Upper(%1)").arg(column);
@@ -107,12 +111,12 @@ QString columnExpression(CaseMode mode, const QString& fieldName, bool asText) {
 }
 
 Condition searchCondition(const QString& fieldName, const QString& operador, CaseMode mode,
-                          const QString& text, bool nonTextColumn) {
+                          const QString& text, bool nonTextColumn, const QString& accentFold) {
     const Predicate predicate = Predicado(operador, caseConverted(mode, text));
     if (fieldName.isEmpty() || predicate.text.isEmpty())
         return {QStringLiteral("WHERE 1 = 1"), {}, false};
     const bool asText = nonTextColumn && (mode != CaseMode::Exact || predicate.isLike);
-    return {QStringLiteral("WHERE ") + columnExpression(mode, fieldName, asText) +
+    return {QStringLiteral("WHERE ") + columnExpression(mode, fieldName, asText, accentFold) +
                 QLatin1Char(' ') + predicate.text,
             predicate.value, true};
 }

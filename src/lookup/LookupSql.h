@@ -39,10 +39,15 @@ QStringList operatorItems();
 // How a search compares: both sides upper-cased, both lower-cased, or as typed.
 enum class CaseMode { Upper, Lower, Exact };
 
+// The typed value as the column is compared: upper- or lower-cased, and in those two modes
+// with its accents folded (dbe::accentFolded); as typed in the exact mode.
 QString caseConverted(CaseMode mode, const QString& value);
 // The searched column; `asText` casts it first, for servers that neither upper-case nor LIKE a
-// number or a date.
-QString columnExpression(CaseMode mode, const QString& fieldName, bool asText);
+// number or a date. In the upper and lower modes `accentFold` (the server's accent-folding
+// function, none when empty) folds it before the case changes, so that "debito" finds
+// "DÉBITO".
+QString columnExpression(CaseMode mode, const QString& fieldName, bool asText,
+                         const QString& accentFold = {});
 
 // The condition line of a search, "WHERE <column> <predicate>", and the value to bind to
 // `searchParameter`. `nonTextColumn` says that the column is no text on a server that neither
@@ -54,7 +59,7 @@ struct Condition {
     bool bindsValue = false;
 };
 Condition searchCondition(const QString& fieldName, const QString& operador, CaseMode mode,
-                          const QString& text, bool nonTextColumn);
+                          const QString& text, bool nonTextColumn, const QString& accentFold = {});
 
 // Replaces whatever stands between the WHERE marker and the ORDER BY marker (the last of each)
 // with `conditionLine`; the markers stay.

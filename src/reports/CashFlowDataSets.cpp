@@ -61,6 +61,19 @@ QStringList dayColumnsAndTotal() {
     return columns;
 }
 
+// A balance row's TOTAL is its figure on the fortnight's last day within the period; the days
+// after the final date keep their balances but do not count.
+void totalAsLastDayInPeriod(dbe::Query& query, int lastColumn) {
+    const dbe::ResultSet& rows = query.rows();
+    const int total = rows.columnIndex(QStringLiteral("TOTAL"));
+    const int last = rows.columnIndex(QStringLiteral("DATA_%1").arg(lastColumn));
+    if (total < 0 || last < 0)
+        return;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        query.setLocalValue(r, total, rows.value(r, last));
+    query.first();
+}
+
 void openNormalized(dbe::Query& query) {
     query.open();
     normalizeReportValues(query);
@@ -172,6 +185,12 @@ int CashFlowDataSets::fortnightCount(const Parameters& parameters) {
         parameters.dataFinal < parameters.dataInicial)
         return 0;
     return int(parameters.dataInicial.daysTo(parameters.dataFinal) / 15) + 1;
+}
+
+int CashFlowDataSets::lastColumnInPeriod(const QDate& dataInicial, const QDate& dataFinal,
+                                         int quinzena) {
+    const qint64 day = dataInicial.daysTo(dataFinal) - 15 * qint64(quinzena) + 1;
+    return int(std::clamp<qint64>(day, 1, 15));
 }
 
 CashFlowDataSets::CompanyFilter CashFlowDataSets::resolveCompanyFilter(const QString& memoText) {
@@ -471,6 +490,9 @@ void CashFlowDataSets::openBalances(const Parameters& parameters, int quinzena) 
     bindPeriod(*Q_Saldo, parameters);
     Q_Saldo->paramByName(QStringLiteral("quinzena")).setInteger(quinzena);
     openNormalized(*Q_Saldo);
+    const int lastColumn =
+        lastColumnInPeriod(parameters.dataInicial, parameters.dataFinal, quinzena);
+    totalAsLastDayInPeriod(*Q_Saldo, lastColumn);
 
     Q_SaldoFinal->close();
     const ClosingMovements& movements = closingMovements(parameters, quinzena);
@@ -490,4 +512,5 @@ void CashFlowDataSets::openBalances(const Parameters& parameters, int quinzena) 
             param.setNull();
     }
     openNormalized(*Q_SaldoFinal);
+    totalAsLastDayInPeriod(*Q_SaldoFinal, lastColumn);
 }

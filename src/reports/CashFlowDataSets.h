@@ -60,6 +60,9 @@ public:
 
     // The fortnights of a period: trunc((final - initial) / 15) + 1; 0 for an empty period.
     static int fortnightCount(const Parameters& parameters);
+    // The day column (1..15) of the fortnight's last day that lies within the period. A balance
+    // is a stock: its "Total Período" is its figure on that day, not a sum over the days.
+    static int lastColumnInPeriod(const QDate& dataInicial, const QDate& dataFinal, int quinzena);
 
     // The outcome of resolving the company list. When a line names no permitted company the run
     // must stop: `unknownLine` holds that line as typed, and the lines before it are already in
@@ -107,8 +110,9 @@ public:
     // its reads keep to them: a movement written later in the run is left out of it.
     bool openMovements(const Parameters& parameters, int firstQuinzena, int lastQuinzena);
 
-    // Reopens the bank balances and the closing line for one fortnight. The closing line's
-    // movements come from the same reading of the movement tables as the report's rows: each
+    // Reopens the bank balances and the closing line for one fortnight. Their TOTAL is the
+    // figure of the fortnight's last day within the period (see lastColumnInPeriod). The closing
+    // line's movements come from the same reading of the movement tables as the report's rows: each
     // opening of the movements (for the period or for a range of fortnights) also gives the
     // closing movements of its fortnights, kept for the run. A fortnight that no opening of the
     // run covered (after resolveCompanyFilter, or when the parameters change) reads the

@@ -58,6 +58,14 @@ void declareTypes(dbe::Query& query) {
     query.setFieldType(QStringLiteral("DATA"), dbe::FieldType::DateTime);
 }
 
+// A balance's period total is the balance of the fortnight's last day within the period, so
+// it is made up of that day's lines only.
+int balanceColumn(const CashFlowFigure& figure, const CashFlowDataSets::Parameters& p) {
+    if (figure.coluna > 0)
+        return figure.coluna;
+    return CashFlowDataSets::lastColumnInPeriod(p.dataInicial, p.dataFinal, figure.quinzena);
+}
+
 // One line per line of text: a title click rewrites the statement from its marker line on.
 QStringList statementLines(const QString& text) {
     return text.split(QLatin1Char('\n'));
@@ -86,7 +94,7 @@ void openDrillDown(dbe::Query& query, const CashFlowFigure& figure,
     case CashFlowFigure::Kind::Account:
     case CashFlowFigure::Kind::Banks:
         query.setSql(statementLines(sqlDetalheSaldoBanco().in(dialect)));
-        bindPeriod(query, parameters, figure.quinzena, figure.coluna);
+        bindPeriod(query, parameters, figure.quinzena, balanceColumn(figure, parameters));
         query.paramByName(QStringLiteral("filtra_conta"))
             .setInteger(figure.kind == CashFlowFigure::Kind::Account ? 1 : 0);
         query.paramByName(QStringLiteral("numero_conta")).setText(figure.numeroConta);
@@ -95,7 +103,7 @@ void openDrillDown(dbe::Query& query, const CashFlowFigure& figure,
     case CashFlowFigure::Kind::Closing:
         query.setSql(statementLines(sqlDetalheSaldoFinal().in(dialect)));
         bindMovementParameters(query, parameters);
-        bindPeriod(query, parameters, figure.quinzena, figure.coluna);
+        bindPeriod(query, parameters, figure.quinzena, balanceColumn(figure, parameters));
         break;
     }
     declareTypes(query);

@@ -1,5 +1,7 @@
 #include "reports/CashFlowFigure.h"
 
+#include "reports/CashFlowDataSets.h"
+
 #include <QStringList>
 #include <array>
 #include <utility>
@@ -90,7 +92,7 @@ std::optional<CashFlowFigure> CashFlowFigure::fromSource(const report::ItemSourc
     return figure;
 }
 
-QString CashFlowFigure::caption(const QDate& dataInicial) const {
+QString CashFlowFigure::caption(const QDate& dataInicial, const QDate& dataFinal) const {
     QStringList row;
     switch (kind) {
     case Kind::Item:
@@ -116,6 +118,13 @@ QString CashFlowFigure::caption(const QDate& dataInicial) const {
         break;
     }
     const QDate first = dataInicial.addDays(15 * qint64(quinzena));
+    const bool balance = kind == Kind::Account || kind == Kind::Banks || kind == Kind::Closing;
+    if (coluna == 0 && balance && dataFinal.isValid()) {
+        const int last = CashFlowDataSets::lastColumnInPeriod(dataInicial, dataFinal, quinzena);
+        row.removeAll(QString());
+        return row.join(QStringLiteral(" / ")) + QStringLiteral(" — Total Período: saldo de ") +
+               first.addDays(last - 1).toString(QStringLiteral("dd/MM/yyyy"));
+    }
     const QString when = coluna > 0
                              ? first.addDays(coluna - 1).toString(QStringLiteral("dd/MM/yyyy"))
                              : QStringLiteral("Total Período %1 a %2")

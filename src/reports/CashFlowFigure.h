@@ -37,5 +37,7 @@ struct CashFlowFigure {
     static std::optional<CashFlowFigure> fromSource(const report::ItemSource& source);
 
     // What the figure is, for the drill-down window's title: the row and the day or the period.
-    QString caption(const QDate& dataInicial) const;
+    // A balance's period total names the day whose balance it is (the fortnight's last day
+    // within a period that ends on dataFinal).
+    QString caption(const QDate& dataInicial, const QDate& dataFinal = {}) const;
 };

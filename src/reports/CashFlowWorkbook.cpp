@@ -5,6 +5,7 @@
 #include "dbe/Query.h"
 #include "report/Report.h"
 #include "report/TextElements.h"
+#include "reports/CashFlowDataSets.h"
 #include "reports/CashFlowRun.h"
 #include "workbook/CellReference.h"
 #include "workbook/ReportWorkbook.h"
@@ -172,10 +173,20 @@ CellStyle styleOf(bool days, RowKind kind, int column, bool bold, double points 
     return style;
 }
 
+// The label of a group's sum row.
+QString sumLabel(const QString& group) {
+    return group.isEmpty() ? QStringLiteral("Total") : QStringLiteral("Total ") + group;
+}
+
 CellStyle moneyOf(bool days, RowKind kind, int column, bool bold) {
     CellStyle style = styleOf(days, kind, column, bold);
     style.numberFormat = kMoney;
     return style;
+}
+
+// Stored figures are money: a sum of binary fractions is kept to the cent it prints.
+double cents(double value) {
+    return std::round(value * 100.0) / 100.0;
 }
 
 // Text in a footer of the spreadsheet application: '&' starts its codes.
@@ -205,7 +216,7 @@ public:
 private:
     void readHeaderTexts();
     void startFortnight(const MovementRow& row);
-    void writeSheetHeader();
+    void writeSheetHeader(int lastDayShown);
     void writeDates(const QDate& first);
     void openGroup(int level, const MovementRow& row);
     void writeItem(const MovementRow& row);
@@ -215,10 +226,12 @@ private:
     void addCharts();
 
     void fullWidthRow(int row, RowKind kind, const QString& text, const CellStyle& textStyle);
-    void dayCells(int row, RowKind kind, const DayValues& values, bool bold);
+    // A balance row's total is its last day within the period; a movement row's, its days.
+    void dayCells(int row, RowKind kind, const DayValues& values, bool bold, bool balance = false);
     void sumCells(int row, RowKind kind, const Sums& sums, int firstRow, int lastRow,
                   const QString& function);
     int nextRow(const workbook::RowOutline& outline = {}, double height = 0);
+    int lastColumnInPeriod(int quinzena) const;
 
     CashFlowRun& run_;
     const CashFlowWorkbookOptions& options_;
@@ -229,6 +242,7 @@ private:
     // Header texts as the printed report's header shows them.
     QString title_, companies_, localCompany_, period_, baseDate_, species_, user_;
     QDate initialDate_;
+    QDate finalDate_;
 
     workbook::ReportSheet* sheet_ = nullptr;
     int row_ = -1; // the last row written on the sheet
@@ -242,6 +256,7 @@ private:
     std::array<OpenGroup, LevelCount> groups_;
     std::vector<std::pair<QString, int>> typeRows_; // type footers, for the chart
     std::optional<int> closingRow_;
+    int balanceColumn_ = kDays; // the fortnight's last day within the period
 };
 
 int CashFlowWorkbookWriter::nextRow(const workbook::RowOutline& outline, double height) {
@@ -270,6 +285,7 @@ void CashFlowWorkbookWriter::readHeaderTexts() {
     // The fortnights count from the run's initial date, as the date row of the report does.
     const QDateTime initial = layout.runTexts().initialDate;
     initialDate_ = initial.isValid() ? initial.date() : from.date();
+    finalDate_ = to.date();
 }
 
 void CashFlowWorkbookWriter::write() {
@@ -306,9 +322,11 @@ void CashFlowWorkbookWriter::write() {
     book_.commit();
 }
 
-void CashFlowWorkbookWriter::writeSheetHeader() {
+void CashFlowWorkbookWriter::writeSheetHeader(int lastDayShown) {
     sheet_->setColumn(kDescriptionColumn, kDescriptionColumn, 40);
-    sheet_->setColumn(1, kDays, 11, !showDays_);
+    sheet_->setColumn(1, lastDayShown, 11, !showDays_);
+    if (lastDayShown < kDays)
+        sheet_->setColumn(lastDayShown + 1, kDays, 11, true);
     sheet_->setColumn(kTotalColumn, kTotalColumn, 13);
 
     CellStyle titleStyle;
@@ -361,7 +379,10 @@ void CashFlowWorkbookWriter::startFortnight(const MovementRow& row) {
     if (options_.progress)
         options_.progress(row.quinzena);
     const QDate first = initialDate_.addDays(15 * qint64(row.quinzena));
-    const QDate last = first.addDays(kDays - 1);
+    // A period that ends within the fortnight names the sheet up to its final date.
+    QDate last = first.addDays(kDays - 1);
+    if (finalDate_.isValid() && finalDate_ >= first && finalDate_ < last)
+        last = finalDate_;
     const QString format = QStringLiteral("dd-MM-yyyy");
     fortnightName_ = first.toString(format) + QStringLiteral(" a ") + last.toString(format);
 
@@ -369,7 +390,9 @@ void CashFlowWorkbookWriter::startFortnight(const MovementRow& row) {
         sheet_ =
             &book_.addWorksheet(options_.oneSheet ? QStringLiteral("Relatório") : fortnightName_);
         row_ = -1;
-        writeSheetHeader();
+        // A sheet of its own shows the days of the period only; the later days' balances stay
+        // in hidden columns, as the printed report still prints them.
+        writeSheetHeader(options_.oneSheet ? kDays : lastColumnInPeriod(row.quinzena));
     } else {
         nextRow(); // a blank row between fortnights, and a new printed page
         sheet_->breakPageBefore(row_ + 1);
@@ -418,18 +441,26 @@ void CashFlowWorkbookWriter::openGroup(int level, const MovementRow& row) {
     }
 }
 
-void CashFlowWorkbookWriter::dayCells(int row, RowKind kind, const DayValues& values, bool bold) {
+void CashFlowWorkbookWriter::dayCells(int row, RowKind kind, const DayValues& values, bool bold,
+                                      bool balance) {
     for (int k = 1; k <= kDays; ++k) {
         const std::optional<double>& value = values.days[size_t(k - 1)];
         if (value)
-            sheet_->writeNumber(row, k, *value, moneyOf(showDays_, kind, k, bold));
+            sheet_->writeNumber(row, k, cents(*value), moneyOf(showDays_, kind, k, bold));
         else
             sheet_->writeBlank(row, k, moneyOf(showDays_, kind, k, bold));
     }
-    // The row's total is its 15 days; the figure stored is the one the data set gives.
-    sheet_->writeFormula(row, kTotalColumn,
-                         QStringLiteral("SUM(%1)").arg(rangeName(row, 1, row, kDays)),
-                         values.total.value_or(0.0), moneyOf(showDays_, kind, kTotalColumn, true));
+    // The figure stored is the one the data set gives.
+    const QString formula = balance ? cellName(row, balanceColumn_)
+                                    : QStringLiteral("SUM(%1)").arg(rangeName(row, 1, row, kDays));
+    sheet_->writeFormula(row, kTotalColumn, formula, cents(values.total.value_or(0.0)),
+                         moneyOf(showDays_, kind, kTotalColumn, true));
+}
+
+int CashFlowWorkbookWriter::lastColumnInPeriod(int quinzena) const {
+    if (!finalDate_.isValid())
+        return kDays;
+    return CashFlowDataSets::lastColumnInPeriod(initialDate_, finalDate_, quinzena);
 }
 
 void CashFlowWorkbookWriter::writeItem(const MovementRow& row) {
@@ -447,7 +478,7 @@ void CashFlowWorkbookWriter::sumCells(int row, RowKind kind, const Sums& sums, i
     for (int column = 1; column <= kTotalColumn; ++column) {
         sheet_->writeFormula(row, column,
                              function.arg(rangeName(firstRow, column, lastRow, column)),
-                             sums.column(column), moneyOf(showDays_, kind, column, true));
+                             cents(sums.column(column)), moneyOf(showDays_, kind, column, true));
     }
 }
 
@@ -459,21 +490,23 @@ void CashFlowWorkbookWriter::closeGroup(int level, const MovementRow& row) {
     switch (level) {
     case ClassGroup: {
         const int footer = nextRow({kGroupLevel, false, !analytic_});
-        // The synthetic line carries the group's name; the analytical one has it above.
-        sheet_->writeText(footer, 0, analytic_ ? QString() : row.group,
+        // The synthetic line stands for its group; the analytical one closes the group above.
+        sheet_->writeText(footer, 0, analytic_ ? sumLabel(row.group) : row.group,
                           styleOf(showDays_, RowKind::GroupFooter, 0, false));
         sumCells(footer, RowKind::GroupFooter, group.sums, group.firstRow, last, subtotal);
         break;
     }
     case Origin: {
         const int footer = nextRow({kOriginLevel});
-        sheet_->writeBlank(footer, 0, styleOf(showDays_, RowKind::Origin, 0, false));
+        sheet_->writeText(footer, 0, sumLabel(row.origin),
+                          styleOf(showDays_, RowKind::Origin, 0, true));
         sumCells(footer, RowKind::Origin, group.sums, group.firstRow + 1, last, subtotal);
         break;
     }
     case Type: {
         const int footer = nextRow({kTypeLevel});
-        sheet_->writeBlank(footer, 0, styleOf(showDays_, RowKind::Type, 0, false));
+        sheet_->writeText(footer, 0, sumLabel(row.type),
+                          styleOf(showDays_, RowKind::Type, 0, true));
         sumCells(footer, RowKind::Type, group.sums, group.firstRow + 1, last, subtotal);
         typeRows_.emplace_back(row.type.isEmpty() ? QStringLiteral("(sem tipo)") : row.type,
                                footer);
@@ -493,6 +526,7 @@ void CashFlowWorkbookWriter::closeGroup(int level, const MovementRow& row) {
 
 void CashFlowWorkbookWriter::writeBalances(int quinzena) {
     lastMovementRow_ = row_;
+    balanceColumn_ = lastColumnInPeriod(quinzena);
     run_.reopenBalances(quinzena);
     run_.openWantedBalances();
     dbe::Query& accounts = *run_.dataSets().Q_Saldo;
@@ -512,12 +546,13 @@ void CashFlowWorkbookWriter::writeBalances(int quinzena) {
         const QString name = accounts.fieldByName(QStringLiteral("DESCRICAO")).asString();
         sheet_->writeText(account, 0, number + QStringLiteral("  ") + name,
                           styleOf(showDays_, RowKind::Account, 0, false));
-        dayCells(account, RowKind::Account, values, false);
+        dayCells(account, RowKind::Account, values, false, true);
     }
     const int lastAccount = row_;
 
     const int summary = nextRow();
-    sheet_->writeBlank(summary, 0, styleOf(showDays_, RowKind::BankSummary, 0, false));
+    sheet_->writeText(summary, 0, QStringLiteral("Total Banco"),
+                      styleOf(showDays_, RowKind::BankSummary, 0, true));
     std::vector<double> bankSums;
     for (int column = 1; column <= kTotalColumn; ++column)
         bankSums.push_back(sums.column(column));
@@ -549,7 +584,7 @@ void CashFlowWorkbookWriter::writeClosingLine(const std::vector<double>& bankSum
     // them; those show on a line of their own, so that the formula gives the closing figure.
     std::array<double, kTotalColumn + 1> outside{};
     bool anyOutside = false;
-    for (int column = 1; column <= kTotalColumn; ++column) {
+    for (int column = 1; column <= kDays; ++column) {
         const double difference =
             figure(column) - (bankSums[size_t(column - 1)] - fortnightSums_.column(column));
         outside[size_t(column)] = std::round(difference * 100.0) / 100.0;
@@ -561,24 +596,30 @@ void CashFlowWorkbookWriter::writeClosingLine(const std::vector<double>& bankSum
         sheet_->writeText(*outsideRow, 0,
                           QStringLiteral("Movimentos não considerados no saldo final"),
                           styleOf(showDays_, RowKind::Correction, 0, false));
-        for (int column = 1; column <= kTotalColumn; ++column)
+        for (int column = 1; column <= kDays; ++column)
             sheet_->writeNumber(*outsideRow, column, outside[size_t(column)],
                                 moneyOf(showDays_, RowKind::Correction, column, false));
+        sheet_->writeNumber(*outsideRow, kTotalColumn, outside[size_t(balanceColumn_)],
+                            moneyOf(showDays_, RowKind::Correction, kTotalColumn, false));
     }
 
     const int line = nextRow({}, 18);
     closingRow_ = line;
     CellStyle label = styleOf(showDays_, RowKind::Closing, 0, true, 9);
     sheet_->writeText(line, 0, QStringLiteral("Saldo Final"), label);
-    for (int column = 1; column <= kTotalColumn; ++column) {
+    for (int column = 1; column <= kDays; ++column) {
         QString formula = cellName(bankSumRow, column) +
                           QStringLiteral("-SUBTOTAL(9,%1)")
                               .arg(rangeName(firstMovementRow_, column, lastMovementRow_, column));
         if (outsideRow)
             formula += QLatin1Char('+') + cellName(*outsideRow, column);
-        sheet_->writeFormula(line, column, formula, figure(column),
+        sheet_->writeFormula(line, column, formula, cents(figure(column)),
                              moneyOf(showDays_, RowKind::Closing, column, true));
     }
+    // Like every balance, the closing line's period total is its last day within the period.
+    sheet_->writeFormula(line, kTotalColumn, cellName(line, balanceColumn_),
+                         cents(figure(kTotalColumn)),
+                         moneyOf(showDays_, RowKind::Closing, kTotalColumn, true));
 }
 
 void CashFlowWorkbookWriter::addCharts() {

@@ -2,7 +2,9 @@
 
 #include "app/Application.h"
 #include "app/WaitCursor.h"
+#include "forms/ExportMessages.h"
 #include "forms/U_Preview.h"
+#include "report/PrintSetupDialog.h"
 #include "report/Viewer.h"
 #include "reports/CashFlowRun.h"
 #include "reports/CashFlowWorkbook.h"
@@ -11,29 +13,60 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
-#include <QStandardPaths>
+
+namespace {
+
+// Writes the workbook of the pages on screen to `path`, which the user already agreed to write.
+void writeWorkbook(TF_Preview& preview, CashFlowRun& run, const QString& path) {
+    // The pages still being laid out read their fortnights first; the workbook then reads the
+    // whole period once, as a printout does.
+    preview.ppViewer1->pageCount();
+    if (!preview.ppViewer1->pages() || !preview.ppViewer1->pages()->isComplete())
+        return; // the user stopped the generation
+    {
+        const app::WaitCursor busy;
+        run.openMovements(CashFlowRun::MovementReading::WholePeriod);
+        exportCashFlowWorkbook(run, path);
+    }
+    exportMessage(app::MessageIcon::Information, QObject::tr("Relatório exportado com sucesso"),
+                  {app::MessageButton::Ok}, &preview);
+}
+
+// Right after the other exports of the popup menu, above the viewing items and Sair.
+void insertAfterExports(QMenu& menu, QAction* action) {
+    const QList<QAction*> items = menu.actions();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i]->objectName() == QStringLiteral("Exportar1")) {
+            menu.insertAction(i + 1 < items.size() ? items[i + 1] : nullptr, action);
+            return;
+        }
+    }
+    menu.addAction(action);
+}
+
+} // namespace
 
 void offerCashFlowWorkbook(TF_Preview& preview, CashFlowRun& run) {
-    auto* action = new QAction(QStringLiteral("Exportar como pasta de trabalho..."), &preview);
+    preview.exportarPastaTrabalho = [&preview, &run](const QString& path) {
+        writeWorkbook(preview, run, path);
+    };
+    auto* action = new QAction(QObject::tr("Exportar como pasta de trabalho..."), &preview);
     action->setObjectName(QStringLiteral("ExportarPastaTrabalho1"));
-    preview.PopupMenu1->addAction(action);
+    insertAfterExports(*preview.PopupMenu1, action);
     QObject::connect(
         action, &QAction::triggered, &preview, app::guarded(&preview, [&preview, &run] {
-            const QString documents =
-                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            const QString path = QFileDialog::getSaveFileName(
-                &preview, QStringLiteral("Exportar como pasta de trabalho"),
-                QDir(documents).filePath(QStringLiteral("FluxoCaixa.xlsx")),
-                QStringLiteral("Pasta de trabalho do Excel (*.xlsx)"));
+            // The overwrite question is ours, asked once, also where the platform's file
+            // dialog would not ask.
+            QString path = QFileDialog::getSaveFileName(
+                &preview, QObject::tr("Exportar como pasta de trabalho"),
+                QDir(report::documentsFolder()).filePath(QStringLiteral("FluxoCaixa.xlsx")),
+                QObject::tr("Pasta de trabalho do Excel (*.xlsx)"), nullptr,
+                QFileDialog::DontConfirmOverwrite);
             if (path.isEmpty())
                 return;
-            // The pages still being laid out read their fortnights first; the workbook then
-            // reads the whole period once, as a printout does.
-            preview.ppViewer1->pageCount();
-            if (!preview.ppViewer1->pages() || !preview.ppViewer1->pages()->isComplete())
-                return; // the user stopped the generation
-            const app::WaitCursor busy;
-            run.openMovements(CashFlowRun::MovementReading::WholePeriod);
-            exportCashFlowWorkbook(run, path);
+            path = pathWithExtension(path, QStringLiteral("xlsx"));
+            if (!confirmOverwrite(path, &preview))
+                return;
+            writeWorkbook(preview, run, path);
         }));
 }

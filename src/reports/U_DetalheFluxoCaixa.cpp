@@ -14,11 +14,18 @@
 #include "ui/QueryTableModel.h"
 
 #include <QBoxLayout>
+#include <QCursor>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
-#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
@@ -54,6 +61,15 @@ private:
 
 QString money(double value) {
     return report::NumberFormat(kMoney).format(value);
+}
+
+// The size the user last gave the window, kept in the user's settings.
+const QString kSizeKey = QStringLiteral("detalhe/tamanho");
+
+std::unique_ptr<QSettings> userSettings() {
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("kavro"),
+                                       QStringLiteral("fluxo-caixa-realizado"));
 }
 
 // The printed list: one line per row with the columns that identify it, and the total.
@@ -97,6 +113,25 @@ TF_DetalheFluxoCaixa::TF_DetalheFluxoCaixa(QWidget* parent)
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->verticalHeader()->hide();
+    findBar = new QWidget(body);
+    findBar->setObjectName(QStringLiteral("findBar"));
+    auto* findRow = new QHBoxLayout(findBar);
+    findRow->setContentsMargins(0, 0, 0, 2);
+    auto* findLabel = new QLabel(tr("Localizar:"), findBar);
+    Ed_Localizar = new QLineEdit(findBar);
+    Ed_Localizar->setObjectName(QStringLiteral("Ed_Localizar"));
+    Ed_Localizar->setClearButtonEnabled(true);
+    findLabel->setBuddy(Ed_Localizar);
+    Lbl_Localizar = new QLabel(findBar);
+    Lbl_Localizar->setObjectName(QStringLiteral("Lbl_Localizar"));
+    Lbl_Localizar->setStyleSheet(QStringLiteral("color: #B00000"));
+    findRow->addWidget(findLabel);
+    findRow->addWidget(Ed_Localizar, 1);
+    findRow->addWidget(Lbl_Localizar);
+    connect(Ed_Localizar, &QLineEdit::textEdited, Lbl_Localizar, &QLabel::clear);
+    findBar->hide();
+    column->addWidget(findBar);
+
     model_ = new ui::QueryTableModel(Q_Detalhe, this);
     model_->attachTo(DBGrid1);
     attachTitleClick(DBGrid1);
@@ -119,7 +154,7 @@ TF_DetalheFluxoCaixa::~TF_DetalheFluxoCaixa() = default;
 void TF_DetalheFluxoCaixa::showFigure(const CashFlowFigure& figure,
                                       const CashFlowDataSets::Parameters& parameters,
                                       const QString& printedText) {
-    caption_ = figure.caption(parameters.dataInicial);
+    caption_ = figure.caption(parameters.dataInicial, parameters.dataFinal);
     printedText_ = printedText;
     setWindowTitle(QStringLiteral("Detalhe do Fluxo de Caixa: ") + caption_);
     model_->refresh();
@@ -139,6 +174,46 @@ void TF_DetalheFluxoCaixa::showFigure(const CashFlowFigure& figure,
     if (model_->rowCount() > 0)
         selectRow(0);
     showTotal();
+    fitWindowToColumns();
+}
+
+// The size the user gave the window last time; otherwise wide enough for every column, so that
+// Valor and Valor Contado, which add up to the total, are in view. Never wider than the screen.
+void TF_DetalheFluxoCaixa::fitWindowToColumns() {
+    const QRect screen =
+        (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    QSize wanted = userSettings()->value(kSizeKey).toSize();
+    if (!wanted.isValid()) {
+        int columns = DBGrid1->frameWidth() * 2 + 12;
+        for (int c = 0; c < model_->columnCount(); ++c) {
+            if (!DBGrid1->isColumnHidden(c))
+                columns += DBGrid1->columnWidth(c);
+        }
+        columns += DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        wanted = QSize(std::max(width(), columns), height());
+    }
+    resize(std::min(wanted.width(), screen.width() - 20),
+           std::min(wanted.height(), screen.height() - 40));
+}
+
+void TF_DetalheFluxoCaixa::placeBeside(const QPoint& figure) {
+    const QScreen* on = QGuiApplication::screenAt(figure);
+    const QRect screen = (on ? on : QGuiApplication::primaryScreen())->availableGeometry();
+    const QSize outer = frameGeometry().size();
+    constexpr int gap = 24;
+    int x = figure.x() + gap; // to the right of the figure where it fits, else to its left
+    if (x + outer.width() > screen.right())
+        x = figure.x() - gap - outer.width();
+    x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() - outer.width()));
+    int y = figure.y() - outer.height() / 2;
+    y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() - outer.height()));
+    move(x, y);
+}
+
+void TF_DetalheFluxoCaixa::hideEvent(QHideEvent* event) {
+    if (isWindow())
+        userSettings()->setValue(kSizeKey, size());
+    TF_Consult_Form5::hideEvent(event);
 }
 
 void TF_DetalheFluxoCaixa::CliqueTitulo(QTableView* Grid, int Column) {
@@ -185,15 +260,32 @@ void TF_DetalheFluxoCaixa::showTotal() {
 
 void TF_DetalheFluxoCaixa::B_LocalizaClick(QObject* Sender) {
     TF_Consult_Form5::B_LocalizaClick(Sender);
-    bool accepted = false;
-    const QString text = QInputDialog::getText(this, QStringLiteral("Localizar"),
-                                               QStringLiteral("Texto a localizar:"),
-                                               QLineEdit::Normal, QString(), &accepted);
-    if (!accepted || text.trimmed().isEmpty())
+    findBar->show();
+    Ed_Localizar->setFocus();
+    Ed_Localizar->selectAll();
+}
+
+// In the find bar Enter finds the next row and Esc closes the bar, instead of moving to the next
+// control and closing the window.
+void TF_DetalheFluxoCaixa::FormKeyPress(QObject* Sender, QChar& Key) {
+    if (activeControl() == Ed_Localizar && (Key == QChar(13) || Key == QChar(27))) {
+        if (Key == QChar(13)) {
+            findNext();
+        } else {
+            findBar->hide();
+            DBGrid1->setFocus();
+        }
+        Key = QChar();
         return;
-    if (!findText(text.trimmed()))
-        QMessageBox::information(this, QStringLiteral("Localizar"),
-                                 QStringLiteral("Registro não encontrado."));
+    }
+    TF_Consult_Form5::FormKeyPress(Sender, Key);
+}
+
+void TF_DetalheFluxoCaixa::findNext() {
+    const QString text = Ed_Localizar->text().trimmed();
+    if (text.isEmpty())
+        return;
+    Lbl_Localizar->setText(findText(text) ? QString() : tr("Registro não encontrado."));
 }
 
 bool TF_DetalheFluxoCaixa::findText(const QString& text) {
@@ -311,7 +403,10 @@ void connectCashFlowDrillDown(report::Viewer& viewer, QWidget* owner,
                              return;
                          auto window = forms::createForm<TF_DetalheFluxoCaixa>(owner);
                          window->setAttribute(Qt::WA_DeleteOnClose);
+                         // Where the figure was double-clicked: the window goes beside it.
+                         const QPoint clicked = QCursor::pos();
                          window->showFigure(*figure, parameters(), text);
+                         window->placeBeside(clicked);
                          // Beside the preview, which owns it: several figures can be compared.
                          window.release()->show();
                      }));

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 class QTableView;
 class SpreadsheetExporter;
 
@@ -27,8 +28,9 @@ class Viewer;
 
 // The consultation window that lists what makes up one figure of the cash-flow report: the
 // movements (or balances and movements) behind it, with their sum beside the printed figure.
-// The grid sorts by a click on a column title; Localizar finds a text in the rows, Imprime
-// prints them, Exportar writes them to a spreadsheet.
+// The grid sorts by a click on a column title; Localizar opens a find bar above the rows, Imprime
+// prints them, Exportar writes them to a spreadsheet. It opens wide enough for its columns
+// (within the screen), beside the figure it explains, and keeps the size the user gave it.
 class TF_DetalheFluxoCaixa : public TF_Consult_Form5 {
     Q_OBJECT
 public:
@@ -39,6 +41,9 @@ public:
     QTableView* DBGrid1 = nullptr;            // the grid over Q_Detalhe
     QLabel* Lbl_Total = nullptr;              // row count, their sum and the printed figure
     forms::SpeedButton* B_Exportar = nullptr; // writes the rows to a spreadsheet
+    QWidget* findBar = nullptr;               // Localizar's bar above the grid
+    QLineEdit* Ed_Localizar = nullptr;        // the text to find; Enter finds the next row
+    QLabel* Lbl_Localizar = nullptr;          // "Registro não encontrado." after a miss
 
     // Reads the rows of the figure with the parameters of the run that printed it;
     // `printedText` is the figure as the report shows it. Database errors propagate.
@@ -48,9 +53,14 @@ public:
     // Sorts by the column as the base does, with the values read as the first time.
     void CliqueTitulo(QTableView* Grid, int Column) override;
     void FormShow(QObject* Sender) override;
+    void FormKeyPress(QObject* Sender, QChar& Key) override;
 
-    // Asks for a text and moves to the next row that shows it.
+    // Shows the find bar with the focus in it; Enter there moves to the next row that shows
+    // the text, Esc closes the bar.
     void B_LocalizaClick(QObject* Sender) override;
+    // Moves the window beside `figure` (a point on the screen) rather than over it, within the
+    // screen.
+    void placeBeside(const QPoint& figure);
     // Moves to the first row after the current one (wrapping round) with a cell that contains
     // the text, without regard to case; false, and the row stays, when none has it.
     bool findText(const QString& text);
@@ -68,7 +78,12 @@ public:
     double listedTotal() const { return total_; }
     bool matchesPrintedFigure() const { return matches_; }
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    void findNext();
+    void fitWindowToColumns();
     void showTotal();
     void selectRow(int row);
     void fitColumns();

@@ -10,6 +10,7 @@
 #include "forms/U_Preview.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "report/Report.h"
+#include "reports/CashFlowLastParameters.h"
 #include "reports/CashFlowWorkbookAction.h"
 #include "reports/U_DetalheFluxoCaixa.h"
 #include "ui/DateEdit.h"
@@ -238,6 +239,32 @@ void TF_RFluxoCaixaDiarioRealizado::FormShow(QObject* Sender) {
 
     edEspecie->setText(QStringLiteral("0"));
     edEspecieExit(edEspecie);
+    offerLastParameters();
+}
+
+// The user's last run is offered again: the same companies, species, period and format.
+void TF_RFluxoCaixaDiarioRealizado::offerLastParameters() {
+    const std::optional<CashFlowRunParameters> last = rememberedCashFlowParameters();
+    if (!last)
+        return;
+    mmEmpresa->setPlainText(last->empresas);
+    mmEmpresaExit(mmEmpresa);
+    const int local = DBLookupComboBox2->findData(last->empresaLocal);
+    if (local >= 0)
+        DBLookupComboBox2->setCurrentIndex(local);
+    AdrockDateTimeEdit1->setDate(last->dataInicial);
+    AdrockDateTimeEdit3->setDate(last->dataFinal);
+    if (last->dataBase.isValid())
+        AdrockDateTimeEdit2->setDate(last->dataBase);
+    {
+        const QSignalBlocker quiet(AdrockRadioGroup1);
+        AdrockRadioGroup1->setItemIndex(last->format == CashFlowFormat::Analitico ? 1 : 0);
+        AdrockRadioGroup1PropertiesChange(AdrockRadioGroup1);
+    }
+    if (last->format != CashFlowFormat::Analitico)
+        cbVisualizaValoresPorData->setChecked(last->showDayColumns);
+    edEspecie->setText(last->especie);
+    edEspecieExit(edEspecie);
 }
 
 void TF_RFluxoCaixaDiarioRealizado::FormKeyPress(QObject* Sender, QChar& Key) {
@@ -396,6 +423,7 @@ void TF_RFluxoCaixaDiarioRealizado::B_VisualizaClick(QObject* Sender) {
     case CashFlowRun::Outcome::Ready:
         break;
     }
+    rememberCashFlowParameters(runParameters());
 
     if (Sender == B_Visualiza) {
         ppReport().setDeviceType(report::kDeviceScreen);

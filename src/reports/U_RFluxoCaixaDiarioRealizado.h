@@ -78,6 +78,7 @@ protected:
 private:
     void buildControls();
     void fillLocalCompanies();
+    void offerLastParameters();
     // Tells what is wrong with the period and puts the focus on its date; false then.
     bool ValidaDatas(const QDate& dataInicial, const QDate& dataFinal);
     CashFlowRunParameters runParameters() const;

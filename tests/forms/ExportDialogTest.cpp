@@ -181,14 +181,66 @@ TEST_F(ExportDialogTest, AnExistingPdfIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(accept.shown()[1].text, kExported);
 }
 
-TEST_F(ExportDialogTest, AnExistingSpreadsheetIsReplacedWithoutAQuestion) {
+TEST_F(ExportDialogTest, AnExistingSpreadsheetIsReplacedOnlyWhenTheUserSaysSo) {
     const QString sheet = dir.filePath(QStringLiteral("planilha.xlsx"));
     ASSERT_TRUE(kavro::test::writeFileBytes(sheet, "old sheet"));
-    MessageBoxAnswers answers{{kNo}};
+    {
+        MessageBoxAnswers refuse{{kNo}};
+        save(QStringLiteral("Excel"), sheet);
+        ASSERT_EQ(refuse.shown().size(), 1);
+        EXPECT_EQ(refuse.shown()[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(kavro::test::fileBytes(sheet), QByteArray("old sheet"));
+    }
+    MessageBoxAnswers answers{{kYes, kNo}};
     save(QStringLiteral("Excel"), sheet);
-    ASSERT_EQ(answers.shown().size(), 1);
-    EXPECT_EQ(answers.shown()[0].caption, QStringLiteral(".:: Processo Concluído ::."));
+    ASSERT_EQ(answers.shown().size(), 2);
+    EXPECT_EQ(answers.shown()[1].caption, QStringLiteral(".:: Processo Concluído ::."));
     EXPECT_TRUE(kavro::test::fileBytes(sheet).startsWith("PK"));
+}
+
+TEST_F(ExportDialogTest, ATypedExtensionIsNotAddedAgain) {
+    for (const char* typed : {"relatorio.pdf", "RELATORIO2.PDF"}) {
+        SCOPED_TRACE(typed);
+        MessageBoxAnswers answers{{kOk}};
+        const QString path = dir.filePath(QString::fromLatin1(typed));
+        save(QStringLiteral("PDF"), path);
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral(".pdf")));
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, kExported);
+    }
+}
+
+// A report whose rows no query holds (the preview's pages) starts on PDF; with a workbook of
+// its own, "Excel" writes that workbook, its extension added once and an existing file kept
+// unless the user agrees.
+TEST_F(ExportDialogTest, AReportWithoutQueryRowsStartsOnPdfAndOffersItsWorkbook) {
+    dialog->hide();
+    dialog->Q_Registro = nullptr;
+    QStringList written;
+    dialog->pastaDeTrabalho = [&](const QString& path) {
+        written << path;
+        kavro::test::writeFileBytes(path, "PK workbook");
+    };
+    dialog->show();
+    EXPECT_EQ(dialog->cxComboFormaExportar->currentText(), QStringLiteral("PDF"));
+    const int workbook =
+        dialog->cxComboFormaExportar->findText(QStringLiteral("Excel (pasta de trabalho)"));
+    ASSERT_EQ(workbook, 0);
+
+    dialog->cxComboFormaExportar->setCurrentIndex(workbook);
+    dialog->caminho->setText(dir.filePath(QStringLiteral("fluxo")));
+    dialog->B_Localiza->click();
+    dialog->caminho->setText(dir.filePath(QStringLiteral("fluxo.xlsx")));
+    {
+        MessageBoxAnswers refuse{{kNo}};
+        dialog->B_Localiza->click(); // the file just written
+        EXPECT_EQ(refuse.shown().size(), 1);
+    }
+    dialog->caminho->setText(dir.filePath(QStringLiteral("OUTRO.XLSX")));
+    dialog->B_Localiza->click();
+    EXPECT_EQ(written, (QStringList{dir.filePath(QStringLiteral("fluxo.xlsx")),
+                                    dir.filePath(QStringLiteral("OUTRO.XLSX"))}));
 }
 
 TEST(ExportDialogRun, ExportarRelatorioShowsTheDialogModallyAndReleasesIt) {

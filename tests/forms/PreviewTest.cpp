@@ -841,9 +841,18 @@ TEST_F(PreviewToolsTest, TheWheelScrollsPastTheEndOfAPageAndThePageBoxFollows) {
 
 TEST_F(PreviewToolsTest, TwoPagesButtonShowsPagesSideBySide) {
     runPreview([&] {
+        viewer().setZoomPercentage(100); // a zoom made for one page
         QTest::mouseClick(tools().B_DuasPaginas, Qt::LeftButton);
         EXPECT_TRUE(viewer().twoPages());
         EXPECT_EQ(viewer().pageRect(0).top(), viewer().pageRect(1).top());
+        // Both pages fit: the right one ends inside the view.
+        EXPECT_EQ(viewer().zoomSetting(), report::ZoomSetting::WholePage);
+        EXPECT_EQ(preview.AdrockComboBox1->currentText(), "Página Inteira");
+        EXPECT_LE(viewer().pageRect(1).right(), viewer().viewport()->width());
+        if (const QString shots = qEnvironmentVariable("KAVRO_SHOTS_DIR"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            preview.grab().save(shots + QStringLiteral("/preview-two-pages.png"));
+        }
         QTest::mouseClick(preview.SpeedButton5, Qt::LeftButton);
         EXPECT_EQ(shownInBox(), 3);
         QTest::mouseClick(tools().B_DuasPaginas, Qt::LeftButton);
@@ -861,6 +870,7 @@ TEST_F(PreviewToolsTest, ExportWritesThePdfOfThePagesShownWithoutRunningTheRepor
     int saves = 0;
     bool clicking = false;
     QString dialogCaption;
+    QString preselected;
     answers.onOtherModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<TF_RelatorioExportar*>(modal);
         if (!dialog)
@@ -878,11 +888,12 @@ TEST_F(PreviewToolsTest, ExportWritesThePdfOfThePagesShownWithoutRunningTheRepor
         if (clicking)
             return; // the save before is still under way
         if (saves == 0) {
-            // The spreadsheet first: this report's rows come from no query.
+            // This report's rows come from no query: the dialog starts on PDF.
+            preselected = dialog->cxComboFormaExportar->currentText();
             dialog->caminho->setText(target);
             save();
         } else if (saves == 1) {
-            dialog->cxComboFormaExportar->setCurrentIndex(1);
+            dialog->cxComboFormaExportar->setCurrentIndex(0); // the spreadsheet
             save();
         } else {
             dialog->close();
@@ -895,9 +906,10 @@ TEST_F(PreviewToolsTest, ExportWritesThePdfOfThePagesShownWithoutRunningTheRepor
         EXPECT_TRUE(preview.isVisible());
     });
     EXPECT_EQ(dialogCaption, "Exportar");
+    EXPECT_EQ(preselected, "PDF");
     ASSERT_EQ(answers.shown().size(), 2);
-    EXPECT_TRUE(answers.shown()[0].text.contains("PDF"));
-    EXPECT_EQ(answers.shown()[1].text, "Relatório exportado com sucesso");
+    EXPECT_EQ(answers.shown()[0].text, "Relatório exportado com sucesso");
+    EXPECT_TRUE(answers.shown()[1].text.contains("PDF"));
     QFile file(target + ".pdf");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString content = QString::fromLatin1(file.readAll());

@@ -209,16 +209,23 @@ TEST_P(PesquisaGlobal5ReportTest, SearchWithinTheActiveRowsAndTheBoxesResetOnSho
     EXPECT_EQ(list->size(), 1);
 }
 
-TEST_P(PesquisaGlobal5ReportTest, AccentsBackslashesAndTypedWildcardsAreSearchedAsTyped) {
+// Accents fold (a typed "ç" finds every C, "acucar" finds AÇÚCAR); backslashes and typed
+// wildcards are searched as typed.
+TEST_P(PesquisaGlobal5ReportTest, AccentsFoldWhileBackslashesAndTypedWildcardsAreSearchedAsTyped) {
     struct Case {
         QString text;
         QStringList codes;
     };
     // Contendo on nome, upper case; several rows leave the dialog open.
     const Case cases[] = {
-        {QStringLiteral("são"), {"2", "3"}}, {QStringLiteral("ç"), {"4", "5"}},
-        {QStringLiteral("\\"), {"6", "7"}},  {QStringLiteral("c:\\"), {"6", "7"}},
-        {QStringLiteral("%"), {"8"}},        {QStringLiteral("comércio"), {"1"}},
+        {QStringLiteral("são"), {"2", "3"}},
+        {QStringLiteral("ç"), {"1", "4", "5", "6", "7", "8", "9", "10"}},
+        {QStringLiteral("acucar"), {"5"}},
+        {QStringLiteral("sao jose"), {"3"}},
+        {QStringLiteral("\\"), {"6", "7"}},
+        {QStringLiteral("c:\\"), {"6", "7"}},
+        {QStringLiteral("%"), {"8"}},
+        {QStringLiteral("comércio"), {"1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

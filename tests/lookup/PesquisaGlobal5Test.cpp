@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -94,6 +95,7 @@ TEST_P(PesquisaGlobal5Test, SeveralRowsEndTheSearchSilentlyAndNoneLeaveAnEmptyGr
         int current = -1;
         bool stillShown = false;
         bool focusInBox = false;
+        bool noRecordShown = false;
     };
     Outcome several;
     Outcome none;
@@ -101,10 +103,12 @@ TEST_P(PesquisaGlobal5Test, SeveralRowsEndTheSearchSilentlyAndNoneLeaveAnEmptyGr
     const WhenShown driver(&dialog, [&] {
         searchFor(dialog, QStringLiteral("filial"));
         several = {codes(dialog.DBGrid1), dialog.DBGrid1->currentIndex().row(), dialog.isVisible(),
-                   QApplication::focusWidget() == dialog.Word_Search};
+                   QApplication::focusWidget() == dialog.Word_Search,
+                   dialog.Lbl_NenhumRegistro->isVisible()};
         searchFor(dialog, QStringLiteral("nenhuma"));
         none = {codes(dialog.DBGrid1), dialog.DBGrid1->currentIndex().row(), dialog.isVisible(),
-                QApplication::focusWidget() == dialog.Word_Search};
+                QApplication::focusWidget() == dialog.Word_Search,
+                dialog.Lbl_NenhumRegistro->isVisible()};
         QTest::keyClick(dialog.DBGrid1, Qt::Key_Escape);
     });
     EXPECT_FALSE(dialog.Open(db.companyStatement(), 1, 2, 3, pgWordSearch, {}).isValid());
@@ -112,10 +116,92 @@ TEST_P(PesquisaGlobal5Test, SeveralRowsEndTheSearchSilentlyAndNoneLeaveAnEmptyGr
     EXPECT_EQ(several.current, 0);
     EXPECT_TRUE(several.stillShown);
     EXPECT_TRUE(several.focusInBox); // the silent end keeps the focus where it was
+    EXPECT_FALSE(several.noRecordShown);
     EXPECT_TRUE(none.rows.isEmpty());
     EXPECT_TRUE(none.stillShown);
-    EXPECT_FALSE(none.focusInBox); // the search-box menu went on to focus the grid
-    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_TRUE(none.focusInBox); // Enter in the search box never takes the focus away
+    EXPECT_TRUE(none.noRecordShown);
+    EXPECT_TRUE(boxes.texts().isEmpty()); // said beside the value, not in a box to dismiss
+}
+
+// A search that finds nothing keeps what was typed, selected, where the user types on: typing
+// replaces it, Enter searches again. Enter in the grid chooses its row.
+TEST_P(PesquisaGlobal5Test, ANoMatchKeepsTheTypedTextForRetypingAndEnterInTheGridChooses) {
+    QString afterNoMatch;
+    QString selected;
+    QString notice;
+    bool noticeShown = false;
+    bool noticeAfterTyping = true;
+    const WhenShown driver(&dialog, [&] {
+        dialog.Word_Search->setFocus();
+        QTest::keyClicks(dialog.Word_Search, QStringLiteral("xyz"));
+        QTest::keyClick(dialog.Word_Search, Qt::Key_Return);
+        afterNoMatch = dialog.Word_Search->text();
+        selected = dialog.Word_Search->selectedText();
+        noticeShown = dialog.Lbl_NenhumRegistro->isVisible();
+        notice = dialog.Lbl_NenhumRegistro->text();
+        saveScreenshot(dialog, "lookup-no-match");
+        // The keys go where the focus is: to the search box, over the selected text.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("filial"));
+        noticeAfterTyping = dialog.Lbl_NenhumRegistro->isVisible();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // two rows: stays open
+        // Down in the grid to Santos, and Enter there chooses it.
+        dialog.DBGrid1->setFocus();
+        QTest::keyClick(dialog.DBGrid1, Qt::Key_Down);
+        QTest::keyClick(dialog.DBGrid1, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.Open(db.companyStatement(), 1, 2, 3, pgWordSearch, {}).toInt(), 5);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(afterNoMatch, QStringLiteral("xyz"));
+    EXPECT_EQ(selected, QStringLiteral("xyz"));
+    EXPECT_TRUE(noticeShown);
+    EXPECT_EQ(notice, QStringLiteral("Nenhum registro encontrado"));
+    EXPECT_FALSE(noticeAfterTyping);
+}
+
+// Brazilian users often type without accents: the upper- and lower-case modes ignore accents
+// (and case) on both servers, with the same rows; the exact mode still compares as typed.
+TEST_P(PesquisaGlobal5Test, SearchesIgnoreAccentsAndCaseOnEveryServer) {
+    const QString names = QStringLiteral("select codigo, nome from lookup_nome");
+    struct Case {
+        int operador; // Iniciado, Finalizado, Contendo, =, ...
+        bool exact;
+        QString text;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {3, false, QStringLiteral("comercio"), {"1"}},
+        {3, false, QStringLiteral("COMÉRCIO"), {"1"}},
+        {1, false, QStringLiteral("sao"), {"2", "3"}},
+        {2, false, QStringLiteral("jose"), {"3"}},
+        {3, false, QStringLiteral("acucar"), {"5"}},
+        {3, false, QStringLiteral("uniÂo"), {"5"}},
+        {3, false, QStringLiteral("maca &"), {"4"}},
+        {3, false, QStringLiteral("xyz"), {}},
+        {3, true, QStringLiteral("sao"), {}},
+        {3, true, QStringLiteral("ção"), {}},
+        {3, true, QStringLiteral("SÃO"), {"2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.operador) + (c.exact ? " exact '" : " '") +
+                     c.text.toStdString() + "'");
+        QStringList listed;
+        const WhenShown driver(&dialog, [&] {
+            if (c.exact)
+                dialog.RadioIdentico->setChecked(true);
+            dialog.ComboBox2->setCurrentIndex(c.operador - 1);
+            searchFor(dialog, c.text);
+            if (dialog.isVisible()) {
+                listed = codes(dialog.DBGrid1);
+                dialog.reject();
+            }
+        });
+        const QVariant chosen = dialog.Open(names, 1, 2, 3, pgWordSearch, {});
+        if (chosen.isValid())
+            listed = QStringList{chosen.toString()}; // a single row is taken at once
+        EXPECT_EQ(listed, c.codes);
+        dialog.RadioMaiuscula->setChecked(true);
+    }
 }
 
 TEST_P(PesquisaGlobal5Test, AQuoteInTheValueIsOnlyEverAValue) {
@@ -132,7 +218,10 @@ TEST_P(PesquisaGlobal5Test, AQuoteInTheValueIsOnlyEverAValue) {
     EXPECT_EQ(lines[0], QStringLiteral("SELECT * FROM ("));
     EXPECT_EQ(lines[1], db.companyStatement());
     EXPECT_EQ(lines[3], QStringLiteral("/* Clausula WHERE */"));
-    EXPECT_EQ(lines[4], QStringLiteral("WHERE Upper(\"Empresa\") LIKE :PesquisaValor ESCAPE '\\'"));
+    EXPECT_EQ(lines[4], db.pick(QStringLiteral("WHERE Upper(kavro_sem_acento(\"Empresa\")) LIKE "
+                                               ":PesquisaValor ESCAPE '\\'"),
+                                QStringLiteral("WHERE Upper(kavro.sem_acento(\"Empresa\")) LIKE "
+                                               ":PesquisaValor ESCAPE '\\'")));
     EXPECT_EQ(lines[5], QStringLiteral("/* Clausula ORDER BY */"));
     EXPECT_EQ(dialog.Query->paramByName(QStringLiteral("PesquisaValor")).value(),
               QVariant(QStringLiteral("%D'A%")));
@@ -300,7 +389,9 @@ TEST_P(PesquisaGlobal2Test, PredicatesBindTheValueForEveryOperatorAndCaseMode) {
     }
 }
 
-TEST_P(PesquisaGlobal2Test, AccentsBackslashesAndTypedWildcardsAreSearchedAsTyped) {
+// Accents fold in the upper- and lower-case modes (a typed "ç" finds every C); backslashes and
+// typed wildcards are searched as typed.
+TEST_P(PesquisaGlobal2Test, AccentsFoldWhileBackslashesAndTypedWildcardsAreSearchedAsTyped) {
     const QString names = QStringLiteral("select codigo, nome from lookup_nome");
     struct Case {
         int operador; // Contendo, Iniciado, Finalizado, =, ...
@@ -311,8 +402,9 @@ TEST_P(PesquisaGlobal2Test, AccentsBackslashesAndTypedWildcardsAreSearchedAsType
     const Case cases[] = {
         {1, "Maiúsculas", QStringLiteral("comércio"), {"1"}},
         {2, "Maiúsculas", QStringLiteral("são"), {"2", "3"}},
-        {1, "Maiúsculas", QStringLiteral("ç"), {"4", "5"}},
-        {1, "Minúsculas", QStringLiteral("Ç"), {"4", "5"}},
+        {1, "Maiúsculas", QStringLiteral("ç"), {"1", "10", "4", "5", "6", "7", "8", "9"}},
+        {1, "Minúsculas", QStringLiteral("Ç"), {"1", "10", "4", "5", "6", "7", "8", "9"}},
+        {1, "Minúsculas", QStringLiteral("uniao"), {"5"}},
         {2, "Minúsculas", QStringLiteral("SÃO"), {"2", "3"}},
         {3, "Minúsculas", QStringLiteral("JOSÉ"), {"3"}},
         {1, "Idêntico", QStringLiteral("ã"), {"3", "4"}},

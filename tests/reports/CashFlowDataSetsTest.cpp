@@ -58,12 +58,13 @@ const QString recebimentos = QStringLiteral("Recebimentos");
 constexpr std::array<double, 15> alfaFirst{1300,   1450,   1470,   1270,   1310,
                                            976.67, 976.67, 976.67, 976.67, 966.67,
                                            966.67, 966.67, 966.67, 966.67, 1116.67};
-constexpr double alfaFirstTotal = 16656.70; // 6800 + 4 x 976.67 + 5 x 966.67 + 1116.67
+// A balance's period total is its figure on the fortnight's last day within the period (03-15).
+constexpr double alfaFirstTotal = 1116.67;
 // Account 2 (company 12, dollar index 5.0 up to 03-09, 5.5 from 03-10): 100 opening;
 // 03-04 +200; 03-07 -500; 03-08 +80; 03-09 +70; 03-16 -30.
 constexpr std::array<double, 15> betaFirst{500,  500,  500,  1500, 1500, 1500, -1000, -600,
                                            -250, -275, -275, -275, -275, -275, -275};
-constexpr double betaFirstTotal = 2500;
+constexpr double betaFirstTotal = -275;
 
 std::array<double, 15> constant(double v) {
     std::array<double, 15> a{};
@@ -352,16 +353,17 @@ TEST_P(CashFlowDataSetsTest, BankBalancesAndClosingLine) {
           {QStringLiteral("2222"), QStringLiteral("CONTA BETA DOLAR"), betaFirst, betaFirstTotal}},
          ClosingLine{{1500, 1850, 1970, 2770, 2770, 2810, -23.33, 376.67, 656.67, 691.67, 691.67,
                       691.67, 691.67, 691.67, 691.67},
-                     18830.03}},
-        // Days after the final date still get balances: 1116.67 and -80 x 5.5.
+                     691.67}},
+        // Days after the final date still get balances (1116.67 and -80 x 5.5), but the total is
+        // the balance of 03-16, the period's last day.
         {"all companies, fortnight 1",
          period(march(1), march(16), march(31)),
          "",
          1,
-         {{QStringLiteral("1111-1"), QStringLiteral("CONTA ALFA"), constant(1116.67), 16750.05},
-          {QStringLiteral("2222"), QStringLiteral("CONTA BETA DOLAR"), constant(-440), -6600}},
+         {{QStringLiteral("1111-1"), QStringLiteral("CONTA ALFA"), constant(1116.67), 1116.67},
+          {QStringLiteral("2222"), QStringLiteral("CONTA BETA DOLAR"), constant(-440), -440}},
          [] {
-             ClosingLine l{constant(676.67), 10180.05};
+             ClosingLine l{constant(676.67), 706.67};
              l.days[0] = 706.67; // the -30 debit of 03-16
              return l;
          }()},
@@ -372,13 +374,24 @@ TEST_P(CashFlowDataSetsTest, BankBalancesAndClosingLine) {
          {{QStringLiteral("1111-1"), QStringLiteral("CONTA ALFA"), alfaFirst, alfaFirstTotal}},
          ClosingLine{{1000, 1350, 1470, 1470, 1270, 1310, 976.67, 976.67, 976.67, 966.67, 966.67,
                       966.67, 966.67, 966.67, 966.67},
-                     16600.03}},
+                     966.67}},
+        // A period that ends on 03-10 totals the balances of day 10; the later days keep
+        // theirs, and the closing line of 03-15 no longer subtracts the cheque of that day.
+        {"period ending within fortnight 0",
+         period(march(1), march(10), march(31)),
+         "",
+         0,
+         {{QStringLiteral("1111-1"), QStringLiteral("CONTA ALFA"), alfaFirst, 966.67},
+          {QStringLiteral("2222"), QStringLiteral("CONTA BETA DOLAR"), betaFirst, -275}},
+         ClosingLine{{1500, 1850, 1970, 2770, 2770, 2810, -23.33, 376.67, 656.67, 691.67, 691.67,
+                      691.67, 691.67, 691.67, 841.67},
+                     691.67}},
         // Company 5 has no movement in fortnight 1: no closing line.
         {"company 5, fortnight 1",
          period(march(1), march(16), march(31)),
          "5",
          1,
-         {{QStringLiteral("1111-1"), QStringLiteral("CONTA ALFA"), constant(1116.67), 16750.05}},
+         {{QStringLiteral("1111-1"), QStringLiteral("CONTA ALFA"), constant(1116.67), 1116.67}},
          std::nullopt},
         {"fortnight outside a one-day period",
          period(march(2), march(2), march(2)),
@@ -460,7 +473,7 @@ TEST_P(RowsWithoutItemTest, ShowUnderItem1000000WithTheEarlierRowsSum) {
     ASSERT_EQ(closing.recordCount(), 1);
     std::array<double, 15> days = constant(1116.67 - 770);
     days[0] = 1116.67 - 770 + 30 + 500;
-    expectArray(closing, days, 16750.05 - 11550 + 530);
+    expectArray(closing, days, days[0]);
     withItem.releaseLibraryAlias();
 }
 

@@ -18,7 +18,10 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -327,6 +330,22 @@ TEST_P(CashFlowDrillDownTest, ListsExactlyTheContributionsOfACell) {
          balance(Kind::Closing, 10),
          {QStringLiteral("Saldo da conta | ") + alfa + QStringLiteral(" | 966.67"),
           QStringLiteral("Saldo da conta | ") + beta + QStringLiteral(" | -275.00")}},
+        // A balance's period total is the balance of the fortnight's last day within the
+        // period: 15/03 for fortnight 0, 16/03 (the final date) for fortnight 1.
+        {"closing line's period total",
+         balance(Kind::Closing, 0),
+         {QStringLiteral("Movimento subtraído | Cheque 000123 | -150.00"),
+          QStringLiteral("Saldo da conta | ") + alfa + QStringLiteral(" | 1116.67"),
+          QStringLiteral("Saldo da conta | ") + beta + QStringLiteral(" | -275.00")}},
+        {"account's period total at the final date",
+         [] {
+             CashFlowFigure f = balance(Kind::Account, 0, QStringLiteral("2222"),
+                                        QStringLiteral("CONTA BETA DOLAR"));
+             f.quinzena = 1;
+             return f;
+         }(),
+         {QStringLiteral("Movimento da conta | Histórico DEPOSITO | -165.00"),
+          QStringLiteral("Saldo anterior à quinzena | ") + beta + QStringLiteral(" | -275.00")}},
     };
     bindRun();
     for (const CellCase& cell : cases) {
@@ -397,6 +416,41 @@ TEST_P(CashFlowDrillDownTest, AFigureChosenInThePreviewOpensItsRows) {
     EXPECT_EQ(window.Q_Detalhe->fieldByName(QStringLiteral("VALOR_CONTADO")).asFloat(), 976.67);
     EXPECT_FALSE(window.findText(QStringLiteral("nenhuma conta assim")));
     EXPECT_EQ(window.DBGrid1->currentIndex().row(), 2);
+
+    // Every column is in view, the counted value at the right end included, unless the screen
+    // is narrower than the columns: then the window takes the screen's width.
+    const int screenWidth = window.screen()->availableGeometry().width();
+    int columns = 0;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        columns += window.DBGrid1->columnWidth(c);
+    if (columns + 80 < screenWidth) {
+        const QRect countedCell = window.DBGrid1->visualRect(grid.index(0, counted));
+        EXPECT_LE(countedCell.right(), window.DBGrid1->viewport()->width())
+            << "window " << window.width() << " px";
+    } else {
+        EXPECT_EQ(window.width(), screenWidth - 20);
+    }
+
+    // Localizar opens a bar above the rows, not a box: Enter finds, a miss says so in the bar.
+    window.B_LocalizaClick(nullptr);
+    EXPECT_TRUE(window.findBar->isVisible());
+    window.Ed_Localizar->setText(QStringLiteral("nenhuma conta assim"));
+    QTest::keyClick(window.Ed_Localizar, Qt::Key_Return);
+    EXPECT_EQ(window.Lbl_Localizar->text(), QStringLiteral("Registro não encontrado."));
+    EXPECT_EQ(window.DBGrid1->currentIndex().row(), 2);
+    window.Ed_Localizar->setText(QStringLiteral("movimento"));
+    QTest::keyClick(window.Ed_Localizar, Qt::Key_Return);
+    EXPECT_TRUE(window.Lbl_Localizar->text().isEmpty());
+    EXPECT_EQ(window.DBGrid1->currentIndex().row(), 0); // wrapped round to the first
+    QTest::keyClick(window.Ed_Localizar, Qt::Key_Escape);
+    EXPECT_FALSE(window.findBar->isVisible());
+    EXPECT_TRUE(window.isVisible());
+
+    // Beside the figure, not over it.
+    window.resize(300, 200);
+    const QPoint figure = window.screen()->availableGeometry().center();
+    window.placeBeside(figure);
+    EXPECT_FALSE(window.frameGeometry().contains(figure));
 
     if (const QString shots = qEnvironmentVariable("KAVRO_SHOTS_DIR"); !shots.isEmpty()) {
         window.resize(1250, 300);

@@ -222,7 +222,14 @@ Rows referenceClosingLine(const Parameters& p, int quinzena,
     closing.setFieldType(QStringLiteral("TOTAL"), dbe::FieldType::Float);
     closing.open();
     normalizeReportValues(closing);
-    return rowsOf(closing);
+    Rows rows = rowsOf(closing);
+    // Like every balance, the closing line's period total is its last day within the period.
+    const int total = closing.rows().columnIndex(QStringLiteral("TOTAL"));
+    const int last = closing.rows().columnIndex(QStringLiteral("DATA_%1").arg(
+        CashFlowDataSets::lastColumnInPeriod(p.dataInicial, p.dataFinal, quinzena)));
+    for (auto& row : rows)
+        row.at(size_t(total)) = row.at(size_t(last));
+    return rows;
 }
 
 // The report works its closing movements out of the same reading of the movements as its rows;

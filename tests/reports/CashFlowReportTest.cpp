@@ -88,9 +88,14 @@ TEST_P(CashFlowReportTest, PrintsEachFortnightWithItsOwnBalances) {
     EXPECT_EQ(onLineOf(*pages, QStringLiteral("ppDBText31"), QStringLiteral("CONTA ALFA"),
                        QStringLiteral("BancoData15")),
               QStringLiteral("1.116,67"));
+    // The balance's "Total Período" is its balance on 15/03, not the sum of the 15 days; the
+    // second fortnight's, its balance on the final date.
     EXPECT_EQ(onLineOf(*pages, QStringLiteral("ppDBText31"), QStringLiteral("CONTA ALFA"),
                        QStringLiteral("BancoDataTotal")),
-              QStringLiteral("16.656,70"));
+              QStringLiteral("1.116,67"));
+    EXPECT_EQ(onLineOf(*pages, QStringLiteral("ppDBText31"), QStringLiteral("CONTA BETA DOLAR"),
+                       QStringLiteral("BancoDataTotal"), 1),
+              QStringLiteral("(440,00)"));
     EXPECT_EQ(onLineOf(*pages, QStringLiteral("ppDBText31"), QStringLiteral("CONTA ALFA"),
                        QStringLiteral("BancoData1"), 1),
               QStringLiteral("1.116,67"));

@@ -58,11 +58,16 @@ TEST_P(CashFlowRunTest, WritesThePdfOfEachFormat) {
             << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Usuário: FINANCEIRO")));
         EXPECT_TRUE(text.contains(QStringLiteral("CONTA ALFA")));
-        // The first fortnight's bank total prints in every format; its first day only with days.
-        EXPECT_TRUE(text.contains(QStringLiteral("16.656,70")));
+        // A balance's "Total Período" is its figure on the fortnight's last day within the
+        // period (15/03, then the final date 16/03), never a sum of daily balances: accounts,
+        // bank sum and closing line of both fortnights. The first day prints only with days.
+        for (const char* figure :
+             {"1.116,67", "(275,00)", "841,67", "691,67", "(440,00)", "676,67", "706,67"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(figure))) << figure;
+        for (const char* sum : {"16.656,70", "2.500,00", "19.156,70", "18.830,03", "16.750,05",
+                                "(6.600,00)", "10.180,05"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(sum))) << sum;
         EXPECT_EQ(text.contains(QStringLiteral("1.300,00")), c.days);
-        // The second fortnight reads balances of its own.
-        EXPECT_EQ(text.count(QStringLiteral("16.656,70")), 1);
         EXPECT_EQ(text.contains(QStringLiteral("15/03/2026")), c.days); // a day label
         // Analytical rows carry the classification items, synthetic ones only their groups.
         EXPECT_EQ(text.contains(QStringLiteral("FORNECEDORES")),

@@ -27,6 +27,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -97,6 +98,8 @@ protected:
     }
 
     void SetUp() override {
+        // Each test starts without a remembered run.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
         database_->bindLibraryAlias();
         F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
         window_ = forms::createForm<TF_RFluxoCaixaDiarioRealizado>();
@@ -137,6 +140,7 @@ protected:
     forms::FormPtr<TF_RFluxoCaixaDiarioRealizado> window_;
     ErrorLog errors_;
     kavro::test::TempDir output_;
+    kavro::test::TempDir settings_;
 };
 
 CashFlowDatabase* CashFlowWindowTest::database_ = nullptr;
@@ -420,6 +424,19 @@ TEST_F(CashFlowWindowTest, VisualizaPreviewsTheReportOfTheChosenParameters) {
     EXPECT_FALSE(w().run().dataSets().Q_Relatorio->isActive());
     EXPECT_FALSE(w().reportActionRunning());
     EXPECT_TRUE(w().findChildren<TF_Preview*>().isEmpty()); // released after the preview
+
+    // The window opened next time offers this run's parameters.
+    window_.reset();
+    window_ = forms::createForm<TF_RFluxoCaixaDiarioRealizado>();
+    window_->show();
+    EXPECT_EQ(w().AdrockDateTimeEdit1->date(), QDate(2026, 3, 1));
+    EXPECT_EQ(w().AdrockDateTimeEdit3->date(), QDate(2026, 3, 16));
+    EXPECT_EQ(w().AdrockDateTimeEdit2->date(), QDate(2026, 3, 31));
+    EXPECT_EQ(w().mmEmpresa->toPlainText(), QStringLiteral("5\n12"));
+    EXPECT_EQ(w().lblEmpresa->text(), QString());
+    EXPECT_EQ(w().AdrockRadioGroup1->itemIndex(), 1);
+    EXPECT_TRUE(w().cbVisualizaValoresPorData->isChecked());
+    EXPECT_EQ(w().edEspecie->text(), QStringLiteral("0"));
 }
 
 TEST_F(CashFlowWindowTest, ImprimePrintsThroughThePrintDialog) {

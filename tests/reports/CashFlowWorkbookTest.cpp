@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -176,6 +177,56 @@ std::string describe(const std::vector<Texts>& lines) {
 
 using kavro::test::march;
 
+// Every row with a sum says what it sums, and every stored figure is in cents.
+void checkSumLabelsAndCents(const QJsonArray& sheets) {
+    for (const auto& s : sheets) {
+        for (const auto& r : s.toObject().value(QStringLiteral("rows")).toArray()) {
+            const QJsonObject row = r.toObject();
+            if (formulaAt(row, 16).isEmpty() == false)
+                EXPECT_FALSE(textAt(row, 0).trimmed().isEmpty())
+                    << "row " << row.value(QStringLiteral("row")).toInt();
+            for (const auto& c : row.value(QStringLiteral("cells")).toArray()) {
+                const QJsonValue value = c.toObject().value(QStringLiteral("value"));
+                if (!value.isDouble())
+                    continue;
+                const double v = value.toDouble();
+                EXPECT_EQ(v, std::round(v * 100.0) / 100.0)
+                    << "row " << row.value(QStringLiteral("row")).toInt() << " col "
+                    << c.toObject().value(QStringLiteral("col")).toInt();
+            }
+        }
+    }
+}
+
+// A balance row's period total: the stored figure of its last day within the period, and a
+// formula that names that day's cell (so it recalculates to it).
+void checkBalanceTotals(const QJsonArray& sheets) {
+    int checked = 0;
+    for (const auto& s : sheets) {
+        const QJsonObject sheet = s.toObject();
+        if (sheet.value(QStringLiteral("kind")).toString() != QStringLiteral("worksheet"))
+            continue;
+        // Fortnight 0 ends in the period on 15/03 (column 15), fortnight 1 on 16/03 (column 1).
+        int lastDay = 15;
+        for (const auto& r : sheet.value(QStringLiteral("rows")).toArray()) {
+            const QJsonObject row = r.toObject();
+            if (textAt(row, 1).startsWith(QStringLiteral("2026-03-16")))
+                lastDay = 1;
+            const auto line = lineOf(row);
+            if (line != Line::Account && line != Line::BankSum && line != Line::Closing)
+                continue;
+            SCOPED_TRACE("row " + std::to_string(row.value(QStringLiteral("row")).toInt()));
+            const QJsonObject total = cellAt(row, 16);
+            EXPECT_NEAR(total.value(QStringLiteral("value")).toDouble(),
+                        cellAt(row, lastDay).value(QStringLiteral("value")).toDouble(), 0.005);
+            EXPECT_NEAR(total.value(QStringLiteral("evaluated")).toDouble(),
+                        total.value(QStringLiteral("value")).toDouble(), 0.005);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 class CashFlowWorkbookTest : public kavro::test::CashFlowRunTestBase {
 protected:
     kavro::test::TempDir dir_;
@@ -189,7 +240,8 @@ TEST_P(CashFlowWorkbookTest, HoldsThePrintedFiguresAsFormulasOverTheirRows) {
         const char* label;
     };
     const QString first = QStringLiteral("01-03-2026 a 15-03-2026");
-    const QString second = QStringLiteral("16-03-2026 a 30-03-2026");
+    // The period ends on 16/03: the second fortnight's sheet stops there.
+    const QString second = QStringLiteral("16-03-2026 a 16-03-2026");
     for (const Case& c : {Case{CashFlowFormat::Analitico, true, false, "analytical"},
                           Case{CashFlowFormat::Sintetico, true, false, "synthetic with days"},
                           Case{CashFlowFormat::Sintetico, false, true, "synthetic, one sheet"}}) {
@@ -288,14 +340,24 @@ TEST_P(CashFlowWorkbookTest, HoldsThePrintedFiguresAsFormulasOverTheirRows) {
                           QStringLiteral("#,##0.00;(#,##0.00);"));
             }
             if (lineOf(row) == Line::GroupSum) {
-                // The synthetic sum line names its group; the analytical one has it above.
-                EXPECT_EQ(textAt(row, 0).isEmpty(), analytic);
+                // The synthetic sum line names its group; the analytical one closes it.
+                EXPECT_FALSE(textAt(row, 0).isEmpty());
+                EXPECT_EQ(textAt(row, 0).startsWith(QStringLiteral("Total ")), analytic)
+                    << textAt(row, 0).toStdString();
                 if (row.value(QStringLiteral("collapsed")).toBool())
                     ++collapsedSums;
             }
         }
         EXPECT_GT(items, 0);
         EXPECT_EQ(collapsedSums > 0, !analytic);
+        checkSumLabelsAndCents(sheets);
+        checkBalanceTotals(sheets);
+        if (!c.oneSheet) {
+            // The second fortnight's sheet shows 16/03 only; the later days are hidden.
+            const QJsonObject last = sheets.at(2).toObject();
+            EXPECT_EQ(last.value(QStringLiteral("hiddenColumns")).toArray().size(),
+                      c.days ? 14 : 15);
+        }
 
         // Print and view settings.
         EXPECT_EQ(sheet.value(QStringLiteral("orientation")).toString(),
@@ -361,7 +423,8 @@ TEST_P(CashFlowWorkbookTest, ShowsTheMovementsTheClosingLineLeavesOut) {
     const QJsonObject& row = found[0].second;
     EXPECT_DOUBLE_EQ(cellAt(row, 10).value(QStringLiteral("value")).toDouble(), -10.0);
     EXPECT_DOUBLE_EQ(cellAt(row, 9).value(QStringLiteral("value")).toDouble(), 0.0);
-    EXPECT_DOUBLE_EQ(cellAt(row, 16).value(QStringLiteral("value")).toDouble(), -10.0);
+    // Like the closing line's, its period total is its figure on the last day (15/03).
+    EXPECT_DOUBLE_EQ(cellAt(row, 16).value(QStringLiteral("value")).toDouble(), 0.0);
 }
 
 TEST_P(CashFlowWorkbookTest, AFailedWriteLeavesNothingBehind) {

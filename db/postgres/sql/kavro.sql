@@ -135,3 +135,13 @@ BEGIN
     RETURN texto;
 END
 $$;
+
+-- A text with its accented Latin letters folded to plain ones, case kept, for searches that
+-- ignore accents; immutable, so an expression index can hold it. The letters are the same the
+-- module's SQLite connection folds, so both servers find the same rows.
+CREATE FUNCTION kavro.sem_acento(texto text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+SELECT pg_catalog.translate(texto,
+    'ÀÁÂÃÄÅàáâãäåÈÉÊËèéêëÌÍÎÏìíîïÒÓÔÕÖòóôõöÙÚÛÜùúûüÇçÑñÝýÿ',
+    'AAAAAAaaaaaaEEEEeeeeIIIIiiiiOOOOOoooooUUUUuuuuCcNnYyy')
+$$;

@@ -218,7 +218,15 @@ void PreviewTools::setSidePanelShown(bool shown) {
 }
 
 void PreviewTools::setTwoPages(bool on) {
-    window_.ppViewer1->setTwoPages(on);
+    report::Viewer* viewer = window_.ppViewer1;
+    viewer->setTwoPages(on);
+    // A fixed percentage made for one page would cut the right one off: two pages start whole.
+    if (on && viewer->zoomSetting() == report::ZoomSetting::Percentage) {
+        viewer->setZoomSetting(report::ZoomSetting::WholePage);
+        const QSignalBlocker quietList(window_.AdrockComboBox1);
+        window_.AdrockComboBox1->setCurrentIndex(
+            window_.AdrockComboBox1->findText(QStringLiteral("Página Inteira")));
+    }
     const QSignalBlocker quietButton(B_DuasPaginas);
     B_DuasPaginas->setChecked(on);
     DuasPaginas1->setChecked(on);
@@ -251,6 +259,7 @@ void PreviewTools::exportReport() {
     }
     dialog->ppRelatorio = shown;
     dialog->paginas = pages;
+    dialog->pastaDeTrabalho = window_.exportarPastaTrabalho;
     dialog->exec();
 }
 

@@ -14,9 +14,13 @@
 
 namespace report {
 
+// A new account may have no documents folder yet: it is made, and where it cannot be, files go
+// to the home folder, so that the first print to a file does not fail on a missing folder.
 QString documentsFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    if (documents.isEmpty() || !QDir().mkpath(documents))
+        return QDir::homePath();
+    return documents;
 }
 
 QString defaultPdfFileName() {

@@ -5,6 +5,7 @@
 #include "PostgresTestDatabase.h"
 #include "Scalar.h"
 #include "TempDir.h"
+#include "dbe/AccentFolding.h"
 #include "dbe/DbError.h"
 #include "dbe/HostConnection.h"
 #include "kavro/sqlite_server/SqliteServer.h"
@@ -265,6 +266,21 @@ TEST_F(PostgresServerTest, AnUnknownOrMissingTextComesBackAsItIs) {
                      {{QStringLiteral("t"), QStringLiteral("CTB_ONLINE: algo")}}),
               QVariant(QStringLiteral("CTB_ONLINE: algo")));
     EXPECT_FALSE(scalar(QStringLiteral("select kavro.mensagem_erro(null)")).isValid());
+}
+
+// The accent folding of the lookups' searches: the letters the module's SQLite connection folds,
+// immutable so that an expression index can hold it.
+TEST_F(PostgresServerTest, AccentFoldingIsImmutableAndFoldsLikeTheModule) {
+    const QString typed = QStringLiteral("Ação DÉBITO Ñandú Ünïcø");
+    EXPECT_EQ(scalar(QStringLiteral("select kavro.sem_acento(:t)"), {{QStringLiteral("t"), typed}}),
+              QVariant(dbe::accentFolded(typed)));
+    EXPECT_EQ(dbe::accentFolded(typed), QStringLiteral("Acao DEBITO Nandu Unicø"));
+    EXPECT_FALSE(scalar(QStringLiteral("select kavro.sem_acento(null)")).isValid());
+    EXPECT_EQ(scalar(QStringLiteral("select p.provolatile from pg_proc p join pg_namespace n on "
+                                    "n.oid = p.pronamespace where n.nspname = 'kavro' and "
+                                    "p.proname = 'sem_acento'"))
+                  .toString(),
+              QStringLiteral("i"));
 }
 
 TEST_F(PostgresServerTest, DailyBalancesFollowEveryChangeOfTheMovements) {

@@ -285,5 +285,34 @@ TEST_F(ReportArchiveTest, ThePrintDialogCanSendThePagesToAnArchive) {
     report::test::expectSamePages(*sample.report().pages(), *ReportArchive::load(file));
 }
 
+// A new account has no documents folder yet: the first print to a file must still find one.
+TEST(OutputFolderTest, TheDocumentsFolderIsMadeWhenMissingOrTheHomeFolderTakesItsPlace) {
+    kavro::test::TempDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(documents.startsWith(home.path())) << documents.toStdString();
+    ASSERT_FALSE(QFileInfo::exists(documents));
+
+    EXPECT_EQ(documentsFolder(), documents);
+    EXPECT_TRUE(QFileInfo(documents).isDir());
+    EXPECT_EQ(QFileInfo(defaultPdfFileName()).absolutePath(), documents);
+
+    // A file where the folder should be: the home folder it is.
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    QFile blocker(documents);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_EQ(QDir::cleanPath(documentsFolder()), QDir::cleanPath(home.path()));
+
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
 } // namespace
 } // namespace report

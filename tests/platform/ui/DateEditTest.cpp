@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +81,26 @@ TEST_F(DateEditTest, F4DropsTheCalendarAndAPickedDayIsTaken) {
     Q_EMIT calendar->activated(QDate(2026, 5, 22));
     EXPECT_FALSE(calendar->isVisible());
     EXPECT_EQ(edit_->date(), QDate(2026, 5, 22));
+}
+
+// The mouse reaches the calendar through the button at the editor's right end.
+TEST_F(DateEditTest, TheCalendarButtonDropsTheCalendar) {
+    edit_->setDate(QDate(2026, 7, 3));
+    QToolButton* button = nullptr;
+    for (QToolButton* b : edit_->findChildren<QToolButton*>()) {
+        if (b->defaultAction() == edit_->calendarButton())
+            button = b;
+    }
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_GT(button->geometry().center().x(), edit_->width() / 2); // at the right end
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCalendarWidget* calendar = edit_->calendar();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 7, 3));
+    Q_EMIT calendar->activated(QDate(2026, 7, 9));
+    EXPECT_EQ(edit_->date(), QDate(2026, 7, 9));
 }
 
 TEST(RadioGroupTest, ReportsTheChosenItemAndItsValue) {
