@@ -32,17 +32,18 @@ if [ -z "$database" ]; then
         --last-day 2026-06-30 --months 12 --movements 100000 2>/dev/null
 fi
 
+# Each run lays the report out anew, with its own print time: the words are compared with the
+# PDF of the run that dumped the items.
 engine() {
-    "$build_dir/bin/cash_flow_pdf_engine" --database "$database" --days "$days" \
-        --pdf "$out/engine.pdf" --rounds 3 "$@"
+    "$build_dir/bin/cash_flow_pdf_engine" --database "$database" --days "$days" --rounds 3 "$@"
 }
 peer() { "$build_dir/bin/pdf_peer" "$out/items" "$out/peer.pdf" --rounds 3; }
 
-engine --dump "$out/items" >"$out/engine.0.txt"
+engine --pdf "$out/engine.pdf" --dump "$out/items" >"$out/engine.0.txt"
 : >"$out/engine.txt"
 : >"$out/peer.txt"
 for ((i = 1; i <= rounds; i++)); do
-    engine >>"$out/engine.txt"
+    engine --pdf "$out/engine-timed.pdf" >>"$out/engine.txt"
     peer >>"$out/peer.txt"
 done
 

@@ -23,7 +23,7 @@ public:
 
 private:
     // Texts seen once in a while (the amounts) would otherwise grow the cache without end.
-    static constexpr qsizetype kMaxEntries = 20000;
+    static constexpr qsizetype kMaxEntries = 4096;
     QHash<std::pair<int, QString>, QList<QGlyphRun>> runs_;
 };
 
