@@ -23,6 +23,9 @@ public:
     virtual bool setUp() = 0;
     // Draws the pages; false when the user cancelled while they were drawn.
     virtual bool output(const PageSet& pages) = 0;
+    // How the pages it draws are best kept while the report is laid out: a device that draws
+    // each page once, in order, needs only compact records of them.
+    virtual PageRetention pageRetention() const { return PageRetention::Whole; }
 };
 
 // Writes a PDF file (fonts embedded as subsets) through a temporary file that replaces the
@@ -35,6 +38,7 @@ public:
     const QString& fileName() const { return fileName_; }
     bool setUp() override;
     bool output(const PageSet& pages) override;
+    PageRetention pageRetention() const override { return PageRetention::Compact; }
 
 private:
     void render(const PageSet& pages, QIODevice& out) const;
@@ -56,6 +60,10 @@ public:
     void setKnownPageCount(int count) { knownPageCount_ = count; }
     bool setUp() override;
     bool output(const PageSet& pages) override;
+    // An archive keeps the pages whole; the printer draws them once, in order.
+    PageRetention pageRetention() const override {
+        return archiveFile_.isEmpty() ? PageRetention::Compact : PageRetention::Whole;
+    }
 
     // The report archive the user chose in the print dialog instead of printing; empty when the
     // pages go to the printer.

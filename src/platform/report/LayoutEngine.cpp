@@ -75,15 +75,17 @@ LayoutEngine::LayoutEngine(Report& report)
 
 LayoutEngine::~LayoutEngine() = default;
 
-std::shared_ptr<PageSet> LayoutEngine::run() {
-    start();
+std::shared_ptr<PageSet> LayoutEngine::run(PageRetention retention) {
+    start(retention);
     while (step()) {
     }
     return pages_;
 }
 
-std::shared_ptr<const PageSet> LayoutEngine::start() {
+std::shared_ptr<const PageSet> LayoutEngine::start(PageRetention retention) {
     pages_ = std::make_shared<PageSet>();
+    if (retention == PageRetention::Compact)
+        pages_->keepCompact();
     pages_->jobName_ = report_.printJobName();
     report_.fireBeforePrint();
     pages_->printDateTime_ = QDateTime::currentDateTime();
@@ -174,6 +176,7 @@ void LayoutEngine::finish() {
     finishPage();
     resolvePageNumbers();
     pages_->complete_ = true;
+    pages_->rebuiltIndex_ = -1; // rebuilt before its numbers were known
     runs_.clear();
     main_.reset();
 }
@@ -559,9 +562,9 @@ void LayoutEngine::placeFlow(RenderedBand& band) {
             if (!block.keepTogether && row.height > kEpsilon)
                 break;
         }
-        const size_t pageBefore = pages_->pages_.size();
+        const int pageBefore = pages_->pageCount();
         ensureRoom(needed);
-        if (pages_->pages_.size() != pageBefore)
+        if (pages_->pageCount() != pageBefore)
             y_ += std::max(0.0, block.after >= 0 ? block.gap : block.top);
         for (RenderedBand& row : block.rows)
             place(row);
@@ -607,7 +610,7 @@ void LayoutEngine::startPage() {
     page_ = Page();
     // Pages of a report hold much the same number of items: room for them at once rather
     // than moving every item each time the page's list grows.
-    page_.items.reserve(pages_->pages_.empty() ? 0 : pages_->pages_.back().items.size());
+    page_.items.reserve(lastItemCount_);
     page_.number = ++pageCount_;
     page_.size = setup.pageSize();
     report_.notifyPage(pageCount_);
@@ -636,7 +639,8 @@ void LayoutEngine::finishPage() {
         y_ = setup.pageSize().height() - setup.margins.bottom - footer->height;
         placeWithoutBreaks(*footer);
     }
-    pages_->pages_.push_back(std::move(page_));
+    lastItemCount_ = page_.items.size();
+    pages_->addPage(std::move(page_));
     page_ = Page();
 }
 
@@ -646,18 +650,9 @@ void LayoutEngine::newPage() {
 }
 
 void LayoutEngine::resolvePageNumbers() {
-    const QString count = QString::number(pages_->pageCount());
-    for (Page& page : pages_->pages_) {
-        const QString number = QString::number(page.number);
-        for (PageItem& item : page.items) {
-            if (item.kind != ItemKind::Text)
-                continue;
-            if (item.text.contains(kPageNumberMark))
-                item.text.replace(kPageNumberMark, number);
-            if (item.text.contains(kPageCountMark))
-                item.text.replace(kPageCountMark, count);
-        }
-    }
+    // A compact set writes them in as each page is rebuilt.
+    for (Page& page : pages_->pages_)
+        pages_->writePageNumbers(page);
 }
 
 } // namespace report

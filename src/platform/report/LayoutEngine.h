@@ -35,9 +35,9 @@ public:
     ~LayoutEngine() override;
 
     // The whole run at once.
-    std::shared_ptr<PageSet> run();
+    std::shared_ptr<PageSet> run(PageRetention retention = PageRetention::Whole);
     // The set that the steps fill.
-    std::shared_ptr<const PageSet> start();
+    std::shared_ptr<const PageSet> start(PageRetention retention = PageRetention::Whole);
     // False once the report is complete (and then does nothing).
     bool step();
     std::shared_ptr<const PageSet> pageSet() const { return pages_; }
@@ -130,6 +130,7 @@ private:
     int next_ = 0;              // the main record the next step lays out
     Page page_;                 // the page being filled
     int pageCount_ = 0;         // pages begun
+    size_t lastItemCount_ = 0;  // items of the page finished last
     std::vector<Group*> groups_;
     std::vector<int> breakColumns_;
     int openGroups_ = 0;

@@ -7,9 +7,41 @@
 
 namespace report {
 
+const Page& PageSet::page(int index) const {
+    if (!compact_)
+        return pages_.at(size_t(index));
+    if (index != rebuiltIndex_) {
+        rebuilt_ = compact_->page(index);
+        rebuiltIndex_ = index;
+        if (complete_)
+            writePageNumbers(rebuilt_);
+    }
+    return rebuilt_;
+}
+
+void PageSet::addPage(Page page) {
+    if (compact_)
+        compact_->append(page);
+    else
+        pages_.push_back(std::move(page));
+}
+
+void PageSet::writePageNumbers(Page& page) const {
+    const QString number = QString::number(page.number);
+    const QString count = QString::number(pageCount());
+    for (PageItem& item : page.items) {
+        if (item.kind != ItemKind::Text)
+            continue;
+        if (item.text.contains(kPageNumberMark))
+            item.text.replace(kPageNumberMark, number);
+        if (item.text.contains(kPageCountMark))
+            item.text.replace(kPageCountMark, count);
+    }
+}
+
 std::vector<std::pair<int, const PageItem*>> PageSet::findItems(const QString& element) const {
     std::vector<std::pair<int, const PageItem*>> found;
-    for (int i = 0; i < pageCount(); ++i) {
+    for (int i = 0; i < int(pages_.size()); ++i) {
         for (const PageItem& item : pages_[size_t(i)].items) {
             if (item.element.compare(element, Qt::CaseInsensitive) == 0)
                 found.emplace_back(i, &item);

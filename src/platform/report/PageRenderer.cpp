@@ -79,7 +79,39 @@ void PageRenderer::drawPlainLine(const PageItem& item, int fontIndex, const QRec
     else if (item.alignment & Qt::AlignHCenter)
         offset = (box.width() - width) / 2;
     const int baseline64 = int(box.y() * 64.0) + ascent64_[size_t(fontIndex)];
-    painter_.drawText(QPointF(box.x() + offset, baseline64 / 64.0), text);
+    const QPointF origin(box.x() + offset, baseline64 / 64.0);
+    for (const QGlyphRun& run :
+         textRuns_.runs(fontIndex, fonts_[size_t(fontIndex)], painter_.device(), text))
+        painter_.drawGlyphRun(origin, run);
+}
+
+void PageRenderer::usePen(const QPen& pen) {
+    if (pen == pen_)
+        return;
+    pen_ = pen;
+    painter_.setPen(pen);
+}
+
+void PageRenderer::useBrush(const QBrush& brush) {
+    if (brush == brush_)
+        return;
+    brush_ = brush;
+    painter_.setBrush(brush);
+}
+
+const QImage& PageRenderer::sharedImage(const QImage& image) {
+    const auto known = imagesByKey_.constFind(image.cacheKey());
+    if (known != imagesByKey_.constEnd())
+        return *known;
+    const QByteArrayView bytes(image.constBits(), image.sizeInBytes());
+    QList<QImage>& alike =
+        imagesByContent_[qHashMulti(0, bytes, image.width(), image.height(), int(image.format()))];
+    for (const QImage& other : alike) {
+        if (other == image)
+            return *imagesByKey_.insert(image.cacheKey(), other);
+    }
+    alike.append(image);
+    return *imagesByKey_.insert(image.cacheKey(), image);
 }
 
 void PageRenderer::draw(int pageIndex, const QPointF& origin) {
@@ -90,6 +122,9 @@ void PageRenderer::draw(int pageIndex, const QPointF& origin) {
                       mm.height() * s);
     };
     int currentFont = -1;
+    // The painter starts every page afresh; what it has been given is known from here on.
+    pen_ = painter_.pen();
+    brush_ = painter_.brush();
     for (const PageItem& item : page.items) {
         switch (item.kind) {
         case ItemKind::Text: {
@@ -97,7 +132,7 @@ void PageRenderer::draw(int pageIndex, const QPointF& origin) {
                 painter_.setFont(font(item.font));
                 currentFont = item.font;
             }
-            painter_.setPen(item.color);
+            usePen(QPen(item.color));
             const QRectF box = toDevice(item.rect);
             const QString text = pages_.printedText(page, item);
             const int flags =
@@ -111,6 +146,8 @@ void PageRenderer::draw(int pageIndex, const QPointF& origin) {
                     Qt::IntersectClip);
                 painter_.drawText(box, flags, text);
                 painter_.restore();
+                pen_ = painter_.pen();
+                brush_ = painter_.brush();
             } else if (measuresLikeLayout_ && item.textWidth >= 0 && isPlainLine(text)) {
                 // Laying the line out in its box again would only shape it a second time.
                 drawPlainLine(item, item.font, box, text);
@@ -122,7 +159,7 @@ void PageRenderer::draw(int pageIndex, const QPointF& origin) {
         case ItemKind::Line: {
             QPen pen(item.color, item.penWidth * s);
             pen.setCapStyle(Qt::FlatCap);
-            painter_.setPen(pen);
+            usePen(pen);
             const QRectF r = toDevice(item.rect);
             painter_.drawLine(r.topLeft(), r.bottomRight());
             break;
@@ -132,25 +169,25 @@ void PageRenderer::draw(int pageIndex, const QPointF& origin) {
             if (item.penWidth > 0) {
                 QPen pen(item.color, item.penWidth * s);
                 pen.setJoinStyle(Qt::MiterJoin);
-                painter_.setPen(pen);
+                usePen(pen);
             } else {
-                painter_.setPen(Qt::NoPen);
+                usePen(QPen(Qt::NoPen));
             }
             // An explicit brush: no fill must stay no fill, never a default-coloured one.
-            painter_.setBrush(item.fill ? QBrush(*item.fill, Qt::SolidPattern)
-                                        : QBrush(Qt::NoBrush));
+            useBrush(item.fill ? QBrush(*item.fill, Qt::SolidPattern) : QBrush(Qt::NoBrush));
             if (item.kind == ItemKind::Rectangle)
                 painter_.drawRect(toDevice(item.rect));
             else
                 painter_.drawEllipse(toDevice(item.rect));
-            painter_.setBrush(QBrush(Qt::NoBrush));
             break;
         }
         case ItemKind::Image:
-            painter_.drawImage(toDevice(item.rect), item.image);
+            painter_.drawImage(toDevice(item.rect), sharedImage(item.image));
             break;
         }
     }
+    // The caller's painter goes on without a fill, as it came.
+    useBrush(QBrush(Qt::NoBrush));
 }
 
 QImage renderPageImage(const PageSet& pages, int pageIndex, double dotsPerMm) {

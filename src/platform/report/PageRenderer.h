@@ -1,8 +1,12 @@
 #pragma once
 
 #include "PageModel.h"
+#include "TextRunCache.h"
 
+#include <QBrush>
 #include <QFont>
+#include <QHash>
+#include <QPen>
 #include <QPointF>
 #include <vector>
 
@@ -26,6 +30,13 @@ private:
     void drawPlainLine(const PageItem& item, int fontIndex, const QRectF& box, const QString& text);
     // The text's width on the device, in device dots.
     double textWidth(const PageItem& item, const QString& text) const;
+    // Pen and brush changes only when they change: every change is state the device writes
+    // out again before the next item.
+    void usePen(const QPen& pen);
+    void useBrush(const QBrush& brush);
+    // One image object per distinct picture, so a device that embeds pictures embeds each once
+    // however many items show it.
+    const QImage& sharedImage(const QImage& image);
 
     const PageSet& pages_;
     QPainter& painter_;
@@ -36,6 +47,11 @@ private:
     std::vector<QFont> fonts_;
     std::vector<char> fontReady_;
     std::vector<int> ascent64_; // per font, in 64ths of a device dot
+    TextRunCache textRuns_;
+    QPen pen_;
+    QBrush brush_;
+    QHash<qint64, QImage> imagesByKey_;
+    QHash<size_t, QList<QImage>> imagesByContent_;
 };
 
 // Renders one page to an image of the given resolution.

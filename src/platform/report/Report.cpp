@@ -89,14 +89,14 @@ void Report::notifyPage(int pageCount) {
     Q_EMIT pageGenerated(pageCount);
 }
 
-std::shared_ptr<const PageSet> Report::generate() {
-    beginGeneration();
+std::shared_ptr<const PageSet> Report::generate(PageRetention retention) {
+    beginGeneration(retention);
     while (generateStep()) {
     }
     return pages_;
 }
 
-std::shared_ptr<const PageSet> Report::beginGeneration() {
+std::shared_ptr<const PageSet> Report::beginGeneration(PageRetention retention) {
     // Events of a run may pump messages (the viewer's progress); a second run inside the
     // first would reuse its pipelines' positions and sums.
     if (generating_)
@@ -107,7 +107,7 @@ std::shared_ptr<const PageSet> Report::beginGeneration() {
     try {
         const QScopedValueRollback stepping(stepping_, true);
         engine_ = std::make_unique<LayoutEngine>(*this);
-        return engine_->start();
+        return engine_->start(retention);
     } catch (...) {
         engine_.reset();
         generating_ = false;
@@ -183,7 +183,7 @@ bool Report::print() {
     std::unique_ptr<Device> device = createPrintDevice(*this);
     if (!device->setUp())
         return false;
-    return device->output(*generate());
+    return device->output(*generate(device->pageRetention()));
 }
 
 bool Report::printPages(const PageSet& pages) {

@@ -95,15 +95,16 @@ public:
     void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
     QWidget* dialogParent() const { return dialogParent_; }
 
-    // Runs the report (its before-print event, data and band events) and lays out the pages.
-    std::shared_ptr<const PageSet> generate();
+    // Runs the report (its before-print event, data and band events) and lays out the pages,
+    // kept whole or, for a device that draws them once in order, compact.
+    std::shared_ptr<const PageSet> generate(PageRetention retention = PageRetention::Whole);
     bool isGenerating() const { return generating_; }
 
     // The same run a part at a time, for a viewer that shows pages as they are finished:
     // beginGeneration() fires the before-print event and gives the page set that each
     // generateStep() extends; the step that finishes the report completes the set, which then
     // is what generate() would have given. An error ends the generation and propagates.
-    std::shared_ptr<const PageSet> beginGeneration();
+    std::shared_ptr<const PageSet> beginGeneration(PageRetention retention = PageRetention::Whole);
     // Lays out one more record of the main data; false once the report is complete, or when no
     // generation runs.
     bool generateStep();
