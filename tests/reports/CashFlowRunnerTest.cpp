@@ -54,6 +54,7 @@ const QStringList rows{
 struct Outcome {
     int exitCode = -1;
     QString errors;
+    QString output;
 };
 
 // A database of its own on the test server whose companies' table another session holds
@@ -99,7 +100,9 @@ protected:
         database_ = nullptr;
     }
 
-    enum class Role { Enabled, Missing };
+    // Where the program finds the role's password: the environment, the user's own file, or
+    // nowhere; WrongInFile puts a password the database refuses in the file.
+    enum class Role { Enabled, Missing, InFile, WrongInFile };
     // `fileSizeLimit` > 0 runs the program under that file size limit (ulimit -f), in bytes.
     Outcome run(const QStringList& arguments, rlim_t fileSizeLimit = 0, Role role = Role::Enabled) {
         QProcess process;
@@ -115,6 +118,11 @@ protected:
         environment.remove(QStringLiteral("KAVRO_ROLE_PASSWORD"));
         if (role == Role::Enabled)
             environment.insert(QStringLiteral("KAVRO_ROLE_PASSWORD"), database_->rolePassword());
+        // The user's own password file must not leak into the runs.
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+        if (role == Role::InFile || role == Role::WrongInFile)
+            writePasswordFile(role == Role::InFile ? database_->rolePassword()
+                                                   : QStringLiteral("OUTRA"));
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(KAVRO_FLUXO_CAIXA_PROGRAM), arguments);
         Outcome outcome;
@@ -122,6 +130,7 @@ protected:
             return outcome;
         outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
         outcome.errors = QString::fromUtf8(process.readAllStandardError());
+        outcome.output = QString::fromUtf8(process.readAllStandardOutput());
         return outcome;
     }
 
@@ -149,6 +158,15 @@ protected:
         return args;
     }
     QString pdf() const { return dir_.filePath(QStringLiteral("fluxo.pdf")); }
+    QString configHome() const { return dir_.filePath(QStringLiteral("config")); }
+    QString passwordFile() const { return configHome() + QStringLiteral("/kavro/role-password"); }
+    // As the demo keeps it: one line, no line end.
+    void writePasswordFile(const QString& password) const {
+        QDir().mkpath(configHome() + QStringLiteral("/kavro"));
+        QFile file(passwordFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(password.toUtf8());
+    }
 
     static KavroTestDatabase* database_;
     kavro::test::TempDir dir_;
@@ -210,7 +228,45 @@ TEST_F(CashFlowRunnerTest, WithoutTheRoleTheFinanceDataIsDenied) {
     EXPECT_EQ(outcome.exitCode, 1) << outcome.errors.toStdString();
     EXPECT_TRUE(outcome.errors.contains(QStringLiteral("Permissão negada")))
         << outcome.errors.toStdString();
+    // ... and says both places the password may come from.
+    EXPECT_TRUE(outcome.errors.contains(QStringLiteral("KAVRO_ROLE_PASSWORD")))
+        << outcome.errors.toStdString();
+    EXPECT_TRUE(outcome.errors.contains(passwordFile())) << outcome.errors.toStdString();
     EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(CashFlowRunnerTest, TheRolePasswordComesFromTheUsersFileWhenTheEnvironmentHasNone) {
+    const Outcome found = run(arguments(), 0, Role::InFile);
+    EXPECT_EQ(found.exitCode, 0) << found.errors.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf()));
+
+    QFile::remove(pdf());
+    const Outcome refused = run(arguments(), 0, Role::WrongInFile);
+    EXPECT_EQ(refused.exitCode, 1) << refused.errors.toStdString();
+    EXPECT_TRUE(refused.errors.contains(passwordFile())) << refused.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(CashFlowRunnerTest, HelpVersionAndUnknownOptionsSpeakTheModulesLanguage) {
+    const Outcome version = run({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, QStringLiteral("kavro-fluxo-caixa " KAVRO_VERSION "\n"));
+
+    const Outcome help = run({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.output.startsWith(QStringLiteral("Uso: kavro-fluxo-caixa ")))
+        << help.output.toStdString();
+    for (const char* expected :
+         {"Opções:", "--timeout SEGUNDOS", "KAVRO_ROLE_PASSWORD", "role-password", "--version"})
+        EXPECT_TRUE(help.output.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(help.output.contains(QStringLiteral("Usage:")));
+    EXPECT_FALSE(help.output.contains(QStringLiteral("Options:")));
+
+    const Outcome unknown = run(arguments({QStringLiteral("--versao")}));
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.errors.contains(QStringLiteral("opção desconhecida: --versao")))
+        << unknown.errors.toStdString();
+    EXPECT_TRUE(unknown.output.isEmpty());
 }
 
 TEST_F(CashFlowRunnerTest, TimeoutCancelsAStatementThatWaitsTooLong) {
