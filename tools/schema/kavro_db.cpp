@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <dbe/DbError.h>
 #include <kavro/sqlite_server/SqliteServer.h>
 
