@@ -62,8 +62,8 @@ set(CPACK_COMPONENT_DEV_DEPENDS runtime)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "qt6-base-dev")
 set(CPACK_COMPONENT_DEV_DESCRIPTION
 "Kavro cash-flow report module - development files
- Headers of the module's exports and of the database engine a host opens its
- connection with, the engine's link names, a CMake package (find_package(Kavro))
- and a pkg-config file (kavro).")
+ Headers of the module's exports and of the database engine a host opens
+ its connection with, the engine's link names, a CMake package
+ (find_package(Kavro)) and a pkg-config file (kavro).")
 
 include(CPack)

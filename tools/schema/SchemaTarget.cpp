@@ -15,10 +15,13 @@ namespace schema_tool {
 QString Target::displayName() const {
     if (!isPostgres())
         return sqliteFolder;
+    // libpq takes the last of repeated keywords.
     static const QRegularExpression dbname(QStringLiteral("(?:^|\\s)dbname\\s*=\\s*'?([^'\\s]+)"));
-    const QRegularExpressionMatch match = dbname.match(pgConninfo);
-    return match.hasMatch() ? QStringLiteral("PostgreSQL %1").arg(match.captured(1))
-                            : QStringLiteral("PostgreSQL");
+    QString name;
+    for (QRegularExpressionMatchIterator it = dbname.globalMatch(pgConninfo); it.hasNext();)
+        name = it.next().captured(1);
+    return name.isEmpty() ? QStringLiteral("PostgreSQL")
+                          : QStringLiteral("PostgreSQL %1").arg(name);
 }
 
 Session::Session(const Target& target)
