@@ -1,26 +1,17 @@
 #include "HostSession.h"
 
 #include "base/MessageLanguage.h"
-#include "dbe/DbError.h"
+#include "cli/RolePasswordLookup.h"
 #include "kavro/sqlite_server/SqliteServer.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <dbe/DbError.h>
 #include <stdexcept>
 
 namespace host {
 
 QString demoRolePassword() {
-    const QString fromEnv = qEnvironmentVariable("KAVRO_ROLE_PASSWORD");
-    if (!fromEnv.isEmpty())
-        return fromEnv;
-    QFile file(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                   .filePath(QStringLiteral("kavro/role-password")));
-    if (file.open(QIODevice::ReadOnly))
-        return QString::fromUtf8(file.readAll()).trimmed();
-    return {};
+    return cli::findRolePassword();
 }
 
 HostSession::HostSession(const HostOptions& options)
@@ -49,8 +40,14 @@ void HostSession::prepare(const HostOptions& options) {
         connection_->execute(QStringLiteral("SET ROLE kavro_user"));
         connection_->execute(QStringLiteral("SELECT kavro.set_nls_parameters()"));
     } else {
-        connection_->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
-                             {{QStringLiteral("senha"), options.rolePassword}});
+        try {
+            connection_->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
+                                 {{QStringLiteral("senha"), options.rolePassword}});
+        } catch (const dbe::DbError& refused) {
+            // Say where the password goes, not only that it was refused.
+            throw dbe::DbError(refused.message() + QStringLiteral("; ") + cli::rolePasswordHint(),
+                               refused.nativeCode());
+        }
         connection_->execute(QStringLiteral("SELECT kavro_set_nls_parameters()"));
     }
     setCompany(options.company);

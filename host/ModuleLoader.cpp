@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <dlfcn.h>
 #include <stdexcept>
 
@@ -44,8 +45,13 @@ ModuleLoader::~ModuleLoader() {
 }
 
 QString ModuleLoader::defaultPath() {
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QStringLiteral("libkavro_report_module.so"));
+    // Beside the program in the build tree; in the private library folder once installed.
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString beside = programFolder.filePath(QStringLiteral("libkavro_report_module.so"));
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir::cleanPath(
+        programFolder.filePath(QStringLiteral(KAVRO_BIN_TO_LIBDIR "/libkavro_report_module.so")));
 }
 
 } // namespace host

@@ -6,6 +6,8 @@
 #include "ModuleLoader.h"
 #include "SqliteDemoLoader.h"
 #include "app/WorkstationLocale.h"
+#include "cli/ProgramHelp.h"
+#include "cli/RolePasswordLookup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -30,24 +32,65 @@ void fail(const QString& message, bool interactive) {
     std::fprintf(stderr, "kavro-demo-host: %s\n", message.toLocal8Bit().constData());
 }
 
-void addOptions(QCommandLineParser& parser) {
-    parser.setApplicationDescription(QStringLiteral("Kavro report module demo host"));
-    parser.addHelpOption();
-    parser.addOptions({
-        {QStringLiteral("database"), QStringLiteral("Kavro SQLite database folder."),
-         QStringLiteral("DIR"), defaultDatabaseFolder()},
-        {QStringLiteral("pg"), QStringLiteral("PostgreSQL connection string."),
-         QStringLiteral("conninfo")},
-        {QStringLiteral("module"), QStringLiteral("Report module to load."), QStringLiteral("FILE"),
-         host::ModuleLoader::defaultPath()},
-        {QStringLiteral("user"), QStringLiteral("Database user."), QStringLiteral("NAME"),
-         QStringLiteral("KAVRO")},
-        {QStringLiteral("language"), QStringLiteral("1 Português, 2 Español, 3 English."),
-         QStringLiteral("N"), QStringLiteral("1")},
-        {QStringLiteral("create"), QStringLiteral("Create the demo database when it is missing.")},
+cli::ProgramHelp programHelp() {
+    cli::ProgramHelp help;
+    help.program = QStringLiteral("kavro-demo-host");
+    help.synopsis = QStringLiteral("[--database PASTA | --pg CONNINFO] [opções]");
+    help.description = QStringLiteral(
+        "Hospedeiro de demonstração do módulo do Relatório Fluxo de Caixa Realizado: abre o "
+        "banco, prepara a sessão, carrega o módulo e oferece o relatório nos seus menus, como o "
+        "programa principal da suíte.");
+    help.options = {
+        {QStringLiteral("database"), QStringLiteral("PASTA"),
+         QStringLiteral("Pasta do banco Kavro SQLite."), defaultDatabaseFolder()},
+        {QStringLiteral("pg"),
+         QStringLiteral("CONNINFO"),
+         QStringLiteral("Conexão PostgreSQL (conninfo da libpq) em vez do banco SQLite."),
+         {}},
+        {QStringLiteral("module"),
+         QStringLiteral("ARQUIVO"),
+         QStringLiteral("Módulo do relatório a carregar (padrão: libkavro_report_module.so ao "
+                        "lado do programa ou na pasta de bibliotecas instalada)."),
+         {}},
+        {QStringLiteral("user"), QStringLiteral("NOME"),
+         QStringLiteral("Usuário da sessão no banco SQLite."), QStringLiteral("KAVRO")},
+        {QStringLiteral("language"), QStringLiteral("N"),
+         QStringLiteral("Idioma: 1 Português, 2 Español, 3 English."), QStringLiteral("1")},
+        {QStringLiteral("create"),
+         {},
+         QStringLiteral("Cria o banco de demonstração quando ele não existe."),
+         {}},
         {QStringLiteral("smoke"),
-         QStringLiteral("Load, bind and shut the module down, then exit (for checks).")},
-    });
+         {},
+         QStringLiteral("Carrega, liga e libera o módulo, abre um relatório e sai, sem "
+                        "janela principal (para verificações)."),
+         {}},
+    };
+    help.epilogue = QStringLiteral(
+        "Senha do papel KAVRO_USER (banco SQLite): da variável KAVRO_ROLE_PASSWORD ou, sem ela,\n"
+        "do arquivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca da linha de comando.\n"
+        "\n"
+        "Saída: 0 normal; 1 falha (o motivo é dito); 2 parâmetros inválidos.");
+    return help;
+}
+
+// --help and --version are answered before anything opens a display, so that they work on a
+// terminal without one. Qt's own options (-platform ...) are read by QApplication afterwards.
+std::optional<int> answerWithoutDisplay(int argc, char** argv) {
+    static const QStringList answered = {QStringLiteral("-h"), QStringLiteral("--help"),
+                                         QStringLiteral("-V"), QStringLiteral("--version")};
+    QStringList arguments;
+    bool asked = false;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+        asked = asked || (i > 0 && answered.contains(arguments.last()));
+    }
+    if (!asked)
+        return std::nullopt;
+    QCommandLineParser parser;
+    const cli::ProgramHelp help = programHelp();
+    cli::declareOptions(parser, help);
+    return cli::parseCommandLine(parser, help, arguments);
 }
 
 // The language number 1 to 3; nothing (the reason told) for anything else.
@@ -82,7 +125,9 @@ bool ensureDemoDatabase(const host::HostOptions& options, bool createAsked, bool
         return false;
     }
     if (options.rolePassword.isEmpty()) {
-        fail(QStringLiteral("Defina KAVRO_ROLE_PASSWORD para criar o banco de demonstração."),
+        fail(QStringLiteral("Falta a senha do papel KAVRO_USER para criar o banco de "
+                            "demonstração: %1.")
+                 .arg(cli::rolePasswordHint()),
              interactive);
         return false;
     }
@@ -120,6 +165,8 @@ int runHost(QApplication& app, const host::HostOptions& options, const QString& 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> exitCode = answerWithoutDisplay(argc, argv))
+        return *exitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavro-demo-host"));
     // Numbers with the workstation's separators, Brazilian ones where it names no locale: the
@@ -127,8 +174,11 @@ int main(int argc, char** argv) {
     app::useWorkstationNumberLocale();
 
     QCommandLineParser parser;
-    addOptions(parser);
-    parser.process(app);
+    const cli::ProgramHelp help = programHelp();
+    cli::declareOptions(parser, help);
+    if (const std::optional<int> exitCode =
+            cli::parseCommandLine(parser, help, QCoreApplication::arguments()))
+        return *exitCode;
     const bool interactive = !parser.isSet(QStringLiteral("smoke"));
     const std::optional<int> language = languageOf(parser, interactive);
     if (!language)
@@ -142,8 +192,9 @@ int main(int argc, char** argv) {
     try {
         if (!ensureDemoDatabase(options, parser.isSet(QStringLiteral("create")), interactive))
             return 1;
-        return runHost(app, options, parser.value(QStringLiteral("module")), *language,
-                       interactive);
+        const QString module = parser.value(QStringLiteral("module"));
+        return runHost(app, options, module.isEmpty() ? host::ModuleLoader::defaultPath() : module,
+                       *language, interactive);
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()), interactive);
         return 1;

@@ -1,7 +1,10 @@
 #include "RunnerOptions.h"
 
+#include "cli/ProgramHelp.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
+#include <cstdlib>
 
 namespace runner {
 
@@ -26,49 +29,57 @@ std::optional<CashFlowFormat> parseFormat(const QString& text) {
     return std::nullopt;
 }
 
-// One option of the command line: a switch when it takes no value.
-struct OptionSpec {
-    const char* name;
-    const char* description;
-    const char* valueName = nullptr;
-    const char* defaultValue = nullptr;
-};
-
 // In the order the help lists them.
-const OptionSpec kOptions[] = {
-    {"database", "Pasta de um banco Kavro SQLite.", "pasta"},
-    {"pg", "Conexão PostgreSQL (conninfo da libpq).", "conninfo"},
-    {"user", "Usuário da sessão no banco SQLite (padrão KAVRO).", "nome", "KAVRO"},
-    {"session-company", "Empresa atual da sessão (a do logotipo).", "código"},
-    {"from", "Data inicial (dd/mm/aaaa ou aaaa-mm-dd).", "data"},
-    {"to", "Data final.", "data"},
-    {"base-date", "Data base (padrão: a data final).", "data"},
-    {"companies", "Códigos das empresas, separados por vírgula (padrão: todas).", "códigos"},
-    {"local-company", "Empresa local (padrão 0: todas).", "código", "0"},
-    {"species", "Espécie de título (padrão 0: todas).", "código", "0"},
-    {"format", "sintetico (padrão) ou analitico.", "formato", "sintetico"},
-    {"day-columns", "Mostra as colunas dos dias (sempre no analítico)."},
-    {"output", "Arquivo PDF a gerar.", "arquivo"},
-    {"xlsx", "Também grava as linhas dos movimentos nesta planilha.", "arquivo"},
-    {"xlsx-report", "Grava o relatório, como impresso, nesta planilha (fórmulas e gráficos).",
-     "arquivo"},
-    {"xlsx-report-one-sheet", "Na planilha do relatório, todas as quinzenas numa só aba."},
-    {"closing-chart", "No PDF, uma página com o gráfico do saldo final ao fim de cada quinzena."},
-    {"quiet", "Sem linha de progresso."},
-    {"timeout", "Cancela um comando do banco que passe deste tempo (padrão: sem limite).",
-     "segundos"},
-};
-
-void addOptions(QCommandLineParser& parser) {
-    parser.setApplicationDescription(QStringLiteral(
-        "Gera o Relatório Fluxo de Caixa Realizado em PDF, sem janelas.\n"
-        "Saída: 0 relatório gerado; 1 falha (banco de dados, arquivo); 2 parâmetros inválidos; "
-        "3 não há dados para os parâmetros."));
-    parser.addHelpOption();
-    const auto text = [](const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); };
-    for (const OptionSpec& option : kOptions)
-        parser.addOption(QCommandLineOption(text(option.name), text(option.description),
-                                            text(option.valueName), text(option.defaultValue)));
+cli::ProgramHelp runnerHelp() {
+    const auto option = [](const char* name, const char* valueName, const char* description,
+                           const char* defaultValue = nullptr) {
+        const auto text = [](const char* utf8) {
+            return utf8 ? QString::fromUtf8(utf8) : QString();
+        };
+        return cli::OptionHelp{text(name), text(valueName), text(description), text(defaultValue)};
+    };
+    cli::ProgramHelp help;
+    help.program = QStringLiteral("kavro-fluxo-caixa");
+    help.synopsis = QStringLiteral("(--database PASTA | --pg CONNINFO) --from DATA --to DATA "
+                                   "(--output ARQUIVO.pdf | --xlsx-report ARQUIVO.xlsx) [opções]");
+    help.description = QStringLiteral("Gera o Relatório Fluxo de Caixa Realizado em PDF (e em "
+                                      "planilha), sem janelas.");
+    help.options = {
+        option("database", "PASTA", "Pasta de um banco Kavro SQLite."),
+        option("pg", "CONNINFO",
+               "Conexão PostgreSQL (conninfo da libpq). A senha do login fica melhor em "
+               "~/.pgpass ou PGPASSWORD; o login vê as empresas que kavro_ger.usuario_empresa "
+               "lhe dá."),
+        option("user", "NOME", "Usuário da sessão no banco SQLite.", "KAVRO"),
+        option("session-company", "CÓDIGO", "Empresa atual da sessão (a do logotipo)."),
+        option("from", "DATA", "Data inicial (dd/mm/aaaa ou aaaa-mm-dd)."),
+        option("to", "DATA", "Data final."),
+        option("base-date", "DATA", "Data base (padrão: a data final)."),
+        option("companies", "CÓDIGOS",
+               "Códigos das empresas, separados por vírgula (padrão: todas)."),
+        option("local-company", "CÓDIGO", "Empresa local; 0 para todas.", "0"),
+        option("species", "CÓDIGO", "Espécie de título; 0 para todas.", "0"),
+        option("format", "FORMATO", "sintetico ou analitico.", "sintetico"),
+        option("day-columns", nullptr, "Mostra as colunas dos dias (sempre no analítico)."),
+        option("output", "ARQUIVO", "Arquivo PDF a gerar."),
+        option("xlsx", "ARQUIVO", "Também grava as linhas dos movimentos nesta planilha."),
+        option("xlsx-report", "ARQUIVO",
+               "Grava o relatório, como impresso, nesta planilha (fórmulas e gráficos)."),
+        option("xlsx-report-one-sheet", nullptr,
+               "Na planilha do relatório, todas as quinzenas numa só aba."),
+        option("closing-chart", nullptr,
+               "No PDF, uma página com o gráfico do saldo final ao fim de cada quinzena."),
+        option("quiet", nullptr, "Sem linha de progresso."),
+        option("timeout", "SEGUNDOS",
+               "Cancela um comando do banco que passe deste tempo (padrão: sem limite)."),
+    };
+    help.epilogue = QStringLiteral(
+        "Senha do papel KAVRO_USER (banco SQLite): da variável KAVRO_ROLE_PASSWORD ou, sem ela,\n"
+        "do arquivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca da linha de comando.\n"
+        "\n"
+        "Saída: 0 relatório gerado; 1 falha (banco de dados, arquivo); 2 parâmetros inválidos;\n"
+        "3 não há dados para os parâmetros; 128 + o sinal quando interrompido (Ctrl-C, SIGTERM).");
+    return help;
 }
 
 // A parameter the run cannot take; its text is what the user reads.
@@ -199,14 +210,15 @@ private:
 } // namespace
 
 std::optional<RunnerOptions> parseOptions(const QStringList& arguments, QString& error) {
+    const cli::ProgramHelp help = runnerHelp();
     QCommandLineParser parser;
-    addOptions(parser);
+    cli::declareOptions(parser, help);
     if (!parser.parse(arguments)) {
-        error = parser.errorText();
+        error = cli::parseErrorText(parser);
         return std::nullopt;
     }
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(Success);
+    if (cli::answerHelpOrVersion(parser, help))
+        std::exit(Success);
     try {
         return OptionReader(parser).read();
     } catch (const BadParameter& refused) {

@@ -35,7 +35,7 @@ struct RunnerOptions {
 };
 
 // Reads the command line; on a bad parameter returns nothing and sets `error`. Help and version
-// end the process as QCommandLineParser does.
+// are printed and end the process.
 std::optional<RunnerOptions> parseOptions(const QStringList& arguments, QString& error);
 
 // "dd/mm/yyyy" or "yyyy-mm-dd"; null when neither.

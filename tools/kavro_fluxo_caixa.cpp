@@ -5,8 +5,10 @@
 #include "RunnerOptions.h"
 #include "SignalCancel.h"
 #include "app/WorkstationLocale.h"
+#include "cli/RolePasswordLookup.h"
 #include "data/SqlDialect.h"
 #include "dbe/Database.h"
+#include "dbe/DbError.h"
 #include "dbe/HostConnection.h"
 #include "dbe/Query.h"
 #include "io/SafeFileWriter.h"
@@ -52,11 +54,11 @@ public:
             connection_ = std::make_unique<dbe::HostConnection>(
                 QStringLiteral("SQLITE"),
                 withTimeout(kavro::sqlite_server::connectionParams(o.sqliteFolder, o.userName), o));
-            // The role's password is a secret: taken from the environment, never the command line.
-            const QString rolePassword = qEnvironmentVariable("KAVRO_ROLE_PASSWORD");
+            // The role's password is a secret: from the environment or the user's own file,
+            // never the command line.
+            const QString rolePassword = cli::findRolePassword();
             if (!rolePassword.isEmpty())
-                connection_->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
-                                     {{QStringLiteral("senha"), rolePassword}});
+                enableRole(rolePassword);
         }
         if (o.sessionCompany) {
             connection_->execute(postgres ? QStringLiteral("SELECT kavro.set_empresa(:empresa)")
@@ -76,6 +78,16 @@ public:
     Session& operator=(const Session&) = delete;
 
 private:
+    void enableRole(const QString& password) {
+        try {
+            connection_->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
+                                 {{QStringLiteral("senha"), password}});
+        } catch (const dbe::DbError& refused) {
+            throw std::runtime_error(
+                (refused.message() + QStringLiteral("; ") + cli::rolePasswordHint()).toStdString());
+        }
+    }
+
     static dbe::ParamList withTimeout(dbe::ParamList params, const RunnerOptions& o) {
         if (o.timeoutSeconds > 0)
             params.append(QStringLiteral("STATEMENT TIMEOUT"), QString::number(o.timeoutSeconds));
@@ -229,6 +241,12 @@ int main(int argc, char** argv) {
     int status = ExitCode::Failure;
     try {
         status = runReport(*options, interrupts);
+    } catch (const dbe::DbError& e) {
+        say(e.message());
+        // Without the role's password the embedded database refuses the finance data; say where
+        // the password goes.
+        if (options->pgConninfo.isEmpty() && cli::findRolePassword().isEmpty())
+            say(cli::rolePasswordHint());
     } catch (const std::exception& e) {
         say(QString::fromUtf8(e.what()));
     }

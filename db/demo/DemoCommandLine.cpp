@@ -5,15 +5,17 @@
 #include <QElapsedTimer>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <dbe/DbError.h>
 
 namespace kavro::demo {
 
-void readCommandLine(QCoreApplication& app, QCommandLineParser& parser, const QString& name,
-                     void (*addOptions)(QCommandLineParser&)) {
-    QCoreApplication::setApplicationName(name);
-    addOptions(parser);
-    parser.process(app);
+void readCommandLine(QCommandLineParser& parser, const cli::ProgramHelp& help) {
+    QCoreApplication::setApplicationName(help.program);
+    cli::declareOptions(parser, help);
+    if (const std::optional<int> exitCode =
+            cli::parseCommandLine(parser, help, QCoreApplication::arguments()))
+        std::exit(*exitCode);
 }
 
 void say(const QString& text) {
@@ -25,30 +27,38 @@ void sayError(const QString& text) {
 }
 
 void usageError(const QString& text) {
-    sayError(text);
+    cli::printUsageError(QCoreApplication::applicationName(), text);
     std::exit(2);
 }
 
-void addDataOptions(QCommandLineParser& parser, SizeOptions size) {
-    parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the data (default 1)."),
-                      QStringLiteral("N"), QStringLiteral("1")});
+QList<cli::OptionHelp> dataOptions(SizeOptions size) {
+    QList<cli::OptionHelp> options{{QStringLiteral("seed"), QStringLiteral("N"),
+                                    QStringLiteral("Semente dos dados."), QStringLiteral("1")}};
     if (size == SizeOptions::MovementsOrScale) {
-        parser.addOption({QStringLiteral("scale"),
-                          QStringLiteral("Size relative to the default of %1 bank movements.")
-                              .arg(defaultMovements),
-                          QStringLiteral("X")});
+        options.append({QStringLiteral("scale"),
+                        QStringLiteral("X"),
+                        QStringLiteral("Tamanho relativo ao padrão de %1 movimentos bancários.")
+                            .arg(defaultMovements),
+                        {}});
+        options.append({QStringLiteral("movements"),
+                        QStringLiteral("N"),
+                        QStringLiteral("Número de movimentos bancários."),
+                        {}});
+    } else {
+        options.append(
+            {QStringLiteral("movements"),
+             QStringLiteral("N"),
+             QStringLiteral("Número de movimentos bancários (padrão: %1).").arg(defaultMovements),
+             {}});
     }
-    parser.addOption(
-        {QStringLiteral("movements"),
-         size == SizeOptions::MovementsOrScale
-             ? QStringLiteral("Number of bank movements.")
-             : QStringLiteral("Number of bank movements (default %1).").arg(defaultMovements),
-         QStringLiteral("N")});
-    parser.addOption({QStringLiteral("last-day"),
-                      QStringLiteral("Last day of realized movements, YYYY-MM-DD (default today)."),
-                      QStringLiteral("DATE")});
-    parser.addOption({QStringLiteral("months"), QStringLiteral("Months of history (default 12)."),
-                      QStringLiteral("N"), QStringLiteral("12")});
+    options.append({QStringLiteral("last-day"),
+                    QStringLiteral("DATA"),
+                    QStringLiteral("Último dia de movimentos realizados, AAAA-MM-DD "
+                                   "(padrão: hoje)."),
+                    {}});
+    options.append({QStringLiteral("months"), QStringLiteral("N"),
+                    QStringLiteral("Meses de histórico."), QStringLiteral("12")});
+    return options;
 }
 
 namespace {
@@ -57,7 +67,7 @@ qint64 readMovements(const QCommandLineParser& parser) {
     bool ok = false;
     const qint64 movements = parser.value(QStringLiteral("movements")).toLongLong(&ok);
     if (!ok || movements < 1)
-        usageError(QStringLiteral("--movements takes a positive integer"));
+        usageError(QStringLiteral("--movements pede um número inteiro positivo"));
     return movements;
 }
 
@@ -65,7 +75,7 @@ qint64 readScaledMovements(const QCommandLineParser& parser) {
     bool ok = false;
     const double scale = parser.value(QStringLiteral("scale")).toDouble(&ok);
     if (!ok || !(scale > 0) || scale > 10000)
-        usageError(QStringLiteral("--scale takes a positive number"));
+        usageError(QStringLiteral("--scale pede um número positivo (até 10000)"));
     return std::max<qint64>(1, std::llround(double(defaultMovements) * scale));
 }
 
@@ -76,11 +86,11 @@ DemoOptions readDataOptions(const QCommandLineParser& parser, SizeOptions size) 
     bool ok = false;
     options.seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
     if (!ok)
-        usageError(QStringLiteral("--seed takes a non-negative integer"));
+        usageError(QStringLiteral("--seed pede um número inteiro não negativo"));
     const bool scaled =
         size == SizeOptions::MovementsOrScale && parser.isSet(QStringLiteral("scale"));
     if (scaled && parser.isSet(QStringLiteral("movements")))
-        usageError(QStringLiteral("give --scale or --movements, not both"));
+        usageError(QStringLiteral("informe --scale ou --movements, não os dois"));
     if (parser.isSet(QStringLiteral("movements")))
         options.movements = readMovements(parser);
     else if (scaled)
@@ -90,10 +100,10 @@ DemoOptions readDataOptions(const QCommandLineParser& parser, SizeOptions size) 
                           ? QDate::fromString(lastDay, Qt::ISODate)
                           : QDate::currentDate();
     if (!options.lastDay.isValid())
-        usageError(QStringLiteral("--last-day takes a date YYYY-MM-DD"));
+        usageError(QStringLiteral("--last-day pede uma data AAAA-MM-DD"));
     options.months = parser.value(QStringLiteral("months")).toInt(&ok);
     if (!ok || options.months < 1 || options.months > 240)
-        usageError(QStringLiteral("--months takes a number from 1 to 240"));
+        usageError(QStringLiteral("--months pede um número de 1 a 240"));
     return options;
 }
 

@@ -1,27 +1,27 @@
 #pragma once
 
 #include "DemoGenerator.h"
+#include "cli/ProgramHelp.h"
 
 #include <QString>
 #include <functional>
 
 class QCommandLineParser;
-class QCoreApplication;
 
 // What the demo-data programs share on the command line: how they talk to the user, the options
 // that shape the data, and the report of a load.
 namespace kavro::demo {
 
-// Names the program `name`, declares its options through `addOptions` and reads its command line;
-// help and unknown options end the process, as QCommandLineParser does.
-void readCommandLine(QCoreApplication& app, QCommandLineParser& parser, const QString& name,
-                     void (*addOptions)(QCommandLineParser&));
+// Names the program after `help`, declares its options and reads the application's command line;
+// help and version (exit code 0) and a line that does not parse (exit code 2) end the process.
+void readCommandLine(QCommandLineParser& parser, const cli::ProgramHelp& help);
 
 // A line on standard error.
 void say(const QString& text);
 // The program's name, then the text, on standard error.
 void sayError(const QString& text);
-// A bad command line: said as sayError, then the process ends with exit code 2.
+// A bad command line: said as sayError with the pointer to --help, then the process ends with
+// exit code 2.
 [[noreturn]] void usageError(const QString& text);
 
 // How the user sizes the data: by the number of bank movements only, or also by a scale of the
@@ -29,7 +29,7 @@ void sayError(const QString& text);
 enum class SizeOptions { Movements, MovementsOrScale };
 
 // --seed, --movements (and --scale), --last-day and --months, in the order the help lists them.
-void addDataOptions(QCommandLineParser& parser, SizeOptions size);
+QList<cli::OptionHelp> dataOptions(SizeOptions size);
 // Reads those options; a bad value is a usage error.
 DemoOptions readDataOptions(const QCommandLineParser& parser, SizeOptions size);
 

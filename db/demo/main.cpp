@@ -4,6 +4,7 @@
 #include "DemoCommandLine.h"
 #include "ReportBranches.h"
 #include "SqliteDemoLoader.h"
+#include "cli/RolePasswordLookup.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -30,13 +31,24 @@ qint64 fileSizes(const QString& folder) {
     return total;
 }
 
+// The application role, without which the finance data is refused; a refusal says where the
+// password goes.
+void enableRole(dbe::HostConnection& connection, const QString& password) {
+    try {
+        connection.execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
+                           {{QStringLiteral("senha"), password}});
+    } catch (const dbe::DbError& refused) {
+        throw dbe::DbError(refused.message() + QStringLiteral("; ") + cli::rolePasswordHint(),
+                           refused.nativeCode());
+    }
+}
+
 // Companies of the database with the report rows of each branch the user may see.
 void printSummary(const QString& folder, const QString& user) {
     dbe::HostConnection connection(QStringLiteral("SQLITE"),
                                    kavro::sqlite_server::connectionParams(folder, user));
     // The finance data is read only by a session that enabled the application role.
-    connection.execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
-                       {{QStringLiteral("senha"), qEnvironmentVariable("KAVRO_ROLE_PASSWORD")}});
+    enableRole(connection, cli::findRolePassword());
     const auto& branches = kavro::demo::reportBranches();
     std::map<qint64, std::vector<qint64>> counts;
     for (size_t b = 0; b < branches.size(); ++b) {
@@ -77,27 +89,41 @@ void printSummary(const QString& folder, const QString& user) {
     }
 }
 
-void addOptions(QCommandLineParser& parser) {
-    parser.setApplicationDescription(
-        QStringLiteral("Creates or replaces a Kavro SQLite database folder with demo data."));
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("database"),
-                      QStringLiteral("Database folder to create or replace."),
-                      QStringLiteral("DIR")});
-    kavro::demo::addDataOptions(parser, SizeOptions::MovementsOrScale);
-    parser.addOption(
+cli::ProgramHelp programHelp() {
+    cli::ProgramHelp help;
+    help.program = QStringLiteral("kavro-demo-data");
+    help.synopsis = QStringLiteral("--database PASTA [opções]");
+    help.description = QStringLiteral(
+        "Cria (ou substitui) uma pasta de banco Kavro SQLite com dados de demonstração "
+        "realistas e determinísticos; com --summary, só mostra as empresas do banco e as linhas "
+        "do relatório de cada ramo.");
+    help.options = {{QStringLiteral("database"),
+                     QStringLiteral("PASTA"),
+                     QStringLiteral("Pasta do banco a criar ou substituir."),
+                     {}}};
+    help.options += kavro::demo::dataOptions(SizeOptions::MovementsOrScale);
+    help.options += {
         {QStringLiteral("summary"),
-         QStringLiteral("Only show the companies of the database and their report rows per "
-                        "branch.")});
-    parser.addOption({QStringLiteral("user"),
-                      QStringLiteral("Session user of --summary (default KAVRO)."),
-                      QStringLiteral("NAME")});
+         {},
+         QStringLiteral("Só mostra as empresas do banco e as linhas do relatório por ramo."),
+         {}},
+        {QStringLiteral("user"),
+         QStringLiteral("NOME"),
+         QStringLiteral("Usuário da sessão de --summary (padrão: KAVRO)."),
+         {}},
+    };
+    help.epilogue = QStringLiteral(
+        "Senha do papel KAVRO_USER: da variável KAVRO_ROLE_PASSWORD ou, sem ela, do arquivo\n"
+        "${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca da linha de comando.\n"
+        "\n"
+        "Saída: 0 pronto; 1 o banco recusou (o motivo é dito); 2 parâmetros inválidos.");
+    return help;
 }
 
 int showSummary(const QString& folder, const QString& user) {
     try {
         if (!QFileInfo::exists(kavro::sqlite_server::mainFile(folder)))
-            usageError(QStringLiteral("no Kavro database in %1").arg(folder));
+            usageError(QStringLiteral("não há banco Kavro em %1").arg(folder));
         printSummary(folder, user);
         return 0;
     } catch (const dbe::DbError& e) {
@@ -108,9 +134,9 @@ int showSummary(const QString& folder, const QString& user) {
 
 int generate(const QString& folder, const kavro::demo::DemoOptions& options) {
     // A secret never travels on the command line, where every local user can read it.
-    const QString password = qEnvironmentVariable("KAVRO_ROLE_PASSWORD");
+    const QString password = cli::findRolePassword();
     if (password.isEmpty())
-        usageError(QStringLiteral("the role password is missing: set KAVRO_ROLE_PASSWORD"));
+        usageError(QStringLiteral("falta a senha do papel KAVRO_USER: ") + cli::rolePasswordHint());
 
     const QString target = QDir(folder).absolutePath();
     say(kavro::demo::loadStartText(options) + QStringLiteral(" em ") + target);
@@ -129,11 +155,11 @@ int generate(const QString& folder, const kavro::demo::DemoOptions& options) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    kavro::demo::readCommandLine(app, parser, QStringLiteral("kavro-demo-data"), addOptions);
+    kavro::demo::readCommandLine(parser, programHelp());
 
     const QString folder = parser.value(QStringLiteral("database"));
     if (folder.isEmpty())
-        usageError(QStringLiteral("--database DIR is required"));
+        usageError(QStringLiteral("informe a pasta do banco com --database PASTA"));
     if (parser.isSet(QStringLiteral("summary")))
         return showSummary(folder, parser.value(QStringLiteral("user")));
     return generate(folder, kavro::demo::readDataOptions(parser, SizeOptions::MovementsOrScale));

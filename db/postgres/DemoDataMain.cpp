@@ -2,6 +2,7 @@
 // the same deterministic demo data as the embedded database's generator.
 
 #include "DemoCommandLine.h"
+#include "cli/ProgramHelp.h"
 #include "kavro/postgres_server/PostgresDemo.h"
 
 #include <QCommandLineParser>
@@ -12,19 +13,34 @@ namespace {
 
 using kavro::demo::SizeOptions;
 
-void addOptions(QCommandLineParser& parser) {
-    parser.setApplicationDescription(QStringLiteral(
-        "Installs the Kavro schemas into a PostgreSQL database and fills them with demo data. "
-        "Install as a superuser or a member of pg_read_all_stats."));
-    parser.addHelpOption();
-    parser.addOption(
+cli::ProgramHelp programHelp() {
+    cli::ProgramHelp help;
+    help.program = QStringLiteral("kavro-demo-data-pg");
+    help.synopsis = QStringLiteral("[--conninfo CONNINFO] [--replace] [opções]");
+    help.description = QStringLiteral(
+        "Instala os esquemas Kavro num banco PostgreSQL e os preenche com os mesmos dados de "
+        "demonstração determinísticos do banco embutido. Instale como superusuário ou membro "
+        "de pg_read_all_stats.");
+    help.options = {
         {QStringLiteral("conninfo"),
-         QStringLiteral("libpq connection string of the database (default: $KAVRO_PG_CONNINFO). "
-                        "A password is best left to ~/.pgpass or $PGPASSWORD."),
-         QStringLiteral("CONNINFO")});
-    parser.addOption(
-        {QStringLiteral("replace"), QStringLiteral("Replace the Kavro schemas of the database.")});
-    kavro::demo::addDataOptions(parser, SizeOptions::Movements);
+         QStringLiteral("CONNINFO"),
+         QStringLiteral("Conexão libpq do banco (padrão: $KAVRO_PG_CONNINFO). A senha fica "
+                        "melhor em ~/.pgpass ou PGPASSWORD."),
+         {}},
+        {QStringLiteral("replace"),
+         {},
+         QStringLiteral("Substitui os esquemas Kavro do banco."),
+         {}},
+    };
+    help.options += kavro::demo::dataOptions(SizeOptions::Movements);
+    help.epilogue = QStringLiteral(
+        "Um login PostgreSQL (membro de kavro_user) vê as empresas que kavro_ger.usuario_empresa\n"
+        "dá ao seu nome em maiúsculas, e nenhuma (relatório vazio) se não estiver nela. Os dados\n"
+        "de demonstração dão a KAVRO as empresas 1 a 4, 6 e 7; a GERENTE, 1 a 8; a OPERADOR,\n"
+        "1 e 2.\n"
+        "\n"
+        "Saída: 0 pronto; 1 o banco recusou (o motivo é dito); 2 parâmetros inválidos.");
+    return help;
 }
 
 QString conninfoOf(const QCommandLineParser& parser) {
@@ -32,7 +48,8 @@ QString conninfoOf(const QCommandLineParser& parser) {
     if (conninfo.isEmpty())
         conninfo = qEnvironmentVariable("KAVRO_PG_CONNINFO");
     if (conninfo.isEmpty())
-        kavro::demo::usageError(QStringLiteral("give --conninfo or set KAVRO_PG_CONNINFO"));
+        kavro::demo::usageError(
+            QStringLiteral("informe o banco com --conninfo ou na variável KAVRO_PG_CONNINFO"));
     return conninfo;
 }
 
@@ -41,7 +58,7 @@ QString conninfoOf(const QCommandLineParser& parser) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    kavro::demo::readCommandLine(app, parser, QStringLiteral("kavro-demo-data-pg"), addOptions);
+    kavro::demo::readCommandLine(parser, programHelp());
 
     const QString conninfo = conninfoOf(parser);
     const kavro::demo::DemoOptions options =

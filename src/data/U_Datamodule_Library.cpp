@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <dlfcn.h>
 
 TDataModule_Library* DataModule_Library = nullptr;
 
@@ -114,10 +115,32 @@ dbe::ParamList TDataModule_Library::designTimeParams(const data::LibrarySettings
     return params;
 }
 
+namespace {
+
+// The installed module's shared data folder (${datadir}/kavro), found from the file this code
+// was loaded from, wherever the package was unpacked.
+QString installedDataFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&installedDataFolder), &info) == 0 || !info.dli_fname)
+        return {};
+    return QDir::cleanPath(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() +
+                           QStringLiteral("/" KAVRO_LIBDIR_TO_DATADIR));
+}
+
+} // namespace
+
 QString TDataModule_Library::translationFilePath() const {
+    // The host's own file beside its program wins; the sample installed with the module is the
+    // fallback.
     const QString folder =
         hostProgramFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : hostProgramFolder_;
-    return QDir(folder).filePath(QStringLiteral("traducaodevexpress.ini"));
+    const QString besideHost = QDir(folder).filePath(QStringLiteral("traducaodevexpress.ini"));
+    if (QFileInfo::exists(besideHost))
+        return besideHost;
+    const QString installed =
+        QDir(installedDataFolder()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    return !installedDataFolder().isEmpty() && QFileInfo::exists(installed) ? installed
+                                                                            : besideHost;
 }
 
 void TDataModule_Library::DataModuleCreate() {

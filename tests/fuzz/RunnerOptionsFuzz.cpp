@@ -9,17 +9,17 @@
 
 namespace {
 
-// Help ends the process by design; such command lines are not this target's business.
+// Help and version end the process by design; such command lines are not this target's business.
 bool asksForHelp(const QStringList& arguments) {
-    static const QStringList helpNames = {QStringLiteral("h"), QStringLiteral("?"),
-                                          QStringLiteral("help"), QStringLiteral("help-all")};
+    static const QStringList helpNames = {QStringLiteral("h"), QStringLiteral("help"),
+                                          QStringLiteral("V"), QStringLiteral("version")};
     for (const QString& a : arguments) {
         if (a.startsWith(QStringLiteral("--"))) {
             // A long option may be any of the option's names, short ones too ("--h").
             if (helpNames.contains(a.mid(2).section(QLatin1Char('='), 0, 0)))
                 return true;
         } else if (a.startsWith(QLatin1Char('-')) &&
-                   (a.contains(QLatin1Char('h')) || a.contains(QLatin1Char('?')))) {
+                   (a.contains(QLatin1Char('h')) || a.contains(QLatin1Char('V')))) {
             return true; // compacted short options
         }
     }

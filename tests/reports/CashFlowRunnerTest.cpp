@@ -56,6 +56,7 @@ const QStringList rows{
 struct Outcome {
     int exitCode = -1;
     QString errors;
+    QString output;
 };
 
 // A database of its own on the test server whose companies' table another session holds
@@ -101,7 +102,9 @@ protected:
         database_ = nullptr;
     }
 
-    enum class Role { Enabled, Missing };
+    // Where the program finds the role's password: the environment, the user's own file, or
+    // nowhere; WrongInFile puts a password the database refuses in the file.
+    enum class Role { Enabled, Missing, InFile, WrongInFile };
     // `fileSizeLimit` > 0 runs the program under that file size limit (ulimit -f), in bytes.
     // `unprivileged` runs it as the user nobody when the test runs as root, whom file modes do
     // not stop.
@@ -126,6 +129,11 @@ protected:
         environment.remove(QStringLiteral("KAVRO_ROLE_PASSWORD"));
         if (role == Role::Enabled)
             environment.insert(QStringLiteral("KAVRO_ROLE_PASSWORD"), database_->rolePassword());
+        // The user's own password file must not leak into the runs.
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+        if (role == Role::InFile || role == Role::WrongInFile)
+            writePasswordFile(role == Role::InFile ? database_->rolePassword()
+                                                   : QStringLiteral("OUTRA"));
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(KAVRO_FLUXO_CAIXA_PROGRAM), arguments);
         Outcome outcome;
@@ -133,6 +141,7 @@ protected:
             return outcome;
         outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
         outcome.errors = QString::fromUtf8(process.readAllStandardError());
+        outcome.output = QString::fromUtf8(process.readAllStandardOutput());
         return outcome;
     }
 
@@ -160,6 +169,15 @@ protected:
         return args;
     }
     QString pdf() const { return dir_.filePath(QStringLiteral("fluxo.pdf")); }
+    QString configHome() const { return dir_.filePath(QStringLiteral("config")); }
+    QString passwordFile() const { return configHome() + QStringLiteral("/kavro/role-password"); }
+    // As the demo keeps it: one line, no line end.
+    void writePasswordFile(const QString& password) const {
+        QDir().mkpath(configHome() + QStringLiteral("/kavro"));
+        QFile file(passwordFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(password.toUtf8());
+    }
 
     static constexpr uid_t nobody = 65534;
     static KavroTestDatabase* database_;
@@ -232,7 +250,45 @@ TEST_F(CashFlowRunnerTest, WithoutTheRoleTheFinanceDataIsDenied) {
     EXPECT_EQ(outcome.exitCode, 1) << outcome.errors.toStdString();
     EXPECT_TRUE(outcome.errors.contains(QStringLiteral("Permissão negada")))
         << outcome.errors.toStdString();
+    // ... and says both places the password may come from.
+    EXPECT_TRUE(outcome.errors.contains(QStringLiteral("KAVRO_ROLE_PASSWORD")))
+        << outcome.errors.toStdString();
+    EXPECT_TRUE(outcome.errors.contains(passwordFile())) << outcome.errors.toStdString();
     EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(CashFlowRunnerTest, TheRolePasswordComesFromTheUsersFileWhenTheEnvironmentHasNone) {
+    const Outcome found = run(arguments(), 0, Role::InFile);
+    EXPECT_EQ(found.exitCode, 0) << found.errors.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf()));
+
+    QFile::remove(pdf());
+    const Outcome refused = run(arguments(), 0, Role::WrongInFile);
+    EXPECT_EQ(refused.exitCode, 1) << refused.errors.toStdString();
+    EXPECT_TRUE(refused.errors.contains(passwordFile())) << refused.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(CashFlowRunnerTest, HelpVersionAndUnknownOptionsSpeakTheModulesLanguage) {
+    const Outcome version = run({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, QStringLiteral("kavro-fluxo-caixa " KAVRO_VERSION "\n"));
+
+    const Outcome help = run({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.output.startsWith(QStringLiteral("Uso: kavro-fluxo-caixa ")))
+        << help.output.toStdString();
+    for (const char* expected :
+         {"Opções:", "--timeout SEGUNDOS", "KAVRO_ROLE_PASSWORD", "role-password", "--version"})
+        EXPECT_TRUE(help.output.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(help.output.contains(QStringLiteral("Usage:")));
+    EXPECT_FALSE(help.output.contains(QStringLiteral("Options:")));
+
+    const Outcome unknown = run(arguments({QStringLiteral("--versao")}));
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.errors.contains(QStringLiteral("opção desconhecida: --versao")))
+        << unknown.errors.toStdString();
+    EXPECT_TRUE(unknown.output.isEmpty());
 }
 
 TEST_F(CashFlowRunnerTest, TimeoutCancelsAStatementThatWaitsTooLong) {

@@ -152,6 +152,36 @@ TEST_F(WorkbookWriterTest, ASavedWorkbookGoesThroughALinkAndNeverReplacesAFifo) 
 
 namespace {
 
+// `package` (ending in a plain end record) with its end in the ZIP64 form a writer of large
+// packages uses: the ZIP64 end record and its locator, then an end record whose count, size and
+// offset say "see the ZIP64 record".
+QByteArray withZip64End(const QByteArray& package) {
+    const QByteArray end = package.right(22);
+    const auto le = [](quint64 value, int bytes) {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i)
+            out.append(char((value >> (8 * i)) & 0xff));
+        return out;
+    };
+    const auto field = [&](int at, int bytes) {
+        quint64 value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = value << 8 | quint8(end[at + i]);
+        return value;
+    };
+    const quint64 entries = field(10, 2);
+    const quint64 directorySize = field(12, 4);
+    const quint64 directoryOffset = field(16, 4);
+    const quint64 zip64EndOffset = quint64(package.size() - 22);
+    QByteArray out = package.left(package.size() - 22);
+    out += le(0x06064b50, 4) + le(44, 8) + le(45, 2) + le(45, 2) + le(0, 4) + le(0, 4) +
+           le(entries, 8) + le(entries, 8) + le(directorySize, 8) + le(directoryOffset, 8);
+    out += le(0x07064b50, 4) + le(0, 4) + le(zip64EndOffset, 8) + le(1, 4);
+    out += le(0x06054b50, 4) + le(0, 2) + le(0, 2) + le(0xffff, 2) + le(0xffff, 2) +
+           le(0xffffffff, 4) + le(0xffffffff, 4) + le(0, 2);
+    return out;
+}
+
 TEST(PackageCheckTest, OnlyAWholePackageWithTheRowsWrittenPasses) {
     TempDir dir;
     const QString good = dir.filePath(QStringLiteral("good.xlsx"));
@@ -171,6 +201,13 @@ TEST(PackageCheckTest, OnlyAWholePackageWithTheRowsWrittenPasses) {
     };
     QByteArray flipped = bytes;
     flipped[100] = char(flipped[100] ^ 0x5a); // inside the first part's compressed data
+    // A comment after the end record: the record is no longer the file's last 22 bytes.
+    QByteArray commented = bytes + QByteArray("gravado pelo teste");
+    commented[bytes.size() - 2] = char(18);
+    commented[bytes.size() - 1] = char(0);
+    const QByteArray zip64 = withZip64End(bytes);
+    QByteArray zip64Flipped = zip64;
+    zip64Flipped[100] = char(zip64Flipped[100] ^ 0x5a);
     const struct {
         QString file;
         std::vector<long long> rows;
@@ -182,6 +219,11 @@ TEST(PackageCheckTest, OnlyAWholePackageWithTheRowsWrittenPasses) {
         {variant(QStringLiteral("cut.xlsx"), bytes.left(bytes.size() - 30)), {50, 0}, false},
         {variant(QStringLiteral("flipped.xlsx"), flipped), {50, 0}, false},
         {variant(QStringLiteral("text.xlsx"), QByteArray("not a package")), {50, 0}, false},
+        {variant(QStringLiteral("commented.xlsx"), commented), {50, 0}, true},
+        {variant(QStringLiteral("zip64.xlsx"), zip64), {50, 0}, true},
+        {variant(QStringLiteral("zip64-rows.xlsx"), zip64), {49, 0}, false},
+        {variant(QStringLiteral("zip64-flipped.xlsx"), zip64Flipped), {50, 0}, false},
+        {variant(QStringLiteral("zip64-cut.xlsx"), zip64.left(zip64.size() - 30)), {50, 0}, false},
     };
     for (const auto& c : cases) {
         const QString failure = workbookFailure([&] { workbook::checkPackage(c.file, c.rows); });
