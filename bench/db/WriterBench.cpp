@@ -169,13 +169,21 @@ Figures measure(const Target& t, int movements) {
     std::vector<std::thread> clients;
     for (int k = 0; k < 2; ++k)
         clients.emplace_back([&, k] {
-            const auto own = connect(t);
-            for (int i = 0; i < 500; ++i) {
-                const int key = movements + 2000 + k * 500 + i;
-                own->beginTransaction();
-                own->execute(movementInsert +
-                             QStringLiteral("(%1, 5, 1, '2025-06-01', 1, 1, 101, 3.5)").arg(key));
-                own->commit();
+            try {
+                const auto own = connect(t);
+                // The embedded database has one writer at a time: the other one waits its turn.
+                if (t.driver == QLatin1String("SQLITE"))
+                    own->execute(QStringLiteral("PRAGMA busy_timeout = 60000"));
+                for (int i = 0; i < 500; ++i) {
+                    const int key = movements + 2000 + k * 500 + i;
+                    own->beginTransaction();
+                    own->execute(
+                        movementInsert +
+                        QStringLiteral("(%1, 5, 1, '2025-06-01', 1, 1, 101, 3.5)").arg(key));
+                    own->commit();
+                }
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "client %d: %s\n", k, e.what());
             }
         });
     for (auto& client : clients)
