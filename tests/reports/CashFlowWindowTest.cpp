@@ -15,6 +15,7 @@
 #include "ui/RadioGroup.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -385,6 +387,7 @@ TEST_F(CashFlowWindowTest, VisualizaPreviewsTheReportOfTheChosenParameters) {
     int pages = 0;
     bool runningWhileShown = false;
     QStringList firstPage;
+    QStringList menu;
     answers.onModal = [&](QWidget* modal) {
         auto* preview = qobject_cast<TF_Preview*>(modal);
         ASSERT_NE(preview, nullptr);
@@ -403,6 +406,8 @@ TEST_F(CashFlowWindowTest, VisualizaPreviewsTheReportOfTheChosenParameters) {
                 pages = preview->ppViewer1->pageCount();
                 firstPage = preview->ppViewer1->pages()->pageTexts(0);
                 runningWhileShown = w().reportActionRunning();
+                for (const QAction* action : preview->PopupMenu1->actions())
+                    menu << action->objectName();
             }
             preview->B_Sair->click();
         });
@@ -416,6 +421,12 @@ TEST_F(CashFlowWindowTest, VisualizaPreviewsTheReportOfTheChosenParameters) {
     EXPECT_TRUE(errors_.messages.isEmpty()) << errors_.messages.join('|').toStdString();
     EXPECT_TRUE(runningWhileShown);
     EXPECT_GE(pages, 2); // one section per fortnight
+    // The report's workbook sits right after the other exports, well above Sair.
+    const qsizetype exportItem = menu.indexOf(QStringLiteral("Exportar1"));
+    ASSERT_GE(exportItem, 0) << menu.join(' ').toStdString();
+    EXPECT_EQ(menu.value(exportItem + 1), QStringLiteral("ExportarPastaTrabalho1"))
+        << menu.join(' ').toStdString();
+    EXPECT_EQ(menu.constLast(), QStringLiteral("Sair1"));
     EXPECT_TRUE(firstPage.contains(QStringLiteral("Fluxo de Caixa Realizado Analítico")));
     EXPECT_TRUE(firstPage.contains(QStringLiteral("5 - 12")));
     EXPECT_EQ(w().empresasCabecalho(), QStringLiteral("5 - 12"));

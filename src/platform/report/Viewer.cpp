@@ -424,8 +424,12 @@ void Viewer::lastPage() {
     showPage(INT_MAX);
 }
 
+// A page chosen by its number is read from its top (its title under the tool bar otherwise):
+// only paging keeps the place within the page.
 void Viewer::gotoPage(int absolutePageNo) {
     showPage(absolutePageNo - 1);
+    setRowPosition(0);
+    viewport()->update();
 }
 
 void Viewer::setStatus(const QString& text) {

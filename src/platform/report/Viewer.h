@@ -93,7 +93,7 @@ public:
     void priorPage();
     void nextPage();
     void lastPage();
-    // Out-of-range numbers show the nearest page.
+    // Out-of-range numbers show the nearest page, from its top.
     void gotoPage(int absolutePageNo);
     int absolutePageNo() const { return page_ + 1; }
     // The report's page count; while the report is generated in the background, waits for the

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -145,6 +146,19 @@ TEST_F(ViewerTest, PagingStaysWithinTheReport) {
     EXPECT_EQ(viewer.absolutePageNo(), 1);
     EXPECT_EQ(pageChanges.count(), 7); // the move past the end changed nothing
     EXPECT_EQ(viewer.status(), QString("Página 1 de %1").arg(last));
+}
+
+// Going to a page by its number shows its top, wherever the view was within the page before.
+TEST_F(ViewerTest, GoingToAPageShowsItsTop) {
+    viewer.generate();
+    viewer.setZoomPercentage(300); // a page taller than the view
+    viewer.gotoPage(2);
+    const int top = viewer.pageRect(1).top();
+    viewer.verticalScrollBar()->setValue(viewer.verticalScrollBar()->value() + 400);
+    ASSERT_LT(viewer.pageRect(1).top(), top); // scrolled down within page 2
+    viewer.gotoPage(3);
+    EXPECT_EQ(viewer.absolutePageNo(), 3);
+    EXPECT_EQ(viewer.pageRect(2).top(), top);
 }
 
 TEST_F(ViewerTest, ZoomSettingsFitThePageOrFollowThePercentage) {
