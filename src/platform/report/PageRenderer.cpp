@@ -79,10 +79,7 @@ void PageRenderer::drawPlainLine(const PageItem& item, int fontIndex, const QRec
     else if (item.alignment & Qt::AlignHCenter)
         offset = (box.width() - width) / 2;
     const int baseline64 = int(box.y() * 64.0) + ascent64_[size_t(fontIndex)];
-    const QPointF origin(box.x() + offset, baseline64 / 64.0);
-    for (const QGlyphRun& run :
-         textRuns_.runs(fontIndex, fonts_[size_t(fontIndex)], painter_.device(), text))
-        painter_.drawGlyphRun(origin, run);
+    painter_.drawText(QPointF(box.x() + offset, baseline64 / 64.0), text);
 }
 
 void PageRenderer::usePen(const QPen& pen) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "PageModel.h"
-#include "TextRunCache.h"
 
 #include <QBrush>
 #include <QFont>
@@ -47,7 +46,6 @@ private:
     std::vector<QFont> fonts_;
     std::vector<char> fontReady_;
     std::vector<int> ascent64_; // per font, in 64ths of a device dot
-    TextRunCache textRuns_;
     QPen pen_;
     QBrush brush_;
     QHash<qint64, QImage> imagesByKey_;
