@@ -7,6 +7,7 @@
 #include <dbe/Database.h>
 #include <dbe/DbError.h>
 #include <dbe/Driver.h>
+#include <sqlite3.h>
 #include <vector>
 
 namespace kavro::schema {
@@ -15,6 +16,27 @@ namespace {
 dbe::ResultSet run(dbe::Connection& connection, const QString& sql,
                    const std::vector<QVariant>& arguments = {}) {
     return connection.prepare(sql, int(arguments.size()))->execute(arguments);
+}
+
+// The engine's SQLite driver prepares every statement of a text before it runs the first, so a
+// script whose statements use what the earlier ones make runs one statement at a time; a
+// statement ends at the semicolon that completes it (a trigger's body holds several).
+void runScript(dbe::Connection& connection, const QString& sql) {
+    if (connection.driverName() != QLatin1String("SQLITE")) {
+        run(connection, sql);
+        return;
+    }
+    const QByteArray text = sql.toUtf8();
+    qsizetype start = 0;
+    for (qsizetype at = text.indexOf(';'); at >= 0; at = text.indexOf(';', at + 1)) {
+        const QByteArray statement = text.mid(start, at + 1 - start);
+        if (!sqlite3_complete(statement.constData()))
+            continue;
+        run(connection, QString::fromUtf8(statement));
+        start = at + 1;
+    }
+    if (!text.mid(start).trimmed().isEmpty())
+        run(connection, QString::fromUtf8(text.mid(start)));
 }
 
 bool hasRecord(dbe::Connection& connection) {
@@ -45,7 +67,7 @@ void apply(dbe::Connection& connection, const MigrationScript& script) {
     connection.beginTransaction();
     try {
         run(connection, recordTableSql(driver));
-        run(connection, script.sql);
+        runScript(connection, script.sql);
         const QString record = recordInsertSql(driver)
                                    .replace(QLatin1String(":versao"), connection.placeholder(1))
                                    .replace(QLatin1String(":nome"), connection.placeholder(2));

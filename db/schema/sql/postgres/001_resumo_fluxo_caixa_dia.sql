@@ -57,6 +57,7 @@ DROP TRIGGER IF EXISTS historico_bancario_fluxo_altera ON kavro_fin.historico_ba
 DROP TRIGGER IF EXISTS historico_bancario_fluxo_exclui ON kavro_fin.historico_bancario;
 DROP TRIGGER IF EXISTS historico_bancario_fluxo_esvazia ON kavro_fin.historico_bancario;
 DROP FUNCTION IF EXISTS kavro_fin.atualiza_fluxo_caixa_dia();
+DROP FUNCTION IF EXISTS kavro_fin.reconstroi_fluxo_caixa_dia();
 DROP FUNCTION IF EXISTS kavro_fin.fluxo_caixa_marca(date[]);
 DROP FUNCTION IF EXISTS kavro_fin.fluxo_caixa_dias_alterados();
 DROP FUNCTION IF EXISTS kavro_fin.fluxo_caixa_tabela_esvaziada();
@@ -190,6 +191,18 @@ BEGIN
     END IF;
     DELETE FROM kavro_fin.fluxo_caixa_pendente p WHERE p.id = ANY (tomadas);
     RETURN coalesce(cardinality(dias), 0);
+END
+$$;
+
+-- Sums every day again: those with movements and those the summary holds.
+CREATE FUNCTION kavro_fin.reconstroi_fluxo_caixa_dia() RETURNS integer
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+    INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
+    SELECT m.data::date FROM kavro_fin.movimento_bancario m
+    UNION
+    SELECT f.data::date FROM kavro_fin.fluxo_caixa_dia f;
+    RETURN kavro_fin.atualiza_fluxo_caixa_dia();
 END
 $$;
 
@@ -383,9 +396,10 @@ GRANT USAGE ON SCHEMA kavro_fin TO kavro_manutencao;
 GRANT SELECT ON kavro_fin.fluxo_caixa_dia, kavro_fin.fluxo_caixa_pendente,
     kavro_fin.fluxo_caixa_movimento TO kavro_user, kavro_manutencao;
 REVOKE ALL ON FUNCTION kavro_fin.atualiza_fluxo_caixa_dia(),
-    kavro_fin.fluxo_caixa_dias_alterados(), kavro_fin.fluxo_caixa_tabela_esvaziada()
-    FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION kavro_fin.atualiza_fluxo_caixa_dia() TO kavro_manutencao;
+    kavro_fin.reconstroi_fluxo_caixa_dia(), kavro_fin.fluxo_caixa_dias_alterados(),
+    kavro_fin.fluxo_caixa_tabela_esvaziada() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION kavro_fin.atualiza_fluxo_caixa_dia(),
+    kavro_fin.reconstroi_fluxo_caixa_dia() TO kavro_manutencao;
 
 -- Every day that has movements is summed now.
 INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)

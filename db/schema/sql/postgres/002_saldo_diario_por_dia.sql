@@ -20,6 +20,7 @@ DROP FUNCTION IF EXISTS kavro_fin.conta_corrente_saldo_inicial();
 DROP FUNCTION IF EXISTS kavro_fin.saldo_diario_lanca();
 DROP FUNCTION IF EXISTS kavro_fin.saldo_diario_esvazia();
 DROP FUNCTION IF EXISTS kavro_fin.compacta_saldo_diario();
+DROP FUNCTION IF EXISTS kavro_fin.reconstroi_saldo_diario();
 DROP FUNCTION IF EXISTS kavro_fin.saldo_anterior(bigint, timestamp);
 DROP TABLE IF EXISTS kavro_fin.saldo_diario;
 
@@ -109,6 +110,27 @@ LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
     SELECT count(*) FROM tirados;
 $$;
 
+-- Makes every row again from the movements. Writers of movements wait meanwhile: the rows
+-- must be those of one state of the movements.
+CREATE FUNCTION kavro_fin.reconstroi_saldo_diario() RETURNS bigint
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+    linhas bigint;
+BEGIN
+    LOCK TABLE kavro_fin.movimento_bancario IN SHARE MODE;
+    DELETE FROM kavro_fin.saldo_diario;
+    INSERT INTO kavro_fin.saldo_diario (sequencial_conta_corrente, data, movimento)
+    SELECT m.sequencial_conta_corrente, m.data::date,
+           round(sum(CASE e.tipo WHEN 'C' THEN m.valor ELSE -m.valor END), 2)
+      FROM kavro_fin.movimento_bancario m
+      JOIN kavro_fin.especie_movimento e
+        ON e.codigo_especie_movimento = m.codigo_especie_movimento
+     GROUP BY 1, 2;
+    GET DIAGNOSTICS linhas = ROW_COUNT;
+    RETURN linhas;
+END
+$$;
+
 -- An account's balance at the end of a day, in cents; null for an unknown account. Takes a date
 -- or a timestamp (of which only the day counts).
 --
@@ -135,5 +157,6 @@ $$;
 
 GRANT SELECT ON kavro_fin.saldo_diario TO kavro_user, kavro_manutencao;
 REVOKE ALL ON FUNCTION kavro_fin.saldo_diario_lanca(), kavro_fin.saldo_diario_esvazia(),
-    kavro_fin.compacta_saldo_diario() FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION kavro_fin.compacta_saldo_diario() TO kavro_manutencao;
+    kavro_fin.compacta_saldo_diario(), kavro_fin.reconstroi_saldo_diario() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION kavro_fin.compacta_saldo_diario(), kavro_fin.reconstroi_saldo_diario()
+    TO kavro_manutencao;

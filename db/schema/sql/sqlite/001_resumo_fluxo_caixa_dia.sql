@@ -139,18 +139,22 @@ SELECT m.data, 0, c.codigo_empresa, c.codigo_empresa_local, m.codigo_especie_mov
 ) linha
  WHERE valor > 0;
 
--- Writing a row here sums the marked days again and deletes the marks it took. A writer of the
--- movement tables holds the database's write lock, so no mark comes or goes meanwhile. A day's
--- movements are the texts from the day ('YYYY-MM-DD') up to the day followed by 'Z', which sorts
--- after the date's separators (' ' and 'T'): no date arithmetic that could leave the range.
-CREATE VIEW kavro_fin.fluxo_caixa_atualiza AS SELECT NULL pedido;
+-- Writing a row here sums the marked days from `de` to `ate` again (every marked day when they
+-- are null) and deletes the marks it took. A writer of the movement tables holds the database's
+-- write lock, so no mark comes or goes meanwhile. The bounds come as values, not as a look at
+-- the marks: SQLite narrows the view's movements to a range only when the range is a value for
+-- the statement, and a range read from a table would make it read every movement. A day's
+-- movements are the texts from the day ('YYYY-MM-DD') up to the day followed by 'Z', which
+-- sorts after the date's separators (' ' and 'T'): no date arithmetic that could leave the
+-- range.
+CREATE VIEW kavro_fin.fluxo_caixa_atualiza AS SELECT NULL pedido, NULL de, NULL ate;
 
 CREATE TRIGGER kavro_fin.fluxo_caixa_atualiza INSTEAD OF INSERT ON fluxo_caixa_atualiza
 WHEN EXISTS (SELECT 1 FROM fluxo_caixa_pendente)
 BEGIN
     DELETE FROM fluxo_caixa_dia
-     WHERE data >= (SELECT min(dia) FROM fluxo_caixa_pendente)
-       AND data < (SELECT max(dia) || 'Z' FROM fluxo_caixa_pendente)
+     WHERE data >= coalesce(NEW.de, '0000-01-01')
+       AND data < coalesce(NEW.ate, '9999-12-31') || 'Z'
        AND date(data) IN (SELECT dia FROM fluxo_caixa_pendente);
     INSERT INTO fluxo_caixa_dia (data, extrato, codigo_empresa, codigo_empresa_local,
                                  codigo_especie_movimento, origem, codigo_empenho,
@@ -158,12 +162,13 @@ BEGIN
     SELECT l.data, l.extrato, l.codigo_empresa, l.codigo_empresa_local,
            l.codigo_especie_movimento, l.origem, l.codigo_empenho, l.empenho_caixa, sum(l.valor)
       FROM fluxo_caixa_movimento l
-     WHERE l.data >= (SELECT min(dia) FROM fluxo_caixa_pendente)
-       AND l.data < (SELECT max(dia) || 'Z' FROM fluxo_caixa_pendente)
+     WHERE l.data >= coalesce(NEW.de, '0000-01-01')
+       AND l.data < coalesce(NEW.ate, '9999-12-31') || 'Z'
        AND date(l.data) IN (SELECT dia FROM fluxo_caixa_pendente)
      GROUP BY l.data, l.extrato, l.codigo_empresa, l.codigo_empresa_local,
               l.codigo_especie_movimento, l.origem, l.codigo_empenho, l.empenho_caixa;
-    DELETE FROM fluxo_caixa_pendente;
+    DELETE FROM fluxo_caixa_pendente
+     WHERE dia >= coalesce(NEW.de, '0000-01-01') AND dia <= coalesce(NEW.ate, '9999-12-31');
 END;
 
 -- ---- Marks ---------------------------------------------------------------------------------
