@@ -112,7 +112,9 @@ public:
         EXPECT_EQ(made.exitCode, 0) << made.errors.toStdString();
         database_.params(QStringLiteral("GERENTE")); // the report's login, sees companies 1 to 8
     }
-    QString conninfo() const { return database_.params().valueOr(QStringLiteral("CONNINFO"), {}); }
+    QString conninfo() const {
+        return *kavro::test::postgresConninfo() + QStringLiteral(" dbname=") + database_.name();
+    }
     QStringList target() const override { return {QStringLiteral("--pg"), conninfo()}; }
     QStringList reportTarget() const override {
         return {QStringLiteral("--pg"), conninfo() + QStringLiteral(" user=gerente")};
