@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ConnectionHandle.h"
-#include "DbeExport.h"
+#include "dbe/ConnectionHandle.h"
+#include "dbe/DbeExport.h"
 #include "Driver.h"
-#include "ParamList.h"
+#include "dbe/ParamList.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DbeExport.h"
-#include "ParamList.h"
-#include "ResultSet.h"
+#include "dbe/DbeExport.h"
+#include "dbe/ParamList.h"
+#include "dbe/ResultSet.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConnectionHandle.h"
-#include "DbeExport.h"
+#include "dbe/ConnectionHandle.h"
+#include "dbe/DbeExport.h"
 #include "Driver.h"
 
 #include <QString>

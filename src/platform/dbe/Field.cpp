@@ -2,7 +2,7 @@
 
 #include "DbError.h"
 #include "Messages.h"
-#include "ResultSet.h"
+#include "dbe/ResultSet.h"
 
 #include <QLocale>
 

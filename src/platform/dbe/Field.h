@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DbeExport.h"
-#include "FieldType.h"
+#include "dbe/DbeExport.h"
+#include "dbe/FieldType.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "ParamList.h"
+#include "dbe/ParamList.h"
 
 #include <QRegularExpression>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DbeExport.h"
+#include "dbe/DbeExport.h"
 #include "Driver.h"
 #include "Field.h"
 #include "Param.h"
-#include "ResultSet.h"
+#include "dbe/ResultSet.h"
 
 #include <QObject>
 #include <QPointer>

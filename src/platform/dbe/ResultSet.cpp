@@ -1,4 +1,4 @@
-#include "ResultSet.h"
+#include "dbe/ResultSet.h"
 
 #include "DbError.h"
 

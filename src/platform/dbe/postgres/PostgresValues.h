@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../FieldType.h"
+#include "dbe/FieldType.h"
 
 #include <QByteArray>
 #include <QVariant>
