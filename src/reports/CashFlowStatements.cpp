@@ -140,6 +140,12 @@ QString keyRange(const QString& alias, Range range, Days days) {
         .arg(alias, part);
 }
 
+// The marked days of the period, each once (marks may repeat).
+QString markedDays() {
+    return QStringLiteral("SELECT DISTINCT p.dia FROM kavro_fin.fluxo_caixa_pendente p\n"
+                          "         WHERE p.dia >= :data_inicial AND p.dia <= :data_final");
+}
+
 // `reportedItem` is the branch's classification item.
 QString scopeFilter(Dialect dialect, Range range, Days days, const QString& reportedItem) {
     // The movements keyed when the run read the period's keys: every branch reads the same
@@ -149,6 +155,15 @@ QString scopeFilter(Dialect dialect, Range range, Days days, const QString& repo
                      keyRange(QStringLiteral("m"), range, days) + QStringLiteral("\n");
     if (range == Range::EarlierWithoutItem)
         filter += QStringLiteral("   AND ") + reportedItem + QStringLiteral(" IS NULL\n");
+    if (days == Days::Marked && dialect == Dialect::Sqlite)
+        filter += QStringLiteral(
+                      "   AND m.data >= (SELECT min(p.dia) FROM kavro_fin.fluxo_caixa_pendente p\n"
+                      "                   WHERE p.dia >= :data_inicial AND p.dia <= :data_final)\n"
+                      "   AND m.data < (SELECT date(max(p.dia), '+1 day')\n"
+                      "                   FROM kavro_fin.fluxo_caixa_pendente p\n"
+                      "                  WHERE p.dia >= :data_inicial AND p.dia <= :data_final)\n"
+                      "   AND substr(m.data, 1, 10) IN (") +
+                  markedDays() + QStringLiteral(")\n");
     return filter;
 }
 
@@ -158,22 +173,13 @@ QString commonFilters(Dialect dialect, Range range, Days days, const QString& co
            parts::boundCompanyFilter(dialect, companyColumn);
 }
 
-// The marked days of the period, each once (marks may repeat).
-QString markedDays() {
-    return QStringLiteral("SELECT DISTINCT p.dia FROM kavro_fin.fluxo_caixa_pendente p\n"
-                          "         WHERE p.dia >= :data_inicial AND p.dia <= :data_final");
-}
-
 // The bank movements a branch starts from. For the marked days the days lead, so that a
 // database with few marks reads few movements: each day's by the date index.
 QString movementsFrom(Dialect dialect, Days days) {
-    if (days == Days::All)
+    // SQLite reads them by the date index between the first and the last marked day (see
+    // scopeFilter).
+    if (days == Days::All || dialect == Dialect::Sqlite)
         return QStringLiteral("  FROM kavro_fin.movimento_bancario m\n");
-    if (dialect == Dialect::Sqlite)
-        return QStringLiteral("  FROM (") + markedDays() +
-               QStringLiteral(") d\n"
-                              " CROSS JOIN kavro_fin.movimento_bancario m\n"
-                              "    ON m.data >= d.dia AND m.data < date(d.dia, '+1 day')\n");
     return QStringLiteral("  FROM (") + markedDays() +
            QStringLiteral(") d\n"
                           "  JOIN kavro_fin.movimento_bancario m\n"
