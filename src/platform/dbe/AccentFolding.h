@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DbeExport.h"
+#include "dbe/DbeExport.h"
 
 #include <QString>
 
