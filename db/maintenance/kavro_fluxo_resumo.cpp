@@ -1,5 +1,7 @@
 // kavro-fluxo-resumo: upkeep of the cash flow's day summary and daily balances, for
 // administrators and schedulers (see the README).
+#include "cli/ProgramHelp.h"
+#include "cli/RolePasswordLookup.h"
 #include "kavro/maintenance/SummaryMaintenance.h"
 #include "kavro/sqlite_server/SqliteServer.h"
 
@@ -20,12 +22,10 @@ constexpr int exitClean = 0;
 constexpr int exitDifferences = 1;
 constexpr int exitError = 2;
 
+const QString kProgram = QStringLiteral("kavro-fluxo-resumo");
+
 void say(const QString& text) {
     std::fprintf(stdout, "%s\n", qPrintable(text));
-}
-
-void complain(const QString& text) {
-    std::fprintf(stderr, "kavro-fluxo-resumo: %s\n", qPrintable(text));
 }
 
 struct Options {
@@ -34,6 +34,58 @@ struct Options {
     enum class Action { Refresh, Check, Rebuild } action = Action::Refresh;
     Period period;
 };
+
+cli::ProgramHelp programHelp() {
+    cli::ProgramHelp help;
+    help.program = kProgram;
+    help.synopsis = QStringLiteral("(--database PASTA | --pg CONNINFO) (--refresh-summary | "
+                                   "--check-summary [--from DATA] [--to DATA] | "
+                                   "--rebuild-summary)");
+    help.description = QStringLiteral(
+        "Mantém o resumo diário do fluxo de caixa e os saldos diários de um banco Kavro. O "
+        "relatório lê os dias marcados direto das movimentações; --refresh-summary os soma de "
+        "novo no resumo (rode-o num agendador, por exemplo a cada hora, com um login de "
+        "manutenção no PostgreSQL).");
+    help.options = {
+        {QStringLiteral("database"),
+         QStringLiteral("PASTA"),
+         QStringLiteral("Pasta de um banco Kavro SQLite."),
+         {}},
+        {QStringLiteral("pg"),
+         QStringLiteral("CONNINFO"),
+         QStringLiteral("Conexão PostgreSQL (conninfo da libpq) de um login membro de "
+                        "kavro_manutencao."),
+         {}},
+        {QStringLiteral("refresh-summary"),
+         {},
+         QStringLiteral("Soma de novo os dias marcados."),
+         {}},
+        {QStringLiteral("check-summary"),
+         {},
+         QStringLiteral("Compara o resumo e os saldos diários com as movimentações e lista cada "
+                        "dia diferente."),
+         {}},
+        {QStringLiteral("rebuild-summary"),
+         {},
+         QStringLiteral("Refaz o resumo e os saldos diários a partir das movimentações."),
+         {}},
+        {QStringLiteral("from"),
+         QStringLiteral("DATA"),
+         QStringLiteral("Primeiro dia verificado (dd/mm/aaaa)."),
+         {}},
+        {QStringLiteral("to"),
+         QStringLiteral("DATA"),
+         QStringLiteral("Último dia verificado (dd/mm/aaaa)."),
+         {}},
+    };
+    help.epilogue = QStringLiteral(
+        "Senha do papel KAVRO_USER (banco SQLite): da variável KAVRO_ROLE_PASSWORD ou, sem ela,\n"
+        "do arquivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca da linha de comando.\n"
+        "\n"
+        "Saída: 0 pronto (--check-summary: tudo confere); 1 --check-summary achou diferenças;\n"
+        "2 parâmetros inválidos ou o banco recusou (o motivo é dito).");
+    return help;
+}
 
 std::optional<QDate> dateOption(const QCommandLineParser& parser, const QString& name) {
     if (!parser.isSet(name))
@@ -49,30 +101,7 @@ std::optional<QDate> dateOption(const QCommandLineParser& parser, const QString&
     return day;
 }
 
-Options parse(const QCoreApplication& app) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Mantém o resumo diário do fluxo de caixa e os saldos diários de um banco Kavro."));
-    parser.addHelpOption();
-    parser.addOptions({
-        {QStringLiteral("database"), QStringLiteral("Pasta de um banco Kavro SQLite."),
-         QStringLiteral("pasta")},
-        {QStringLiteral("pg"), QStringLiteral("Conexão PostgreSQL (conninfo da libpq)."),
-         QStringLiteral("conninfo")},
-        {QStringLiteral("refresh-summary"),
-         QStringLiteral("Soma de novo os dias marcados (para um agendador).")},
-        {QStringLiteral("check-summary"),
-         QStringLiteral("Compara o resumo e os saldos diários com as movimentações; sai com 1 "
-                        "se houver diferença.")},
-        {QStringLiteral("rebuild-summary"),
-         QStringLiteral("Refaz o resumo e os saldos diários a partir das movimentações.")},
-        {QStringLiteral("from"), QStringLiteral("Primeiro dia verificado."),
-         QStringLiteral("dd/mm/aaaa")},
-        {QStringLiteral("to"), QStringLiteral("Último dia verificado."),
-         QStringLiteral("dd/mm/aaaa")},
-    });
-    parser.process(app);
-
+Options readOptions(const QCommandLineParser& parser) {
     Options o;
     o.sqliteFolder = parser.value(QStringLiteral("database"));
     o.pgConninfo = parser.value(QStringLiteral("pg"));
@@ -107,13 +136,18 @@ std::unique_ptr<dbe::HostConnection> connect(const Options& o) {
         throw dbe::DbError(QStringLiteral("não há banco Kavro em %1").arg(o.sqliteFolder));
     auto connection = std::make_unique<dbe::HostConnection>(
         QStringLiteral("SQLITE"), kavro::sqlite_server::connectionParams(o.sqliteFolder));
-    // The role's password is a secret: taken from the environment, never the command line.
-    const QString rolePassword = qEnvironmentVariable("KAVRO_ROLE_PASSWORD");
+    // The role's password is a secret: from the environment or the demo's file, never the
+    // command line.
+    const QString rolePassword = cli::findRolePassword();
     if (rolePassword.isEmpty())
-        throw dbe::DbError(QStringLiteral("defina KAVRO_ROLE_PASSWORD com a senha do papel %1")
-                               .arg(QString::fromLatin1(kavro::sqlite_server::applicationRole)));
-    connection->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
-                        {{QStringLiteral("senha"), rolePassword}});
+        throw dbe::DbError(cli::rolePasswordHint());
+    try {
+        connection->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
+                            {{QStringLiteral("senha"), rolePassword}});
+    } catch (const dbe::DbError& refused) {
+        throw dbe::DbError(refused.message() + QStringLiteral("; ") + cli::rolePasswordHint(),
+                           refused.nativeCode());
+    }
     return connection;
 }
 
@@ -154,13 +188,28 @@ int run(const Options& o) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("kavro-fluxo-resumo"));
+    QCoreApplication::setApplicationName(kProgram);
+    kavro::sqlite_server::registerConnectionSetup();
+
+    const cli::ProgramHelp help = programHelp();
+    QCommandLineParser parser;
+    cli::declareOptions(parser, help);
+    if (const std::optional<int> exitCode =
+            cli::parseCommandLine(parser, help, QCoreApplication::arguments()))
+        return *exitCode;
+    Options options;
     try {
-        return run(parse(app));
+        options = readOptions(parser);
+    } catch (const std::invalid_argument& e) {
+        cli::printUsageError(kProgram, QString::fromUtf8(e.what()));
+        return exitError;
+    }
+    try {
+        return run(options);
     } catch (const dbe::DbError& e) {
-        complain(e.message());
+        cli::printError(kProgram, e.message());
     } catch (const std::exception& e) {
-        complain(QString::fromUtf8(e.what()));
+        cli::printError(kProgram, QString::fromUtf8(e.what()));
     }
     return exitError;
 }
