@@ -2,7 +2,11 @@
 -- out for each table and operation, instead of text put together and run by EXECUTE at every
 -- firing, which PostgreSQL parses and plans anew each time (most of a one-row write's cost).
 -- PL/pgSQL keeps a function's compiled form, and the plans of its statements, per trigger, so
--- each trigger plans only the branch it takes, once per session.
+-- each trigger plans only the branch it takes, once per session. That plan is made for the
+-- first statement's number of rows and kept: a movement is therefore looked up by its key for
+-- each changed row (LATERAL ... OFFSET 0, which the planner does not turn into a join), so a
+-- plan made during a bulk load does not read the whole movement table for every later one-row
+-- statement.
 --
 -- The functions keep their names, rights and owner (CREATE OR REPLACE), so the script can run
 -- again without harm.
@@ -35,15 +39,17 @@ BEGIN
             INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
             SELECT DISTINCT m.data::date
               FROM (SELECT DISTINCT t.sequencial_movimento_bancario FROM novos t) t
-              JOIN kavro_fin.movimento_bancario m
-                ON m.sequencial_movimento_bancario = t.sequencial_movimento_bancario
+             CROSS JOIN LATERAL (SELECT m.data FROM kavro_fin.movimento_bancario m
+                                 WHERE m.sequencial_movimento_bancario = t.sequencial_movimento_bancario
+                                OFFSET 0) m
              WHERE m.data IS NOT NULL;
         ELSIF TG_OP = 'DELETE' THEN
             INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
             SELECT DISTINCT m.data::date
               FROM (SELECT DISTINCT t.sequencial_movimento_bancario FROM velhos t) t
-              JOIN kavro_fin.movimento_bancario m
-                ON m.sequencial_movimento_bancario = t.sequencial_movimento_bancario
+             CROSS JOIN LATERAL (SELECT m.data FROM kavro_fin.movimento_bancario m
+                                 WHERE m.sequencial_movimento_bancario = t.sequencial_movimento_bancario
+                                OFFSET 0) m
              WHERE m.data IS NOT NULL;
         ELSE
             INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
@@ -51,8 +57,9 @@ BEGIN
               FROM (SELECT t.sequencial_movimento_bancario FROM novos t
                     UNION
                     SELECT t.sequencial_movimento_bancario FROM velhos t) t
-              JOIN kavro_fin.movimento_bancario m
-                ON m.sequencial_movimento_bancario = t.sequencial_movimento_bancario
+             CROSS JOIN LATERAL (SELECT m.data FROM kavro_fin.movimento_bancario m
+                                 WHERE m.sequencial_movimento_bancario = t.sequencial_movimento_bancario
+                                OFFSET 0) m
              WHERE m.data IS NOT NULL;
         END IF;
     ELSIF TG_TABLE_NAME IN ('titulo_pagar', 'custo_titulo_pagar') THEN
@@ -60,19 +67,21 @@ BEGIN
             INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
             SELECT DISTINCT m.data::date
               FROM (SELECT DISTINCT t.sequencial_titulo_pagar FROM novos t) t
-              JOIN kavro_fin.pagamento_titulo p
-                ON p.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-              JOIN kavro_fin.movimento_bancario m
-                ON m.sequencial_movimento_bancario = p.sequencial_movimento_bancario
+             CROSS JOIN LATERAL (SELECT m.data FROM kavro_fin.pagamento_titulo p
+                                  JOIN kavro_fin.movimento_bancario m
+                                    ON m.sequencial_movimento_bancario = p.sequencial_movimento_bancario
+                                 WHERE p.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+                                OFFSET 0) m
              WHERE m.data IS NOT NULL;
         ELSIF TG_OP = 'DELETE' THEN
             INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
             SELECT DISTINCT m.data::date
               FROM (SELECT DISTINCT t.sequencial_titulo_pagar FROM velhos t) t
-              JOIN kavro_fin.pagamento_titulo p
-                ON p.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-              JOIN kavro_fin.movimento_bancario m
-                ON m.sequencial_movimento_bancario = p.sequencial_movimento_bancario
+             CROSS JOIN LATERAL (SELECT m.data FROM kavro_fin.pagamento_titulo p
+                                  JOIN kavro_fin.movimento_bancario m
+                                    ON m.sequencial_movimento_bancario = p.sequencial_movimento_bancario
+                                 WHERE p.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+                                OFFSET 0) m
              WHERE m.data IS NOT NULL;
         ELSE
             INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
@@ -80,10 +89,11 @@ BEGIN
               FROM (SELECT t.sequencial_titulo_pagar FROM novos t
                     UNION
                     SELECT t.sequencial_titulo_pagar FROM velhos t) t
-              JOIN kavro_fin.pagamento_titulo p
-                ON p.sequencial_titulo_pagar = t.sequencial_titulo_pagar
-              JOIN kavro_fin.movimento_bancario m
-                ON m.sequencial_movimento_bancario = p.sequencial_movimento_bancario
+             CROSS JOIN LATERAL (SELECT m.data FROM kavro_fin.pagamento_titulo p
+                                  JOIN kavro_fin.movimento_bancario m
+                                    ON m.sequencial_movimento_bancario = p.sequencial_movimento_bancario
+                                 WHERE p.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+                                OFFSET 0) m
              WHERE m.data IS NOT NULL;
         END IF;
     ELSIF TG_TABLE_NAME = 'titulo_receber' THEN
@@ -91,19 +101,21 @@ BEGIN
             INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
             SELECT DISTINCT m.data::date
               FROM (SELECT DISTINCT t.sequencial_titulo_receber FROM novos t) t
-              JOIN kavro_fin.recebimento_titulo r
-                ON r.sequencial_titulo_receber = t.sequencial_titulo_receber
-              JOIN kavro_fin.movimento_bancario m
-                ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario
+             CROSS JOIN LATERAL (SELECT m.data FROM kavro_fin.recebimento_titulo r
+                                  JOIN kavro_fin.movimento_bancario m
+                                    ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario
+                                 WHERE r.sequencial_titulo_receber = t.sequencial_titulo_receber
+                                OFFSET 0) m
              WHERE m.data IS NOT NULL;
         ELSIF TG_OP = 'DELETE' THEN
             INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
             SELECT DISTINCT m.data::date
               FROM (SELECT DISTINCT t.sequencial_titulo_receber FROM velhos t) t
-              JOIN kavro_fin.recebimento_titulo r
-                ON r.sequencial_titulo_receber = t.sequencial_titulo_receber
-              JOIN kavro_fin.movimento_bancario m
-                ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario
+             CROSS JOIN LATERAL (SELECT m.data FROM kavro_fin.recebimento_titulo r
+                                  JOIN kavro_fin.movimento_bancario m
+                                    ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario
+                                 WHERE r.sequencial_titulo_receber = t.sequencial_titulo_receber
+                                OFFSET 0) m
              WHERE m.data IS NOT NULL;
         ELSE
             INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
@@ -111,10 +123,11 @@ BEGIN
               FROM (SELECT t.sequencial_titulo_receber FROM novos t
                     UNION
                     SELECT t.sequencial_titulo_receber FROM velhos t) t
-              JOIN kavro_fin.recebimento_titulo r
-                ON r.sequencial_titulo_receber = t.sequencial_titulo_receber
-              JOIN kavro_fin.movimento_bancario m
-                ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario
+             CROSS JOIN LATERAL (SELECT m.data FROM kavro_fin.recebimento_titulo r
+                                  JOIN kavro_fin.movimento_bancario m
+                                    ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario
+                                 WHERE r.sequencial_titulo_receber = t.sequencial_titulo_receber
+                                OFFSET 0) m
              WHERE m.data IS NOT NULL;
         END IF;
     ELSIF TG_TABLE_NAME = 'cheque_pre' THEN
@@ -122,19 +135,21 @@ BEGIN
             INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
             SELECT DISTINCT m.data::date
               FROM (SELECT DISTINCT t.sequencial_cheque_pre FROM novos t) t
-              JOIN kavro_fin.movimento_cheque_pre r
-                ON r.sequencial_cheque_pre = t.sequencial_cheque_pre
-              JOIN kavro_fin.movimento_bancario m
-                ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario
+             CROSS JOIN LATERAL (SELECT m.data FROM kavro_fin.movimento_cheque_pre r
+                                  JOIN kavro_fin.movimento_bancario m
+                                    ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario
+                                 WHERE r.sequencial_cheque_pre = t.sequencial_cheque_pre
+                                OFFSET 0) m
              WHERE m.data IS NOT NULL;
         ELSIF TG_OP = 'DELETE' THEN
             INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
             SELECT DISTINCT m.data::date
               FROM (SELECT DISTINCT t.sequencial_cheque_pre FROM velhos t) t
-              JOIN kavro_fin.movimento_cheque_pre r
-                ON r.sequencial_cheque_pre = t.sequencial_cheque_pre
-              JOIN kavro_fin.movimento_bancario m
-                ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario
+             CROSS JOIN LATERAL (SELECT m.data FROM kavro_fin.movimento_cheque_pre r
+                                  JOIN kavro_fin.movimento_bancario m
+                                    ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario
+                                 WHERE r.sequencial_cheque_pre = t.sequencial_cheque_pre
+                                OFFSET 0) m
              WHERE m.data IS NOT NULL;
         ELSE
             INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
@@ -142,10 +157,11 @@ BEGIN
               FROM (SELECT t.sequencial_cheque_pre FROM novos t
                     UNION
                     SELECT t.sequencial_cheque_pre FROM velhos t) t
-              JOIN kavro_fin.movimento_cheque_pre r
-                ON r.sequencial_cheque_pre = t.sequencial_cheque_pre
-              JOIN kavro_fin.movimento_bancario m
-                ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario
+             CROSS JOIN LATERAL (SELECT m.data FROM kavro_fin.movimento_cheque_pre r
+                                  JOIN kavro_fin.movimento_bancario m
+                                    ON m.sequencial_movimento_bancario = r.sequencial_movimento_bancario
+                                 WHERE r.sequencial_cheque_pre = t.sequencial_cheque_pre
+                                OFFSET 0) m
              WHERE m.data IS NOT NULL;
         END IF;
     ELSIF TG_TABLE_NAME = 'historico_bancario' THEN
@@ -153,15 +169,17 @@ BEGIN
             INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
             SELECT DISTINCT m.data::date
               FROM (SELECT DISTINCT t.codigo_historico_bancario FROM novos t) t
-              JOIN kavro_fin.movimento_bancario m
-                ON m.codigo_historico = t.codigo_historico_bancario
+             CROSS JOIN LATERAL (SELECT m.data FROM kavro_fin.movimento_bancario m
+                                 WHERE m.codigo_historico = t.codigo_historico_bancario
+                                OFFSET 0) m
              WHERE m.data IS NOT NULL;
         ELSIF TG_OP = 'DELETE' THEN
             INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
             SELECT DISTINCT m.data::date
               FROM (SELECT DISTINCT t.codigo_historico_bancario FROM velhos t) t
-              JOIN kavro_fin.movimento_bancario m
-                ON m.codigo_historico = t.codigo_historico_bancario
+             CROSS JOIN LATERAL (SELECT m.data FROM kavro_fin.movimento_bancario m
+                                 WHERE m.codigo_historico = t.codigo_historico_bancario
+                                OFFSET 0) m
              WHERE m.data IS NOT NULL;
         ELSE
             INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)
@@ -169,8 +187,9 @@ BEGIN
               FROM (SELECT t.codigo_historico_bancario FROM novos t
                     UNION
                     SELECT t.codigo_historico_bancario FROM velhos t) t
-              JOIN kavro_fin.movimento_bancario m
-                ON m.codigo_historico = t.codigo_historico_bancario
+             CROSS JOIN LATERAL (SELECT m.data FROM kavro_fin.movimento_bancario m
+                                 WHERE m.codigo_historico = t.codigo_historico_bancario
+                                OFFSET 0) m
              WHERE m.data IS NOT NULL;
         END IF;
     ELSE
