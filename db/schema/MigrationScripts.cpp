@@ -15,6 +15,7 @@ struct Known {
 constexpr Known known[] = {
     {1, "resumo_fluxo_caixa_dia"},
     {2, "saldo_diario_por_dia"},
+    {3, "gatilhos_sql_fixo"},
 };
 
 QString folderOf(const QString& driverName) {
