@@ -121,7 +121,12 @@ TEST(ArchivePreview, ThePopupMenuOpensAnotherArchiveInAWindowOfItsOwn) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-            files->selectFile(chosen);
+            // Typed as a user would: selectFile() changes the folder first, and the dialog's
+            // file model, still reading it on its own thread, may empty the name again.
+            if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(chosen);
+            else
+                files->selectFile(chosen);
             static_cast<QDialog*>(files)->accept(); // QFileDialog's own, through the public slot
             answered = true;
         } else if (auto* preview = qobject_cast<TF_Preview*>(modal)) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Driver.h"
 #include "dbe/ConnectionHandle.h"
 #include "dbe/DbeExport.h"
-#include "Driver.h"
 
 #include <QString>
 #include <map>

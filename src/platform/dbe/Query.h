@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dbe/DbeExport.h"
 #include "Driver.h"
 #include "Field.h"
 #include "Param.h"
+#include "dbe/DbeExport.h"
 #include "dbe/ResultSet.h"
 
 #include <QObject>

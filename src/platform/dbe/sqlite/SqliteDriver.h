@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbe/DbeExport.h"
 #include "../Driver.h"
+#include "dbe/DbeExport.h"
 
 #include <functional>
 #include <sqlite3.h>
