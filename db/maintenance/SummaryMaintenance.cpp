@@ -98,6 +98,25 @@ QString money(double value) {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(value, 'f', 2);
 }
 
+int markedDayCount(dbe::HostConnection& connection) {
+    return connection
+        .execute(QStringLiteral("SELECT count(DISTINCT dia) FROM kavro_fin.fluxo_caixa_pendente"))
+        .value(0, 0)
+        .toInt();
+}
+
+// The marks and the sums they stand for change together or not at all.
+template <typename Work> void inTransaction(dbe::HostConnection& connection, Work work) {
+    connection.beginTransaction();
+    try {
+        work();
+        connection.commit();
+    } catch (...) {
+        connection.rollback();
+        throw;
+    }
+}
+
 } // namespace
 
 SummaryMaintenance::SummaryMaintenance(dbe::HostConnection& connection)
@@ -142,20 +161,10 @@ RefreshResult SummaryMaintenance::refresh() {
                 .toLongLong();
         return result;
     }
-    connection_.beginTransaction();
-    try {
-        result.daysSummed =
-            connection_
-                .execute(QStringLiteral(
-                    "SELECT count(DISTINCT dia) FROM kavro_fin.fluxo_caixa_pendente"))
-                .value(0, 0)
-                .toInt();
+    inTransaction(connection_, [&] {
+        result.daysSummed = markedDayCount(connection_);
         sumMarkedDays(connection_);
-        connection_.commit();
-    } catch (...) {
-        connection_.rollback();
-        throw;
-    }
+    });
     return result;
 }
 
@@ -163,11 +172,7 @@ CheckResult SummaryMaintenance::check(const Period& period) {
     const Dialect& d = postgres() ? postgresDialect : sqliteDialect;
     const QVariantMap params = periodParams(period);
     CheckResult result;
-    result.markedDays = connection_
-                            .execute(QStringLiteral(
-                                "SELECT count(DISTINCT dia) FROM kavro_fin.fluxo_caixa_pendente"))
-                            .value(0, 0)
-                            .toInt();
+    result.markedDays = markedDayCount(connection_);
     const dbe::ResultSet days = connection_.execute(summaryCheckSql(d), params);
     for (int row = 0; row < days.rowCount(); ++row)
         result.differences.append(
@@ -201,18 +206,12 @@ RefreshResult SummaryMaintenance::rebuild() {
         connection_.execute(QStringLiteral("SELECT kavro_fin.reconstroi_saldo_diario()"));
         return result;
     }
-    connection_.beginTransaction();
-    try {
+    inTransaction(connection_, [&] {
         connection_.execute(
             QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)"
                            " SELECT date(data) FROM kavro_fin.movimento_bancario"
                            " UNION SELECT date(data) FROM kavro_fin.fluxo_caixa_dia"));
-        result.daysSummed =
-            connection_
-                .execute(QStringLiteral(
-                    "SELECT count(DISTINCT dia) FROM kavro_fin.fluxo_caixa_pendente"))
-                .value(0, 0)
-                .toInt();
+        result.daysSummed = markedDayCount(connection_);
         sumMarkedDays(connection_);
         connection_.execute(QStringLiteral("DELETE FROM kavro_fin.saldo_diario"));
         connection_.execute(QStringLiteral(
@@ -224,11 +223,7 @@ RefreshResult SummaryMaintenance::rebuild() {
             "     ON e.codigo_especie_movimento = m.codigo_especie_movimento"
             "  GROUP BY m.sequencial_conta_corrente, date(m.data)"));
         connection_.execute(QStringLiteral("DELETE FROM kavro_fin.saldo_diario_pendente"));
-        connection_.commit();
-    } catch (...) {
-        connection_.rollback();
-        throw;
-    }
+    });
     return result;
 }
 
