@@ -487,8 +487,9 @@ TEST_F(PostgresServerTest, TablesAndColumnsMatchTheEmbeddedDatabase) {
     const QString embeddedOnly = QStringLiteral("kavro_fin.saldo_diario_pendente");
     EXPECT_TRUE(embedded.count(embeddedOnly));
     for (const auto& [table, columns] : embedded) {
-        if (table != embeddedOnly)
+        if (table != embeddedOnly) {
             EXPECT_EQ(server[table], columns) << table.toStdString();
+        }
     }
 }
 
