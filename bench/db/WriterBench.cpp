@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <dbe/HostConnection.h>
+#include <kavro/maintenance/SummaryMaintenance.h>
 #include <kavro/postgres_server/PostgresServer.h>
 #include <kavro/sqlite_server/SqliteServer.h>
 #include <memory>
@@ -135,7 +136,20 @@ double seconds(const QElapsedTimer& t) {
 
 struct Figures {
     double bulk = 0, median = 0, p95 = 0, pairThroughput = 0, update = 0, summing = 0, floor = 0;
+    // Days the checker found wrong after the writes (marked days read from the movements) and
+    // after the summing; -1 when not checked (no triggers, nothing to keep right).
+    int wrongAfterWrites = -1, wrongAfterSumming = -1;
 };
+
+// Every differing day of the whole database, as kavro-fluxo-resumo --check-summary lists them.
+int wrongDays(dbe::HostConnection& c) {
+    const kavro::maintenance::CheckResult result =
+        kavro::maintenance::SummaryMaintenance(c).check();
+    for (const kavro::maintenance::SummaryDifference& d : result.differences)
+        std::fprintf(stderr, "  %s\n",
+                     qPrintable(kavro::maintenance::SummaryMaintenance::describe(d)));
+    return int(result.differences.size());
+}
 
 Figures measure(const Target& t, int movements) {
     Figures f;
@@ -196,6 +210,7 @@ Figures measure(const Target& t, int movements) {
     f.update = seconds(clock);
 
     if (t.triggers) {
+        f.wrongAfterWrites = wrongDays(*c);
         clock.restart();
         c->execute(QStringLiteral("SELECT count(*), sum(valor) FROM (SELECT data, extrato,"
                                   " codigo_empresa, codigo_empresa_local, codigo_especie_movimento,"
@@ -211,6 +226,7 @@ Figures measure(const Target& t, int movements) {
         else
             c->execute(QStringLiteral("SELECT kavro_fin.atualiza_fluxo_caixa_dia()"));
         f.summing = seconds(clock);
+        f.wrongAfterSumming = wrongDays(*c);
     }
     return f;
 }
@@ -231,6 +247,8 @@ void report(const QString& driver, const Figures& with, const Figures& without, 
                 without.update, with.update / without.update);
     std::printf("  summing a year of marked days  %8.3f s / floor %8.3f s = %.2fx\n", with.summing,
                 with.floor, with.summing / with.floor);
+    std::printf("  --check-summary: %d day(s) wrong after the writes, %d after the summing\n",
+                with.wrongAfterWrites, with.wrongAfterSumming);
     std::fflush(stdout);
 }
 
@@ -258,9 +276,14 @@ int main(int argc, char* argv[]) {
             movements);
     }
     report(QStringLiteral("SQLite"), sqlite[0], sqlite[1], movements);
+    // Figures of a database left wrong are no figures: the run fails.
+    const auto clean = [](const Figures& f) {
+        return f.wrongAfterWrites == 0 && f.wrongAfterSumming == 0;
+    };
+    int status = clean(sqlite[0]) ? 0 : 1;
 
     if (pg.isEmpty())
-        return 0;
+        return status;
     dbe::HostConnection server(QStringLiteral("POSTGRES"),
                                dbe::ParamList({QStringLiteral("CONNINFO=") + pg}));
     Figures postgres[2];
@@ -277,5 +300,5 @@ int main(int argc, char* argv[]) {
         server.execute(QStringLiteral("DROP DATABASE %1").arg(name));
     }
     report(QStringLiteral("PostgreSQL"), postgres[0], postgres[1], movements);
-    return 0;
+    return clean(postgres[0]) ? status : 1;
 }

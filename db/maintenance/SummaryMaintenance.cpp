@@ -15,11 +15,14 @@ struct Dialect {
     const char* from;      // first day, parameter :de
     const char* afterLast; // bound after the last day, parameter :ate
     const char* lastDay;   // last day, as a date column compares to it
+    // SQLite's stored net movement of a marked day waits for the summing (the balance function
+    // reads such a day from the movements); PostgreSQL's is right at every commit.
+    bool balancesOfMarkedDaysWait;
 };
 
-constexpr Dialect sqliteDialect{"date(%1)", ":de", ":ate || 'Z'", ":ate"};
+constexpr Dialect sqliteDialect{"date(%1)", ":de", ":ate || 'Z'", ":ate", true};
 constexpr Dialect postgresDialect{"%1::date", "CAST(:de AS date)", "CAST(:ate AS date) + 1",
-                                  "CAST(:ate AS date)"};
+                                  "CAST(:ate AS date)", false};
 
 constexpr const char* summaryKeys = "data, extrato, codigo_empresa, codigo_empresa_local,"
                                     " codigo_especie_movimento, origem, codigo_empenho,"
@@ -61,6 +64,15 @@ QString balanceCheckSql(const Dialect& d, bool before) {
         before ? QStringLiteral("s.data < %1").arg(QString::fromLatin1(d.from))
                : QStringLiteral("s.data >= %1 AND s.data <= %2")
                      .arg(QString::fromLatin1(d.from), QString::fromLatin1(d.lastDay));
+    const QString marked =
+        QStringLiteral(" NOT IN (SELECT dia FROM kavro_fin.fluxo_caixa_pendente)");
+    const QString movementFilter =
+        d.balancesOfMarkedDaysWait
+            ? movementRange + QStringLiteral(" AND ") + dayOf(d, QStringLiteral("m.data")) + marked
+            : movementRange;
+    const QString storedFilter = d.balancesOfMarkedDaysWait
+                                     ? storedRange + QStringLiteral(" AND s.data") + marked
+                                     : storedRange;
     const QString day = before ? QStringLiteral("NULL") : dayOf(d, QStringLiteral("m.data"));
     const QString storedDay = before ? QStringLiteral("NULL") : QStringLiteral("s.data");
     return QStringLiteral("SELECT conta, dia, sum(gravado), sum(calculado) FROM (\n"
@@ -76,7 +88,7 @@ QString balanceCheckSql(const Dialect& d, bool before) {
                           ") linhas\n"
                           "GROUP BY conta, dia HAVING abs(sum(gravado) - sum(calculado)) >= 0.005\n"
                           "ORDER BY conta, dia")
-        .arg(day, movementRange, storedDay, storedRange);
+        .arg(day, movementFilter, storedDay, storedFilter);
 }
 
 QVariantMap periodParams(const Period& period) {
@@ -130,14 +142,16 @@ bool SummaryMaintenance::postgres() const {
 
 void SummaryMaintenance::requireSummary() {
     const QString sql =
-        postgres()
-            ? QStringLiteral(
-                  "SELECT count(*) FROM information_schema.columns"
-                  " WHERE table_schema = 'kavro_fin'"
-                  "   AND ((table_name = 'fluxo_caixa_movimento' AND column_name = 'data')"
-                  "     OR (table_name = 'saldo_diario' AND column_name = 'movimento'))")
-            : QStringLiteral("SELECT count(*) FROM kavro_fin.sqlite_master"
-                             " WHERE name IN ('fluxo_caixa_movimento', 'saldo_diario_pendente')");
+        postgres() ? QStringLiteral(
+                         "SELECT count(*) FROM information_schema.columns"
+                         " WHERE table_schema = 'kavro_fin'"
+                         "   AND ((table_name = 'fluxo_caixa_movimento' AND column_name = 'data')"
+                         "     OR (table_name = 'saldo_diario' AND column_name = 'movimento'))")
+                   : QStringLiteral("SELECT (SELECT count(*) FROM kavro_fin.sqlite_master"
+                                    "         WHERE name = 'fluxo_caixa_movimento')"
+                                    "     + (SELECT count(*) FROM pragma_table_info('saldo_diario',"
+                                    "                                               'kavro_fin')"
+                                    "         WHERE name = 'movimento')");
     if (connection_.execute(sql).value(0, 0).toInt() < 2)
         throw dbe::DbError(dbe::localized(
             "Este banco não tem o resumo diário do fluxo de caixa na versão atual; atualize o "
@@ -222,7 +236,6 @@ RefreshResult SummaryMaintenance::rebuild() {
             "   JOIN kavro_fin.especie_movimento e"
             "     ON e.codigo_especie_movimento = m.codigo_especie_movimento"
             "  GROUP BY m.sequencial_conta_corrente, date(m.data)"));
-        connection_.execute(QStringLiteral("DELETE FROM kavro_fin.saldo_diario_pendente"));
     });
     return result;
 }

@@ -16,6 +16,7 @@ constexpr Known known[] = {
     {1, "resumo_fluxo_caixa_dia"},
     {2, "saldo_diario_por_dia"},
     {3, "gatilhos_sql_fixo"},
+    {4, "saldo_diario_pelas_marcas"},
 };
 
 QString folderOf(const QString& driverName) {

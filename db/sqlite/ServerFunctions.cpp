@@ -181,10 +181,13 @@ void saldoAnterior(sqlite3_context* ctx, SessionState& s, sqlite3_value** argv) 
     const QByteArray day = dayArgument(argv[1], "kavro_saldo_anterior");
     sqlite3* db = sqlite3_context_db_handle(ctx);
     const auto balance = s.statements.acquire(db, CachedQuery::ClosingBalance);
-    if (balance->bind(1, *account).bind(2, QString::fromLatin1(day)).step())
-        sqlite3_result_double(ctx, roundCents(balance->columnDouble(0)));
-    else
+    if (!balance->bind(1, *account).bind(2, QString::fromLatin1(day)).step()) {
         sqlite3_result_null(ctx); // no such account
+        return;
+    }
+    const double stored = balance->columnDouble(0);
+    sqlite3_result_double(
+        ctx, roundCents(stored + s.markedDays.correctionUpTo(db, s.statements, *account, day)));
 }
 
 void valorIndice(sqlite3_context* ctx, SessionState& s, sqlite3_value** argv) {
@@ -237,6 +240,28 @@ void destroyState(void* p) {
     delete static_cast<std::shared_ptr<SessionState>*>(p);
 }
 
+bool isRollback(const char* sql) {
+    while (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r')
+        ++sql;
+    return sqlite3_strnicmp(sql, "ROLLBACK", 8) == 0;
+}
+
+// The close event comes before SQLite checks for open statements, whereas the functions'
+// destructors only run once the connection is already gone. A rollback to a savepoint is seen
+// as its statement starts; a whole transaction's, also one an error ends, by the rollback hook.
+int watchConnection(unsigned event, void* session, void* /*statement*/, void* sql) {
+    auto* state = static_cast<SessionState*>(session);
+    if (event == SQLITE_TRACE_CLOSE)
+        state->statements.clear();
+    else if (event == SQLITE_TRACE_STMT && isRollback(static_cast<const char*>(sql)))
+        state->markedDays.forget();
+    return 0;
+}
+
+void rolledBack(void* session) {
+    static_cast<SessionState*>(session)->markedDays.forget();
+}
+
 } // namespace
 
 void registerServerFunctions(sqlite3* db, std::shared_ptr<SessionState> state) {
@@ -250,8 +275,11 @@ void registerServerFunctions(sqlite3* db, std::shared_ptr<SessionState> state) {
         if (rc != SQLITE_OK)
             failWith(db);
     }
-    // Every registration now holds the state, so its cache lives until the connection is gone.
-    state->statements.finalizeOnClose(db);
+    // Every registration now holds the state, so it lives until the connection is gone.
+    if (sqlite3_trace_v2(db, SQLITE_TRACE_CLOSE | SQLITE_TRACE_STMT, watchConnection,
+                         state.get()) != SQLITE_OK)
+        failWith(db);
+    sqlite3_rollback_hook(db, rolledBack, state.get());
 }
 
 } // namespace kavro::sqlite_server

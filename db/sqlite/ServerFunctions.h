@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MarkedDayBalances.h"
 #include "StatementCache.h"
 
 #include <QByteArrayList>
@@ -20,6 +21,7 @@ struct SessionState {
     // Roles are only ever added during a session, so a statement that passed the role check
     // when it was prepared stays allowed for as long as it is cached.
     StatementCache statements;
+    MarkedDayBalances markedDays;
 };
 
 // Registers the server functions on one connection of a Kavro database:

@@ -23,14 +23,24 @@ constexpr const char* textOf(CachedQuery query) {
                "SELECT valor FROM (SELECT valor FROM kavro_fin.cotacao_indice"
                "                    WHERE codigo_indice = ?1 AND data > ?2"
                "                    ORDER BY data LIMIT 1)";
+    case CachedQuery::MarkedDayCorrections:
+        // Each marked day of the account: its movements' net less the stored one. A day's
+        // movements are the texts from the day up to the day followed by 'Z'.
+        return "SELECT p.dia,"
+               "       coalesce((SELECT round(sum(CASE e.tipo WHEN 'C' THEN m.valor"
+               "                                             ELSE -m.valor END), 2)"
+               "                   FROM kavro_fin.movimento_bancario m"
+               "                   JOIN kavro_fin.especie_movimento e"
+               "                     ON e.codigo_especie_movimento = m.codigo_especie_movimento"
+               "                  WHERE m.sequencial_conta_corrente = ?1"
+               "                    AND m.data >= p.dia AND m.data < p.dia || 'Z'), 0)"
+               "       - coalesce((SELECT s.movimento FROM kavro_fin.saldo_diario s"
+               "                    WHERE s.sequencial_conta_corrente = ?1"
+               "                      AND s.data = p.dia), 0)"
+               "  FROM (SELECT DISTINCT dia FROM kavro_fin.fluxo_caixa_pendente) p"
+               " ORDER BY p.dia";
     }
     return nullptr;
-}
-
-int finalizeStatements(unsigned mask, void* cache, void* /*db*/, void* /*unused*/) {
-    if (mask == SQLITE_TRACE_CLOSE)
-        static_cast<StatementCache*>(cache)->clear();
-    return 0;
 }
 
 } // namespace
@@ -66,13 +76,6 @@ StatementCache::Lease StatementCache::acquire(sqlite3* db, CachedQuery query) {
 void StatementCache::clear() noexcept {
     for (Slot& slot : slots_)
         slot.statement.reset();
-}
-
-void StatementCache::finalizeOnClose(sqlite3* db) {
-    // The close event comes before SQLite checks for open statements, whereas the functions'
-    // destructors only run once the connection is already gone.
-    if (sqlite3_trace_v2(db, SQLITE_TRACE_CLOSE, finalizeStatements, this) != SQLITE_OK)
-        failWith(db);
 }
 
 } // namespace kavro::sqlite_server

@@ -15,6 +15,7 @@ enum class CachedQuery {
     CompanyPermission,
     ClosingBalance,
     IndexValue,
+    MarkedDayCorrections,
 };
 
 // One connection's prepared statements, kept for as long as the connection lives. Each is
@@ -47,14 +48,12 @@ public:
 
     Lease acquire(sqlite3* db, CachedQuery query);
 
-    // Finalizes every statement: a connection with statements left open cannot close.
+    // Finalizes every statement: a connection with statements left open cannot close. The
+    // session calls it when the connection starts closing (see registerServerFunctions).
     void clear() noexcept;
 
-    // Hooks clear() to the connection's close. The cache must outlive the connection.
-    void finalizeOnClose(sqlite3* db);
-
 private:
-    static constexpr std::size_t size = std::size_t(CachedQuery::IndexValue) + 1;
+    static constexpr std::size_t size = std::size_t(CachedQuery::MarkedDayCorrections) + 1;
 
     struct Slot {
         std::unique_ptr<Statement> statement;

@@ -482,15 +482,8 @@ TEST_F(PostgresServerTest, TablesAndColumnsMatchTheEmbeddedDatabase) {
     for (int r = 0; r < rows.rowCount(); ++r)
         server[rows.value(r, 0).toString()] << rows.value(r, 1).toString();
 
-    // The account days a REPLACE leaves to be summed again: SQLite's triggers need them because
-    // a REPLACE skips the delete triggers, which PostgreSQL has no statement for.
-    const QString embeddedOnly = QStringLiteral("kavro_fin.saldo_diario_pendente");
-    EXPECT_TRUE(embedded.count(embeddedOnly));
-    for (const auto& [table, columns] : embedded) {
-        if (table != embeddedOnly) {
-            EXPECT_EQ(server[table], columns) << table.toStdString();
-        }
-    }
+    for (const auto& [table, columns] : embedded)
+        EXPECT_EQ(server[table], columns) << table.toStdString();
 }
 
 } // namespace

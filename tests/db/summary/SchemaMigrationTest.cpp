@@ -83,9 +83,8 @@ void makeItAnEarlierBuild(dbe::HostConnection& owner, bool postgres) {
         for (const char* view :
              {"fluxo_caixa_movimento", "fluxo_caixa_atualiza", "fluxo_caixa_marca"})
             owner.execute(QStringLiteral("DROP VIEW kavro_fin.%1").arg(QString::fromLatin1(view)));
-        for (const char* table :
-             {"kavro_fin.fluxo_caixa_dia", "kavro_fin.fluxo_caixa_pendente",
-              "kavro_fin.saldo_diario", "kavro_fin.saldo_diario_pendente", "main.kavro_migracao"})
+        for (const char* table : {"kavro_fin.fluxo_caixa_dia", "kavro_fin.fluxo_caixa_pendente",
+                                  "kavro_fin.saldo_diario", "main.kavro_migracao"})
             owner.execute(QStringLiteral("DROP TABLE %1").arg(QString::fromLatin1(table)));
         owner.execute(QStringLiteral(
             "CREATE TABLE kavro_fin.saldo_diario (sequencial_conta_corrente INTEGER NOT NULL,"
