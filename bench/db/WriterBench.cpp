@@ -256,6 +256,13 @@ void report(const QString& driver, const Figures& with, const Figures& without, 
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    // The whole run by the benchmark's own clock, to hold against an outside stopwatch (time).
+    QElapsedTimer wholeRun;
+    wholeRun.start();
+    const auto finish = [&](int status) {
+        std::printf("whole run by the benchmark's clock: %.1f s\n", seconds(wholeRun));
+        return status;
+    };
     int movements = 100000;
     QString pg;
     const QStringList args = app.arguments();
@@ -283,7 +290,7 @@ int main(int argc, char* argv[]) {
     int status = clean(sqlite[0]) ? 0 : 1;
 
     if (pg.isEmpty())
-        return status;
+        return finish(status);
     dbe::HostConnection server(QStringLiteral("POSTGRES"),
                                dbe::ParamList({QStringLiteral("CONNINFO=") + pg}));
     Figures postgres[2];
@@ -300,5 +307,5 @@ int main(int argc, char* argv[]) {
         server.execute(QStringLiteral("DROP DATABASE %1").arg(name));
     }
     report(QStringLiteral("PostgreSQL"), postgres[0], postgres[1], movements);
-    return clean(postgres[0]) ? status : 1;
+    return finish(clean(postgres[0]) ? status : 1);
 }
