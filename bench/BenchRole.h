@@ -1,11 +1,14 @@
 #pragma once
 
+#include "session/SessionSetup.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <dbe/HostConnection.h>
 
-// The embedded database lets a session read finance data only once it enabled the application
-// role; the benchmarks open sessions of their own, so they enable it as a host does.
+// The benchmarks open sessions of their own, so they prepare them as the suite's main program
+// does (session/SessionSetup.h): the report's sessions fully, the other programs' (writers, the
+// owner setting the stage) with the application role only.
 namespace bench {
 
 // The role password of the databases the benchmarks generate, or of a given one
@@ -15,11 +18,16 @@ inline QString rolePassword() {
     return given.isEmpty() ? QStringLiteral("bench") : given;
 }
 
-// On PostgreSQL the login's grants decide; only the embedded database needs the call.
+// Another program's session: on PostgreSQL its login's grants decide, so only the embedded
+// database needs the role.
 inline void enableRole(dbe::HostConnection& session, const QString& driver) {
-    if (driver.compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0)
-        session.execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
-                        {{QStringLiteral("senha"), rolePassword()}});
+    if (session::serverOfDriver(driver) == session::Server::Sqlite)
+        session::enableApplicationRole(session, rolePassword());
+}
+
+// A session the report runs in: role, national settings and current company, as the host's.
+inline void prepareReportSession(dbe::HostConnection& session) {
+    session::prepareSession(session, {rolePassword(), 1});
 }
 
 } // namespace bench

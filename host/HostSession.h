@@ -16,9 +16,9 @@ struct HostOptions {
     int company = 1;
 };
 
-// The suite's database session as its main program holds it: one connection, prepared with the
-// application role, the national language settings and the current company, and the session
-// rows the report module reads when it binds.
+// The suite's database session as its main program holds it: one connection, prepared as every
+// program prepares its session (session/SessionSetup.h), and the session rows the report module
+// reads when it binds.
 class HostSession {
 public:
     explicit HostSession(const HostOptions& options);
@@ -32,8 +32,6 @@ public:
     void setCompany(int company);
 
 private:
-    void prepare(const HostOptions& options);
-
     std::unique_ptr<dbe::HostConnection> connection_;
     bool postgres_ = false;
     QString userName_;

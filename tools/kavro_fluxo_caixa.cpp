@@ -3,9 +3,9 @@
 
 #include "RowsSpreadsheet.h"
 #include "RunnerOptions.h"
+#include "RunnerSession.h"
 #include "SignalCancel.h"
 #include "app/WorkstationLocale.h"
-#include "cli/RolePasswordLookup.h"
 #include "data/SqlDialect.h"
 #include "dbe/Database.h"
 #include "dbe/DbError.h"
@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLocale>
 #include <csignal>
 #include <cstdio>
@@ -39,34 +38,10 @@ void say(const QString& text) {
 class Session {
 public:
     Session(const RunnerOptions& o, runner::SignalCancel& interrupts)
-        : interrupts_(interrupts) {
-        const bool postgres = !o.pgConninfo.isEmpty();
-        if (postgres) {
-            connection_ = std::make_unique<dbe::HostConnection>(
-                QStringLiteral("POSTGRES"),
-                withTimeout(dbe::ParamList({QStringLiteral("CONNINFO=") + o.pgConninfo}), o));
-            connection_->execute(QStringLiteral("SET ROLE kavro_user"));
-            connection_->execute(QStringLiteral("SELECT kavro.set_nls_parameters()"));
-        } else {
-            if (!QFileInfo::exists(kavro::sqlite_server::mainFile(o.sqliteFolder)))
-                throw std::runtime_error(
-                    QStringLiteral("não há banco Kavro em %1").arg(o.sqliteFolder).toStdString());
-            connection_ = std::make_unique<dbe::HostConnection>(
-                QStringLiteral("SQLITE"),
-                withTimeout(kavro::sqlite_server::connectionParams(o.sqliteFolder, o.userName), o));
-            // The role's password is a secret: from the environment or the user's own file,
-            // never the command line.
-            const QString rolePassword = cli::findRolePassword();
-            if (!rolePassword.isEmpty())
-                enableRole(rolePassword);
-        }
-        if (o.sessionCompany) {
-            connection_->execute(postgres ? QStringLiteral("SELECT kavro.set_empresa(:empresa)")
-                                          : QStringLiteral("SELECT kavro_set_empresa(:empresa)"),
-                                 {{QStringLiteral("empresa"), *o.sessionCompany}});
-        }
+        : interrupts_(interrupts)
+        , connection_(runner::openRunnerSession(o)) {
         alias_.setDatabaseName(data::libraryAlias);
-        alias_.setDriverName(postgres ? QStringLiteral("POSTGRES") : QStringLiteral("SQLITE"));
+        alias_.setDriverName(connection_->driverName());
         alias_.adopt(connection_->handle());
         interrupts_.setTarget(alias_.connection());
     }
@@ -78,22 +53,6 @@ public:
     Session& operator=(const Session&) = delete;
 
 private:
-    void enableRole(const QString& password) {
-        try {
-            connection_->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
-                                 {{QStringLiteral("senha"), password}});
-        } catch (const dbe::DbError& refused) {
-            throw std::runtime_error(
-                (refused.message() + QStringLiteral("; ") + cli::rolePasswordHint()).toStdString());
-        }
-    }
-
-    static dbe::ParamList withTimeout(dbe::ParamList params, const RunnerOptions& o) {
-        if (o.timeoutSeconds > 0)
-            params.append(QStringLiteral("STATEMENT TIMEOUT"), QString::number(o.timeoutSeconds));
-        return params;
-    }
-
     runner::SignalCancel& interrupts_;
     std::unique_ptr<dbe::HostConnection> connection_;
     dbe::Database alias_;
@@ -242,11 +201,8 @@ int main(int argc, char** argv) {
     try {
         status = runReport(*options, interrupts);
     } catch (const dbe::DbError& e) {
+        // A refused or missing role password already says where the password goes.
         say(e.message());
-        // Without the role's password the embedded database refuses the finance data; say where
-        // the password goes.
-        if (options->pgConninfo.isEmpty() && cli::findRolePassword().isEmpty())
-            say(cli::rolePasswordHint());
     } catch (const std::exception& e) {
         say(QString::fromUtf8(e.what()));
     }

@@ -50,7 +50,7 @@ std::unique_ptr<dbe::HostConnection> connect() {
     auto session = std::make_unique<dbe::HostConnection>(
         QStringLiteral("SQLITE"),
         kavro::sqlite_server::connectionParams(benchDatabase().folder, QStringLiteral("GERENTE")));
-    bench::enableRole(*session, QStringLiteral("SQLITE"));
+    bench::prepareReportSession(*session);
     return session;
 }
 

@@ -174,7 +174,7 @@ void preparePostgres(const QString& conninfo, int accounts) {
 struct Session {
     explicit Session(const Backend& backend)
         : host(backend.driver, backend.params()) {
-        bench::enableRole(host, backend.driver);
+        bench::prepareReportSession(host);
         alias.setDatabaseName(data::libraryAlias);
         alias.setDriverName(backend.driver);
         alias.adopt(host.handle());

@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
 
     dbe::HostConnection host(QStringLiteral("SQLITE"), kavro::sqlite_server::connectionParams(
                                                            folder, QStringLiteral("GERENTE")));
-    bench::enableRole(host, QStringLiteral("SQLITE"));
+    bench::prepareReportSession(host);
     dbe::Database alias;
     alias.setDatabaseName(data::libraryAlias);
     alias.setDriverName(QStringLiteral("SQLITE"));

@@ -20,7 +20,7 @@ namespace {
 struct ReportSession {
     ReportSession(const QString& driver, const dbe::ParamList& params)
         : host(driver, params) {
-        bench::enableRole(host, driver);
+        bench::prepareReportSession(host);
         alias.setDatabaseName(data::libraryAlias);
         alias.setDriverName(driver);
         alias.adopt(host.handle());

@@ -119,9 +119,26 @@ void permissaoEmpresa(sqlite3_context* ctx, SessionState& s, sqlite3_value** arg
     sqlite3_result_int(ctx, q->bind(1, *code).step() ? 1 : 0);
 }
 
-void setNlsParameters(sqlite3_context* ctx, SessionState&, sqlite3_value**) {
-    // Dates travel as ISO texts and numbers as numbers: there is nothing to set.
+void setNlsParameters(sqlite3_context* ctx, SessionState& s, sqlite3_value**) {
+    // Dates travel as ISO texts and numbers as numbers: nothing changes how this server reads or
+    // writes them. The setting is kept so that a session shows it was prepared, as on the server.
+    s.dateStyle = QStringLiteral("ISO, DMY");
     sqlite3_result_int(ctx, 1);
+}
+
+// The session's settings under the server's names, so that one check reads a session of either
+// server; a setting this server does not keep reads as null.
+void currentSetting(sqlite3_context* ctx, SessionState& s, sqlite3_value** argv) {
+    const QString name = textOf(argv[0]).trimmed().toLower();
+    if (name == QLatin1String("datestyle") && !s.dateStyle.isEmpty())
+        resultText(ctx, s.dateStyle);
+    else if (name == QLatin1String("role"))
+        resultText(ctx, s.enabledRoles.isEmpty() ? QStringLiteral("none")
+                                                 : s.enabledRoles.last().toLower());
+    else if (name == QLatin1String("kavro.empresa") && s.empresa)
+        resultText(ctx, QString::number(*s.empresa));
+    else
+        sqlite3_result_null(ctx);
 }
 
 void setRole(sqlite3_context* ctx, SessionState& s, sqlite3_value** argv) {
@@ -229,6 +246,7 @@ constexpr FunctionDef functions[] = {
     {"kavro_permissao_empresa", 1, guarded<permissaoEmpresa>, 0},
     {"kavro_set_nls_parameters", 0, guarded<setNlsParameters>, sideEffects},
     {"kavro_set_role", 2, guarded<setRole>, sideEffects},
+    {"kavro_current_setting", 1, guarded<currentSetting>, 0},
     {"kavro_mensagem_erro", 1, guarded<mensagemErro>, SQLITE_DETERMINISTIC},
     {"kavro_grava_inconsistencia", 0, guarded<gravaInconsistencia>, sideEffects},
     {"kavro_zera_inconsistencia", 0, guarded<zeraInconsistencia>, sideEffects},

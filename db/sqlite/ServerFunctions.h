@@ -17,6 +17,7 @@ struct SessionState {
     QString user;                         // upper case
     std::optional<sqlite3_int64> empresa; // current company; unset reads as null
     QStringList enabledRoles;
+    QString dateStyle; // as the server's DateStyle; empty until kavro_set_nls_parameters()
     QByteArrayList financeSchemas; // the names the finance file is attached under
     // Roles are only ever added during a session, so a statement that passed the role check
     // when it was prepared stays allowed for as long as it is cached.
@@ -29,7 +30,9 @@ struct SessionState {
 //   kavro_sysdate()                                     server clock, 'YYYY-MM-DD HH:MM:SS'
 //   kavro_user()                                        session user
 //   kavro_permissao_empresa(codigo)                     1 when the user may see the company
-//   kavro_set_nls_parameters()                          national settings (nothing to do here)
+//   kavro_set_nls_parameters()                          national settings (only recorded here)
+//   kavro_current_setting(nome)                         DateStyle, role or kavro.empresa as the
+//                                                       server's current_setting(nome, true)
 //   kavro_set_role(papel, senha)                        enables an application role
 //   kavro_mensagem_erro(texto)                          user message for an engine error
 //   kavro_grava_inconsistencia(), kavro_zera_inconsistencia()   accounting inconsistencies

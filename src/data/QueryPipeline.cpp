@@ -2,7 +2,7 @@
 
 #include "dbe/Query.h"
 
-namespace report {
+namespace data {
 
 QueryPipeline::QueryPipeline(QString name, dbe::Query& query)
     : Pipeline(std::move(name))
@@ -33,4 +33,4 @@ int QueryPipeline::currentRecord() const {
     return query_.isActive() ? query_.recNo() : -1;
 }
 
-} // namespace report
+} // namespace data

@@ -6,12 +6,12 @@ namespace dbe {
 class Query;
 }
 
-namespace report {
+namespace data {
 
 // A report pipeline over a query of the database engine: the report reads the query's rows and
 // moves its current record, so before-print events read the record the band prints. It lives
 // with the data layer, not the report engine, which takes rows only through Pipeline.
-class QueryPipeline final : public Pipeline {
+class QueryPipeline final : public report::Pipeline {
 public:
     QueryPipeline(QString name, dbe::Query& query);
 
@@ -28,4 +28,4 @@ private:
     dbe::Query& query_;
 };
 
-} // namespace report
+} // namespace data

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/SessionSetup.h"
+
 #include <QString>
 
 namespace dbe {
@@ -8,10 +10,12 @@ class Database;
 
 namespace data {
 
-// The SQL dialect of the connection behind the library's alias. Statements that differ between
-// the database servers keep their variants side by side where they are used.
-enum class Dialect { Sqlite, Postgres };
+// The SQL dialect of the connection behind the library's alias: one per database server whose
+// sessions the suite prepares. Statements that differ between the servers keep their variants
+// side by side where they are used.
+using Dialect = session::Server;
 
+// Both throw dbe::DbError for a driver of any other server, rather than hand it the text of one.
 Dialect dialectOf(dbe::Database& database);
 Dialect currentDialect(); // of the component carrying the library's alias
 
@@ -19,9 +23,8 @@ struct DialectSql {
     QString sqlite;
     QString postgres;
 
-    const QString& in(Dialect dialect) const {
-        return dialect == Dialect::Postgres ? postgres : sqlite;
-    }
+    // Throws dbe::DbError for a dialect that is neither of the two.
+    const QString& in(Dialect dialect) const;
 };
 
 inline const QString libraryAlias = QStringLiteral("Data_Base");

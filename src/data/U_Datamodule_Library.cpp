@@ -8,6 +8,7 @@
 #include "l10n/LanguageDispatcher.h"
 #include "l10n/Localizer.h"
 #include "l10n/QtTranslations.h"
+#include "session/SessionSetup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,17 +20,8 @@ TDataModule_Library* DataModule_Library = nullptr;
 
 namespace {
 
-using data::Dialect;
 using data::DialectSql;
 
-// The role is enabled without its password in the statement text: the embedded database checks
-// it as a bound value, the server through the login's membership.
-const DialectSql setRole{QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
-                         QStringLiteral("SET ROLE kavro_user")};
-const DialectSql setNlsParameters{QStringLiteral("SELECT kavro_set_nls_parameters()"),
-                                  QStringLiteral("SELECT kavro.set_nls_parameters()")};
-const DialectSql setEmpresa{QStringLiteral("SELECT kavro_set_empresa(:empresa)"),
-                            QStringLiteral("SELECT kavro.set_empresa(:empresa)")};
 const DialectSql serverClock{QStringLiteral("SELECT kavro_sysdate() \"Data\""),
                              QStringLiteral("SELECT LOCALTIMESTAMP \"Data\"")};
 
@@ -151,28 +143,30 @@ void TDataModule_Library::DataModuleCreate() {
     cxLocalizer->setActive(true);
 }
 
+namespace {
+
+// The preparation's statements run through the library's alias, like every other statement.
+session::StatementRunner aliasRunner() {
+    return [](const QString& sql, const QVariantMap& params) {
+        dbe::Query query(data::libraryAlias);
+        query.setSql(sql);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            query.paramByName(it.key()).setValue(it.value());
+        query.execSql();
+    };
+}
+
+} // namespace
+
 void TDataModule_Library::Database1AfterConnect(dbe::Database& Sender) {
-    const Dialect dialect = data::dialectOf(Sender);
-    dbe::Query query(data::libraryAlias);
-
-    query.setSql(setRole.in(dialect));
-    if (auto* senha = query.findParam(QStringLiteral("senha")))
-        senha->setText(settings_.rolePassword);
-    query.execSql();
-
-    query.setSql(setNlsParameters.in(dialect));
-    query.execSql();
-
-    query.setSql(setEmpresa.in(dialect));
-    query.paramByName(QStringLiteral("empresa")).setFloat(defaultCompany(Sender.params()));
-    query.execSql();
+    // The same preparation as the host's session, with the role's password from the settings.
+    session::prepareSession(data::dialectOf(Sender),
+                            {settings_.rolePassword, defaultCompany(Sender.params())},
+                            aliasRunner());
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
-    dbe::Query query(data::libraryAlias);
-    query.setSql(setEmpresa.in(data::currentDialect()));
-    query.paramByName(QStringLiteral("empresa")).setFloat(codigo_empresa);
-    query.execSql();
+    session::setCurrentCompany(data::currentDialect(), codigo_empresa, aliasRunner());
 }
 
 QDateTime DataServidor() {

@@ -126,7 +126,7 @@ void buildFooter(Band& band) {
 InconsistencyReport buildInconsistencyReport(dbe::Query& Q_Inconsistencia) {
     InconsistencyReport built;
     built.Q_Relatorio =
-        std::make_unique<report::QueryPipeline>(QStringLiteral("Q_Relatorio"), Q_Inconsistencia);
+        std::make_unique<data::QueryPipeline>(QStringLiteral("Q_Relatorio"), Q_Inconsistencia);
     built.Relatorio = std::make_unique<report::Report>();
     report::Report& r = *built.Relatorio;
     r.setObjectName(QStringLiteral("Relatorio"));

@@ -1,6 +1,7 @@
 #include "reports/CashFlowDataSets.h"
 
 #include "data/DatabaseRoutines.h"
+#include "data/QueryValues.h"
 #include "data/SqlDialect.h"
 #include "dbe/Query.h"
 #include "reports/CashFlowStatements.h"
@@ -8,26 +9,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
-
-void normalizeReportValues(dbe::Query& query) {
-    const dbe::ResultSet& rows = query.rows();
-    for (int c = 0; c < rows.columnCount(); ++c) {
-        const dbe::FieldType type = rows.columns()[size_t(c)].type;
-        if (type != dbe::FieldType::Float && type != dbe::FieldType::DateTime)
-            continue;
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            const QVariant& v = rows.value(r, c);
-            if (v.isNull())
-                continue;
-            if (type == dbe::FieldType::Float && v.typeId() != QMetaType::Double)
-                query.setLocalValue(r, c, v.toDouble());
-            else if (type == dbe::FieldType::DateTime && v.typeId() == QMetaType::QString)
-                query.setLocalValue(r, c, dbe::parseDateTimeText(v.toString()));
-            else if (type == dbe::FieldType::DateTime && v.typeId() == QMetaType::QDate)
-                query.setLocalValue(r, c, v.toDate().startOfDay());
-        }
-    }
-}
 
 namespace {
 
@@ -76,7 +57,7 @@ void totalAsLastDayInPeriod(dbe::Query& query, int lastColumn) {
 
 void openNormalized(dbe::Query& query) {
     query.open();
-    normalizeReportValues(query);
+    data::normalizeReportValues(query);
     query.first();
 }
 

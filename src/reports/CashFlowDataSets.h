@@ -24,11 +24,6 @@ class Query;
 // local-company list, the company check, the movements, the bank balances and the closing line,
 // and the company filter (selection list 1). The report only reads: where the session may not
 // write (a read-only login, a standby) it reads with the same figures as where it may.
-// Brings a statement's fetched values in line with its declared types: integers of number
-// columns become doubles, ISO texts and dates of date-time columns become date-times (SQLite
-// hands back what was stored). Also after the query ran again in another order.
-void normalizeReportValues(dbe::Query& query);
-
 class CashFlowDataSets : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "reports/CashFlowDrillDown.h"
 
+#include "data/QueryValues.h"
 #include "data/SqlDialect.h"
 #include "dbe/Field.h"
 #include "dbe/Query.h"
@@ -108,7 +109,7 @@ void openDrillDown(dbe::Query& query, const CashFlowFigure& figure,
     }
     declareTypes(query);
     query.open();
-    normalizeReportValues(query);
+    data::normalizeReportValues(query);
     query.first();
 }
 

@@ -69,9 +69,9 @@ CashFlowRun::CashFlowRun(QObject* parent, CashFlowSessionFacts facts)
     , dataSets_(std::make_unique<CashFlowDataSets>())
     , ppRelatorio_(std::make_unique<CashFlowMovementPipeline>(QStringLiteral("Relatorio"),
                                                               *dataSets_->Q_Relatorio))
-    , saldoQuery_(std::make_unique<report::QueryPipeline>(QStringLiteral("ppBDEPipelineSaldo"),
-                                                          *dataSets_->Q_Saldo))
-    , saldoFinalQuery_(std::make_unique<report::QueryPipeline>(
+    , saldoQuery_(std::make_unique<data::QueryPipeline>(QStringLiteral("ppBDEPipelineSaldo"),
+                                                        *dataSets_->Q_Saldo))
+    , saldoFinalQuery_(std::make_unique<data::QueryPipeline>(
           QStringLiteral("ppBDEPipelineSaldoFinal"), *dataSets_->Q_SaldoFinal))
     , ppBDEPipelineSaldo_(
           std::make_unique<CashFlowBalancePipeline>(*saldoQuery_, [this] { openWantedBalances(); }))

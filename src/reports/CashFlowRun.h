@@ -11,10 +11,12 @@
 #include <memory>
 #include <optional>
 
-namespace report {
+namespace data {
 class QueryPipeline;
+}
+namespace report {
 class Report;
-} // namespace report
+}
 
 // What the user asks the cash-flow report for, as the parameter window holds it.
 struct CashFlowRunParameters {
@@ -103,8 +105,8 @@ public:
 private:
     std::unique_ptr<CashFlowDataSets> dataSets_;
     std::unique_ptr<CashFlowMovementPipeline> ppRelatorio_;
-    std::unique_ptr<report::QueryPipeline> saldoQuery_;
-    std::unique_ptr<report::QueryPipeline> saldoFinalQuery_;
+    std::unique_ptr<data::QueryPipeline> saldoQuery_;
+    std::unique_ptr<data::QueryPipeline> saldoFinalQuery_;
     std::unique_ptr<CashFlowBalancePipeline> ppBDEPipelineSaldo_;
     std::unique_ptr<CashFlowBalancePipeline> ppBDEPipelineSaldoFinal_;
     std::unique_ptr<CashFlowLayout> layout_;

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "data/QueryPipeline.h"
+#include "data/QueryValues.h"
 #include "data/SqlDialect.h"
 #include "dbe/Query.h"
 #include "forms/FormLifecycle.h"
@@ -218,7 +219,7 @@ void TF_DetalheFluxoCaixa::hideEvent(QHideEvent* event) {
 
 void TF_DetalheFluxoCaixa::CliqueTitulo(QTableView* Grid, int Column) {
     TF_Consult_Form5::CliqueTitulo(Grid, Column);
-    normalizeReportValues(*Q_Detalhe);
+    data::normalizeReportValues(*Q_Detalhe);
     model_->refresh();
     fitColumns();
 }
@@ -381,7 +382,7 @@ void TF_DetalheFluxoCaixa::buildPrintedList(report::Report& list,
 }
 
 void TF_DetalheFluxoCaixa::b_imprimeClick(QObject*) {
-    report::QueryPipeline pipeline(QStringLiteral("Detalhe"), *Q_Detalhe);
+    data::QueryPipeline pipeline(QStringLiteral("Detalhe"), *Q_Detalhe);
     report::Report list;
     buildPrintedList(list, pipeline);
     list.setDeviceType(report::kDevicePrinter);

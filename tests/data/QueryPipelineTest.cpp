@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(QueryPipelineTest, RunsThroughAllRecordsOfTheOpenQuery) {
-    QueryPipeline pipeline("ppMovimento", query);
+    data::QueryPipeline pipeline("ppMovimento", query);
     report.setPipeline(&pipeline);
     Group& group = report.addGroup("grp", "CONTA");
     group.footer().setHeight(5);

@@ -54,7 +54,7 @@ protected:
     LibraryFixture fixture;
     TempDir dir;
     dbe::Query query{data::libraryAlias};
-    report::QueryPipeline rows{QStringLiteral("rows"), query};
+    data::QueryPipeline rows{QStringLiteral("rows"), query};
     report::Report report;
     int generations = 0;
 };

@@ -46,12 +46,14 @@ protected:
     }
 
     void TearDown() override {
-        if (module_)
+        if (module_) {
             EXPECT_EQ(call([&](char** m) { return kavro_host_unload_module(module_, m); }).status,
                       KAVRO_HOST_OK);
-        if (connection_)
+        }
+        if (connection_) {
             EXPECT_EQ(call([&](char** m) { return kavro_host_close(connection_, m); }).status,
                       KAVRO_HOST_OK);
+        }
     }
 
     Result open(int language) {

@@ -461,7 +461,7 @@ TEST_P(CashFlowDrillDownTest, AFigureChosenInThePreviewOpensItsRows) {
     }
 
     // Imprime prints the rows as listed, with their total.
-    report::QueryPipeline rows(QStringLiteral("Detalhe"), *window.Q_Detalhe);
+    data::QueryPipeline rows(QStringLiteral("Detalhe"), *window.Q_Detalhe);
     report::Report list;
     window.buildPrintedList(list, rows);
     const auto printedList = list.generate();

@@ -78,9 +78,9 @@ public:
 
 private:
     // The layout reads the pipelines while it goes: they are made first and go last.
-    report::QueryPipeline relatorio_;
-    report::QueryPipeline saldo_;
-    report::QueryPipeline saldoFinal_;
+    data::QueryPipeline relatorio_;
+    data::QueryPipeline saldo_;
+    data::QueryPipeline saldoFinal_;
     CashFlowLayout layout_;
 };
 

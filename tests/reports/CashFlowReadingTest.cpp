@@ -3,6 +3,7 @@
 // time of day, and species texts that name no species.
 #include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
+#include "data/QueryValues.h"
 #include "data/SqlDialect.h"
 #include "dbe/DbError.h"
 #include "dbe/HostConnection.h"
@@ -221,7 +222,7 @@ Rows referenceClosingLine(const Parameters& p, int quinzena,
         closing.setFieldType(QStringLiteral("DATA_%1").arg(k), dbe::FieldType::Float);
     closing.setFieldType(QStringLiteral("TOTAL"), dbe::FieldType::Float);
     closing.open();
-    normalizeReportValues(closing);
+    data::normalizeReportValues(closing);
     Rows rows = rowsOf(closing);
     // Like every balance, the closing line's period total is its last day within the period.
     const int total = closing.rows().columnIndex(QStringLiteral("TOTAL"));

@@ -2,12 +2,12 @@
 
 #include "dbe/HostConnection.h"
 #include "kavro/sqlite_server/SqliteServer.h"
+#include "session/SessionSetup.h"
 
 namespace kavro::test {
 
 void enableApplicationRole(dbe::HostConnection& session, const QString& rolePassword) {
-    session.execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
-                    {{QStringLiteral("senha"), rolePassword}});
+    session::enableApplicationRole(session, rolePassword);
 }
 
 std::unique_ptr<dbe::HostConnection> openSession(const QString& folder, const QString& rolePassword,

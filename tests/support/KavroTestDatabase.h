@@ -13,7 +13,7 @@
 namespace kavro::test {
 
 // Enables the application role on a session of the embedded database, as the suite's main
-// program does; the finance data is closed to a session without it.
+// program does (session/SessionSetup.h); the finance data is closed to a session without it.
 void enableApplicationRole(dbe::HostConnection& session, const QString& rolePassword);
 
 // A session on the embedded database in `folder` as `userName` (none: the default user) that

@@ -1,6 +1,7 @@
 #include "SchemaTarget.h"
 
 #include "cli/RolePasswordLookup.h"
+#include "session/SessionSetup.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -38,9 +39,8 @@ Session::Session(const Target& target)
             kavro::sqlite_server::connectionParams(target.sqliteFolder, target.userName));
         // The migrations change the finance schema, which only the application role may touch.
         try {
-            connection_->execute(QStringLiteral("SELECT kavro_set_role('KAVRO_USER', :senha)"),
-                                 {{QStringLiteral("senha"), cli::findRolePassword()}});
-        } catch (const dbe::DbError& refused) {
+            session::enableApplicationRole(*connection_, cli::findRolePassword());
+        } catch (const session::RoleRefused& refused) {
             throw dbe::DbError(refused.message() + QStringLiteral("; ") + cli::rolePasswordHint(),
                                refused.nativeCode());
         }

@@ -254,7 +254,7 @@ void PreviewTools::exportReport() {
     report::Report* shown = viewer->report();
     // The rows already read for the report: the spreadsheet comes from them, not a new run.
     if (shown) {
-        if (auto* rows = dynamic_cast<report::QueryPipeline*>(shown->pipeline()))
+        if (auto* rows = dynamic_cast<data::QueryPipeline*>(shown->pipeline()))
             dialog->Q_Registro = &rows->query();
     }
     dialog->ppRelatorio = shown;

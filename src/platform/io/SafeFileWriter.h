@@ -25,6 +25,11 @@ namespace io {
 // target's permission bits carry over to the new file.
 //
 // Failures throw FileWriteError with a Portuguese text that names the file.
+//
+// Not QSaveFile: the workbook library writes by file name and QSaveFile gives its temporary file
+// none (temporaryName() here); QSaveFile does not sync the folder after the rename, so a power cut
+// can bring the old file back; and it would replace a device or pipe given as target with a
+// regular file instead of refusing it.
 class SafeFileWriter {
 public:
     enum class TemporaryKind { Anonymous, Named };
