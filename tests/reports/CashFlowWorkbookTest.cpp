@@ -21,8 +21,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -552,9 +552,8 @@ TEST_P(CashFlowWorkbookTest, WearsThePrintedReportsColours) {
         const auto* shape = report.findElementAs<report::Shape>(QString::fromLatin1(c.element));
         ASSERT_NE(shape, nullptr);
         ASSERT_TRUE(shape->fill().has_value());
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const QJsonValue& r) {
-            return c.isRow(r.toObject());
-        });
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const QJsonValue& r) { return c.isRow(r.toObject()); });
         ASSERT_NE(row, rows.end());
         EXPECT_EQ(cellAt(row->toObject(), c.column).value(QStringLiteral("fill")).toString(),
                   shape->fill()->name(QColor::HexRgb).mid(1).toUpper());
@@ -582,9 +581,8 @@ TEST_P(CashFlowWorkbookChangesTest, TheWorkbookHoldsTheFiguresOnScreen) {
         return lines;
     };
     {
-        CashFlowRun run(nullptr,
-                        CashFlowSessionFacts{[] { return std::optional<QImage>(); },
-                                             [] { return QStringLiteral("FINANCEIRO"); }});
+        CashFlowRun run(nullptr, CashFlowSessionFacts{[] { return std::optional<QImage>(); },
+                                                      [] { return QStringLiteral("FINANCEIRO"); }});
         const CashFlowRunParameters parameters = march(CashFlowFormat::Analitico, true);
         ASSERT_TRUE(run.prepare(parameters, CashFlowRun::MovementReading::ByFortnight).ready());
         const auto pages = run.ppReport().generate();
