@@ -136,8 +136,8 @@ int main(int argc, char** argv) {
         const int rows = run.dataSets().Q_Relatorio->recordCount();
         const QString pdf = scratch.filePath(QStringLiteral("fluxo.pdf"));
         const QString xlsx = scratch.filePath(QStringLiteral("fluxo.xlsx"));
-        // Both exports read the balances of every fortnight themselves; the time of those
-        // statements alone shows what each export adds to them.
+        // The PDF reads the balances of every fortnight; the workbook written after it takes
+        // them from the run. The time of those statements alone shows what the PDF adds to them.
         std::vector<int> fortnights;
         dbe::Query& movements = *run.dataSets().Q_Relatorio;
         for (movements.first(); !movements.eof(); movements.next()) {
@@ -162,9 +162,8 @@ int main(int argc, char** argv) {
                     bookTime.peakAboveKib, static_cast<long long>(QFileInfo(xlsx).size()));
         std::printf("workbook / PDF:   %8.3f (goal <= 1)\n", bookTime.seconds / pdfTime.seconds);
         std::printf("balance statements of the %zu fortnights alone: %.3f s; beyond them the "
-                    "PDF takes %.3f s, the workbook %.3f s\n",
-                    fortnights.size(), balances.seconds, pdfTime.seconds - balances.seconds,
-                    bookTime.seconds - balances.seconds);
+                    "PDF takes %.3f s\n",
+                    fortnights.size(), balances.seconds, pdfTime.seconds - balances.seconds);
     }
     alias.release();
     return 0;

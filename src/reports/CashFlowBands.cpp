@@ -5,16 +5,16 @@
 #include "report/Pipeline.h"
 #include "report/SubReport.h"
 #include "report/TextElements.h"
+#include "reports/CashFlowDesign.h"
 #include "reports/CashFlowFigure.h"
 
-#include <QGuiApplication>
-#include <QPalette>
 #include <array>
 #include <span>
 #include <tuple>
 #include <type_traits>
 
 using namespace report;
+namespace design = cashflow::design;
 
 namespace {
 
@@ -54,12 +54,6 @@ constexpr Column kFooterTotal{249.997, 16.300};
 constexpr Column kBalanceTotal{250.203, 16.300};
 
 constexpr double kValueHeight = 2.381; // a 5 pt line
-
-const QString kMoney = QStringLiteral("#,0.00;(#,0.00)");
-const QColor kStripeGrey(0xE1, 0xE1, 0xE1);
-const QColor kGroupGrey(0xCA, 0xCA, 0xCA);
-const QColor kDarkGrey(0xA3, 0xA3, 0xA3);
-const QColor kSilver(0xC0, 0xC0, 0xC0);
 
 template <class T>
 T& place(Band& band, const QString& name, double left, double top, double width, double height) {
@@ -107,7 +101,7 @@ std::array<Element*, 7> stripes(Band& band, const std::array<QString, 7>& names,
     for (size_t i = 0; i < names.size(); ++i) {
         const Column& column = kDayColumns[2 * i + 1];
         auto& stripe = place<Shape>(band, names[i], column.left, 0, column.width, height);
-        stripe.setFill(kStripeGrey);
+        stripe.setFill(design::kStripeGrey);
         stripe.setOutline(std::nullopt);
         stripe.setStretchWithBand(true);
         built[i] = &stripe;
@@ -118,8 +112,8 @@ std::array<Element*, 7> stripes(Band& band, const std::array<QString, 7>& names,
 // The silver block behind the total column.
 Shape& totalBlock(Band& band, const QString& name, double left, double width, double height) {
     auto& block = place<Shape>(band, name, left, 0, width, height);
-    block.setFill(kSilver);
-    block.setOutline(kSilver);
+    block.setFill(design::kSilver);
+    block.setOutline(design::kSilver);
     block.setOutlineWeight(0.25);
     block.setAnchor(HorizontalAnchor::Right);
     block.setStretchWithBand(true);
@@ -133,7 +127,7 @@ T& value(Band& band, const QString& name, const QString& field, const Column& co
     v.setField(field);
     v.setFont(FontStyle::arial(points, bold));
     v.setAlignment(Qt::AlignRight);
-    v.setDisplayFormat(kMoney);
+    v.setDisplayFormat(design::kMoneyOnPage);
     v.setBlankWhenZero(true);
     // A figure too wide for its column prints smaller rather than lose digits.
     v.setTextFit(TextFit::Shrink);
@@ -280,15 +274,15 @@ void CashFlowLayout::buildPageHeader() {
 
     rule(h, QStringLiteral("ppLine6"), 15.610, 0.75);
 
-    label(h, QStringLiteral("ppLabel2"), QStringLiteral("Empresa:"), 3.969, 16.669, 10.0, italic);
+    label(h, QStringLiteral("ppLabel2"), design::kCompanyCaption, 3.969, 16.669, 10.0, italic);
     label(h, QStringLiteral("ppLbl_DescricaoEmpresaAnalitico"), QString(), 14.508, 16.669, 70.0,
           italic);
-    label(h, QStringLiteral("ppLabel8"), QStringLiteral("Empresa Local:"), 85.725, 16.669,
+    label(h, QStringLiteral("ppLabel8"), design::kLocalCompanyCaption, 85.725, 16.669,
           100.542 - 85.725, italic);
     label(h, QStringLiteral("Lbl_DescricaoEmpresaLocalAnalitico"), QString(), 100.542, 16.669, 90.0,
           italic);
-    growLeftward(label(h, QStringLiteral("ppLabel3"), QStringLiteral("Período: "), 4.498, 20.373,
-                       7.938, italic, Qt::AlignRight),
+    growLeftward(label(h, QStringLiteral("ppLabel3"), design::kPeriodCaption + QLatin1Char(' '),
+                       4.498, 20.373, 7.938, italic, Qt::AlignRight),
                  10.0);
     for (const auto& [name, field, left] :
          {std::tuple{QStringLiteral("ppDBText21"), QStringLiteral("P_DATA_INICIAL"), 14.552},
@@ -297,12 +291,12 @@ void CashFlowLayout::buildPageHeader() {
         date.setField(field);
         date.setFont(regular);
     }
-    label(h, QStringLiteral("ppLabel7"), QStringLiteral("a"), 29.437, 20.373, 2.0, regular);
-    growLeftward(label(h, QStringLiteral("ppLabel6"), QStringLiteral("Data Base:"), 54.891, 20.287,
+    label(h, QStringLiteral("ppLabel7"), design::kPeriodJoin, 29.437, 20.373, 2.0, regular);
+    growLeftward(label(h, QStringLiteral("ppLabel6"), design::kBaseDateCaption, 54.891, 20.287,
                        9.790, italic, Qt::AlignRight),
                  12.0);
     label(h, QStringLiteral("Lbl_DataBaseAnalitico"), QString(), 64.945, 20.287, 25.0, italic);
-    label(h, QStringLiteral("ppLabel30"), QStringLiteral("Espécie:"), 91.386, 20.373, 9.0, italic);
+    label(h, QStringLiteral("ppLabel30"), design::kSpeciesCaption, 91.386, 20.373, 9.0, italic);
     label(h, QStringLiteral("ppLBL_EspecieAnalitico"), QString(), 100.662, 20.373, 90.0, italic);
 }
 
@@ -312,11 +306,10 @@ void CashFlowLayout::buildPageFooter() {
     f.setHeight(4.763);
     const FontStyle font = FontStyle::arial(8);
     rule(f, QStringLiteral("ppLine8"), 0, 0.75);
-    label(f, QStringLiteral("ppLabel10"), QStringLiteral("TOLVANIX Software"), 1.058, 0.529, 40.0,
-          font);
-    label(f, QStringLiteral("ppNomeUsuarioAnalitico"), QStringLiteral("Usuário: "), 67.998, 0.529,
-          80.0, font);
-    label(f, QStringLiteral("ppLabel11"), QStringLiteral("Emissão:"), 200.025, 0.529, 12.965, font)
+    label(f, QStringLiteral("ppLabel10"), design::kSoftwareName, 1.058, 0.529, 40.0, font);
+    label(f, QStringLiteral("ppNomeUsuarioAnalitico"), design::kUserCaption + QLatin1Char(' '),
+          67.998, 0.529, 80.0, font);
+    label(f, QStringLiteral("ppLabel11"), design::kPrintedOnCaption, 200.025, 0.529, 12.965, font)
         .setAnchor(HorizontalAnchor::Right);
     auto& when =
         place<SystemVariable>(f, QStringLiteral("ppSystemVariable3"), 212.990, 0.529, 30.0, 4.0);
@@ -341,8 +334,8 @@ void CashFlowLayout::buildGroups() {
     buildFortnightGroup();
     // ppGroupQUEBRA breaks on QUEBRA, the same text on every movement row: its footer prints
     // once per fortnight, after all the fortnight's movements.
-    Group& movementBlock =
-        report_.addGroup(QStringLiteral("ppGroupQUEBRA"), QStringLiteral("QUEBRA"));
+    const design::GroupDesign& block = design::group(design::Level::MovementBlock);
+    Group& movementBlock = report_.addGroup(block.name, block.breakField);
     movementBlock.header().setName(QStringLiteral("ppGroupHeaderBand5"));
     movementBlock.header().setHeight(0);
     buildTypeGroup();
@@ -357,12 +350,13 @@ void CashFlowLayout::buildGroups() {
 
 // Each fortnight on a new page under its row of 15 dates, ended by the optional chart.
 void CashFlowLayout::buildFortnightGroup() {
-    Group& fortnight = report_.addGroup(QStringLiteral("ppGroup3"), QStringLiteral("QUINZENA"));
+    const design::GroupDesign& spec = design::group(design::Level::Fortnight);
+    Group& fortnight = report_.addGroup(spec.name, spec.breakField);
     fortnight.setNewPage(true);
     buildDateRow(fortnight.header());
     fortnight.footer().setName(QStringLiteral("ppGroupFooterBand3"));
     // The outline of the preview: each fortnight with its days, then its types and origins.
-    fortnight.setOutline(0, [this] {
+    fortnight.setOutline(design::kFortnightTreeLevel, [this] {
         const int quinzena = sources_.ppRelatorio->valueByName(QStringLiteral("QUINZENA")).toInt();
         return QStringLiteral("Quinzena %1: %2 a %3")
             .arg(quinzena + 1)
@@ -376,7 +370,7 @@ void CashFlowLayout::buildDateRow(Band& dates) {
     dates.setName(QStringLiteral("ppGroupHeaderBand3"));
     dates.setHeight(4.498);
     bar(dates, QStringLiteral("ppShapeQuinzena"), 0.265, 4.233,
-        QGuiApplication::palette().color(QPalette::Active, QPalette::Button));
+        *design::look(design::Line::Dates).bar);
     for (int k = 1; k <= 15; ++k) {
         // Centred over its day column. The design places each date by its left edge (52.338,
         // 65.567, ...), a date's width from the column's middle; here the box is the column
@@ -387,7 +381,7 @@ void CashFlowLayout::buildDateRow(Band& dates) {
         dateLabels_[size_t(k - 1)] = &date;
         dayColumnElements_.push_back(&date);
     }
-    auto& totalTitle = label(dates, QStringLiteral("ppLabel31"), QStringLiteral("Total Período"),
+    auto& totalTitle = label(dates, QStringLiteral("ppLabel31"), design::kPeriodTotalCaption,
                              252.899, 1.058, 13.229, FontStyle::arial(6, true), Qt::AlignHCenter);
     totalTitle.setAnchor(HorizontalAnchor::Right);
     // Centred in a box its text fills: a hair too wide, it prints a hair smaller.
@@ -404,70 +398,109 @@ void CashFlowLayout::buildClosingChart(Band& fortnightFooter) {
     for (int k = 1; k <= 15; ++k)
         days << dayField(k);
     chart.setFields(days);
-    chart.setDisplayFormat(kMoney);
+    chart.setDisplayFormat(design::kMoneyOnPage);
     chart.setAnchor(HorizontalAnchor::Stretch);
     chart.setVisible(false);
     closingChart_ = &chart;
 }
 
-// A dark-grey bar with the type's name; its footer sums the type.
-void CashFlowLayout::buildTypeGroup() {
-    Group& type =
-        report_.addGroup(QStringLiteral("ppGroupDESCRICAO_TIPO"), QStringLiteral("DESCRICAO_TIPO"));
-    Band& typeHeader = type.header();
-    typeHeader.setName(QStringLiteral("ppGroupHeaderBand6"));
-    typeHeader.setHeight(5.292);
-    bar(typeHeader, QStringLiteral("ppShapeTipo"), 0, 5.513, kDarkGrey);
-    auto& typeText =
-        place<DataText>(typeHeader, QStringLiteral("ppDBText25"), 0.265, 0.265, 120.0, 5.0);
-    typeText.setField(QStringLiteral("DESCRICAO_TIPO"));
-    typeText.setFont(FontStyle::arial(12, true));
-    type.setOutline(1, [this] {
-        return sources_.ppRelatorio->valueByName(QStringLiteral("DESCRICAO_TIPO")).toString();
+// A summed group of the movements: a bar with the group's text, and a footer of its sums on a
+// bar of the same grey.
+struct CashFlowLayout::SummedGroup {
+    design::Level level;
+    design::Line headerLine;
+    design::Line footerLine;
+    int treeLevel;
+    QString headerBand;
+    double headerHeight;
+    QString headerBar;
+    double headerBarHeight;
+    QString text;
+    QRectF textBox; // left, top, width, height
+    FontStyle textFont;
+    QString footerBand;
+    double footerHeight;
+    QString footerBar;
+    double footerBarHeight;
+    QString sumPrefix;
+    QString sumTotal;
+    CashFlowFigure::Kind figure;
+};
+
+void CashFlowLayout::buildSummedGroup(const SummedGroup& d) {
+    const design::GroupDesign& g = design::group(d.level);
+    Group& group = report_.addGroup(g.name, g.breakField);
+    Band& header = group.header();
+    header.setName(d.headerBand);
+    header.setHeight(d.headerHeight);
+    bar(header, d.headerBar, 0, d.headerBarHeight, *design::look(d.headerLine).bar);
+    auto& text = place<DataText>(header, d.text, d.textBox.left(), d.textBox.top(),
+                                 d.textBox.width(), d.textBox.height());
+    text.setField(g.breakField);
+    text.setFont(d.textFont);
+    group.setOutline(d.treeLevel, [this, field = g.breakField] {
+        return sources_.ppRelatorio->valueByName(field).toString();
     });
 
-    Band& typeFooter = type.footer();
-    typeFooter.setName(QStringLiteral("ppGroupFooterBand6"));
-    typeFooter.setHeight(7.144);
-    bar(typeFooter, QStringLiteral("ppShapeRodapeTipo"), 0, 3.969, kDarkGrey);
-    const FigureElements sums =
-        dayRow<Sum>(typeFooter, QStringLiteral("OrigemData"), QStringLiteral("OrigemDataTotal"),
-                    &kFooterLefts, kFooterTotal, 0.550, true, &type);
+    Band& footer = group.footer();
+    footer.setName(d.footerBand);
+    footer.setHeight(d.footerHeight);
+    bar(footer, d.footerBar, 0, d.footerBarHeight, *design::look(d.footerLine).bar);
+    const FigureElements sums = dayRow<Sum>(footer, d.sumPrefix, d.sumTotal, &kFooterLefts,
+                                            kFooterTotal, 0.550, true, &group);
     keepForDayColumns(dayValues(sums));
-    explainMovements(typeFooter, sources_.ppRelatorio, CashFlowFigure::Kind::Type, sums);
+    explainMovements(footer, sources_.ppRelatorio, d.figure, sums);
+}
+
+// A dark-grey bar with the type's name; its footer sums the type.
+void CashFlowLayout::buildTypeGroup() {
+    buildSummedGroup({.level = design::Level::Type,
+                      .headerLine = design::Line::TypeHeader,
+                      .footerLine = design::Line::TypeFooter,
+                      .treeLevel = design::kTypeTreeLevel,
+                      .headerBand = QStringLiteral("ppGroupHeaderBand6"),
+                      .headerHeight = 5.292,
+                      .headerBar = QStringLiteral("ppShapeTipo"),
+                      .headerBarHeight = 5.513,
+                      .text = QStringLiteral("ppDBText25"),
+                      .textBox = QRectF(0.265, 0.265, 120.0, 5.0),
+                      .textFont = FontStyle::arial(12, true),
+                      .footerBand = QStringLiteral("ppGroupFooterBand6"),
+                      .footerHeight = 7.144,
+                      .footerBar = QStringLiteral("ppShapeRodapeTipo"),
+                      .footerBarHeight = 3.969,
+                      .sumPrefix = QStringLiteral("OrigemData"),
+                      .sumTotal = QStringLiteral("OrigemDataTotal"),
+                      .figure = CashFlowFigure::Kind::Type});
 }
 
 // A grey bar with the origin; its footer sums the origin.
 void CashFlowLayout::buildOriginGroup() {
-    Group& origin = report_.addGroup(QStringLiteral("ppGroupORIGEM"), QStringLiteral("ORIGEM"));
-    Band& originHeader = origin.header();
-    originHeader.setName(QStringLiteral("ppGroupHeaderBand9"));
-    originHeader.setHeight(5.790);
-    bar(originHeader, QStringLiteral("ppShapeOrigem"), 0, 6.144, kGroupGrey);
-    auto& originText =
-        place<DataText>(originHeader, QStringLiteral("ppDBText28"), 0, 2.086, 120.0, 3.5);
-    originText.setField(QStringLiteral("ORIGEM"));
-    originText.setFont(FontStyle::arial(8));
-    origin.setOutline(2, [this] {
-        return sources_.ppRelatorio->valueByName(QStringLiteral("ORIGEM")).toString();
-    });
-
-    Band& originFooter = origin.footer();
-    originFooter.setName(QStringLiteral("ppGroupFooterBand9"));
-    originFooter.setHeight(6.350);
-    bar(originFooter, QStringLiteral("ppShapeRodapeOrigem"), 0, 4.584, kGroupGrey);
-    const FigureElements sums =
-        dayRow<Sum>(originFooter, QStringLiteral("GrupoData"), QStringLiteral("GrupoDataTotal"),
-                    &kFooterLefts, kFooterTotal, 0.550, true, &origin);
-    keepForDayColumns(dayValues(sums));
-    explainMovements(originFooter, sources_.ppRelatorio, CashFlowFigure::Kind::Origin, sums);
+    buildSummedGroup({.level = design::Level::Origin,
+                      .headerLine = design::Line::OriginHeader,
+                      .footerLine = design::Line::OriginFooter,
+                      .treeLevel = design::kOriginTreeLevel,
+                      .headerBand = QStringLiteral("ppGroupHeaderBand9"),
+                      .headerHeight = 5.790,
+                      .headerBar = QStringLiteral("ppShapeOrigem"),
+                      .headerBarHeight = 6.144,
+                      .text = QStringLiteral("ppDBText28"),
+                      .textBox = QRectF(0, 2.086, 120.0, 3.5),
+                      .textFont = FontStyle::arial(8),
+                      .footerBand = QStringLiteral("ppGroupFooterBand9"),
+                      .footerHeight = 6.350,
+                      .footerBar = QStringLiteral("ppShapeRodapeOrigem"),
+                      .footerBarHeight = 4.584,
+                      .sumPrefix = QStringLiteral("GrupoData"),
+                      .sumTotal = QStringLiteral("GrupoDataTotal"),
+                      .figure = CashFlowFigure::Kind::Origin});
 }
 
 // The group's name above its items ("Analítico"); its footer sums the group, with the group's
 // name in "Sintético".
 void CashFlowLayout::buildClassificationGroup() {
-    Group& classGroup = report_.addGroup(QStringLiteral("ppGroupDESCRICAO_GRUPO"),
-                                         QStringLiteral("DESCRICAO_GRUPO"));
+    const design::GroupDesign& group = design::group(design::Level::ClassGroup);
+    Group& classGroup = report_.addGroup(group.name, group.breakField);
     Band& groupHeader = classGroup.header();
     groupHeader.setName(QStringLiteral("ppGroupHeaderBand7"));
     groupHeader.setHeight(5.556);
@@ -477,10 +510,11 @@ void CashFlowLayout::buildClassificationGroup() {
                  QStringLiteral("Shape4"), QStringLiteral("Shape5"), QStringLiteral("Shape6"),
                  QStringLiteral("Shape7")},
                 5.556));
-    totalBlock(groupHeader, QStringLiteral("ppShape18"), 249.997, 16.759, 5.556);
+    silverTotal(groupHeader, design::Line::GroupHeader, QStringLiteral("ppShape18"), 249.997,
+                16.759, 5.556);
     auto& groupText =
         place<DataText>(groupHeader, QStringLiteral("ppDBText26"), 0, 0.794, 120.0, 3.5);
-    groupText.setField(QStringLiteral("DESCRICAO_GRUPO"));
+    groupText.setField(group.breakField);
     groupText.setFont(FontStyle::arial(8));
     rule(groupHeader, QStringLiteral("ppLine9"), 5.263, 0.75);
 
@@ -493,13 +527,13 @@ void CashFlowLayout::buildClassificationGroup() {
                  QStringLiteral("Shape23"), QStringLiteral("Shape19"), QStringLiteral("Shape20"),
                  QStringLiteral("Shape21")},
                 5.027));
-    Shape& silver = totalBlock(groupFooter, QStringLiteral("Shape22"), 249.997, 16.759, 4.498);
-    silver.setStretchWithBand(false);
-    dayColumnElements_.push_back(&silver);
+    silverTotal(groupFooter, design::Line::GroupFooter, QStringLiteral("Shape22"), 249.997, 16.759,
+                4.498)
+        .setStretchWithBand(false);
     rule(groupFooter, QStringLiteral("ppLine10"), 0, 0.75);
     auto& groupName = place<DataText>(groupFooter, QStringLiteral("ppDBText27"), 0, 0.794,
                                       kDescriptionWidth, 3.0);
-    groupName.setField(QStringLiteral("DESCRICAO_GRUPO"));
+    groupName.setField(group.breakField);
     groupName.setFont(FontStyle::arial(6));
     groupFooterName_ = &groupName;
     const FigureElements sums =
@@ -519,7 +553,7 @@ void CashFlowLayout::buildDetail() {
                  QStringLiteral("Shape15"), QStringLiteral("Shape13"), QStringLiteral("Shape11"),
                  QStringLiteral("Shape12")},
                 3.440));
-    totalBlock(d, QStringLiteral("ppShape4"), 249.997, 16.759, 3.440);
+    silverTotal(d, design::Line::Item, QStringLiteral("ppShape4"), 249.997, 16.759, 3.440);
     // A long item name wraps and the row grows with it.
     auto& item = place<Memo>(d, QStringLiteral("ppDBText24"), 0, 0.265, kDescriptionWidth, 2.9);
     item.setField(QStringLiteral("DESCRICAO"));
@@ -549,8 +583,9 @@ SubReport& CashFlowLayout::buildBankBlock(Band& footer) {
     Band& title = bank.title();
     title.setName(QStringLiteral("ppTitleBandSaldoBanco"));
     title.setHeight(7.144);
-    bar(title, QStringLiteral("ppShapeBanco"), 0.346, 5.292, kDarkGrey);
-    label(title, QStringLiteral("ppLabel5"), QStringLiteral("Banco"), 0.529, 0.352, 40.0,
+    bar(title, QStringLiteral("ppShapeBanco"), 0.346, 5.292,
+        *design::look(design::Line::BankTitle).bar);
+    label(title, QStringLiteral("ppLabel5"), design::kBankCaption, 0.529, 0.352, 40.0,
           FontStyle::arial(12, true));
 
     Band& account = bank.detail();
@@ -562,8 +597,7 @@ SubReport& CashFlowLayout::buildBankBlock(Band& footer) {
                  QStringLiteral("Shape25"), QStringLiteral("Shape24"), QStringLiteral("Shape27"),
                  QStringLiteral("Shape26")},
                 3.440));
-    dayColumnElements_.push_back(
-        &totalBlock(account, QStringLiteral("Shape30"), 250.732, 16.096, 3.440));
+    silverTotal(account, design::Line::Account, QStringLiteral("Shape30"), 250.732, 16.096, 3.440);
     auto& number = place<DataText>(account, QStringLiteral("ppDBText1"), 0.919, 0, 12.133, 2.6);
     number.setField(QStringLiteral("NUMERO_CONTA"));
     number.setFont(FontStyle::arial(5));
@@ -579,7 +613,8 @@ SubReport& CashFlowLayout::buildBankBlock(Band& footer) {
     Band& totals = bank.summary();
     totals.setName(QStringLiteral("ppSummaryBandSaldoBanco"));
     totals.setHeight(5.556);
-    bar(totals, QStringLiteral("ppShapeSaldoBanco"), 0, 4.632, kDarkGrey);
+    bar(totals, QStringLiteral("ppShapeSaldoBanco"), 0, 4.632,
+        *design::look(design::Line::BankSummary).bar);
     const FigureElements sums =
         dayRow<Sum>(totals, QStringLiteral("SaldoData"), QStringLiteral("SaldoDataTotal"), nullptr,
                     kBalanceTotal, 0.600, true);
@@ -600,7 +635,7 @@ void CashFlowLayout::buildClosingBlock(Band& footer, const SubReport& bank) {
     Band& line = closing.detail();
     line.setName(QStringLiteral("ppDetailBandSaldoFinal"));
     line.setHeight(9.260);
-    label(line, QStringLiteral("ppLabel1"), QStringLiteral("Saldo Final"), 1.058, 3.166, 40.0,
+    label(line, QStringLiteral("ppLabel1"), design::kClosingCaption, 1.058, 3.166, 40.0,
           FontStyle::arial(8, true));
     const FigureElements values = dayRow<DataText>(line, QStringLiteral("SaldoFinalData"),
                                                    QStringLiteral("SaldoFinalDataTotal"), nullptr,
@@ -611,6 +646,16 @@ void CashFlowLayout::buildClosingBlock(Band& footer, const SubReport& bank) {
     values[15]->setTop(3.440);
     closing.summary().setName(QStringLiteral("ppSummaryBandSaldoFinal"));
     closing.summary().setHeight(0);
+}
+
+// The silver block behind a line's total; the design says whether it prints without the day
+// columns.
+Shape& CashFlowLayout::silverTotal(Band& band, design::Line line, const QString& name, double left,
+                                   double width, double height) {
+    Shape& block = totalBlock(band, name, left, width, height);
+    if (design::look(line).silverTotal == design::TotalBlock::WithDayColumns)
+        dayColumnElements_.push_back(&block);
+    return block;
 }
 
 void CashFlowLayout::keepForDayColumns(std::span<Element* const> elements) {

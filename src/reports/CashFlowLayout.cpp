@@ -7,6 +7,7 @@
 #include "report/Pipeline.h"
 #include "report/ReportError.h"
 #include "report/TextElements.h"
+#include "reports/CashFlowDesign.h"
 
 #include <stdexcept>
 
@@ -90,7 +91,7 @@ bool CashFlowLayout::closingChartPage() const {
 
 void CashFlowLayout::ppReportBeforePrint() {
     elementAs<Label>(QStringLiteral("ppLbl_TipoRelatorioAnalitico"))
-        .setText(QStringLiteral("Fluxo de Caixa Realizado ") + texts_.formatCaption);
+        .setText(cashflow::design::kTitlePrefix + texts_.formatCaption);
     elementAs<Label>(QStringLiteral("Lbl_DescricaoEmpresaLocalAnalitico"))
         .setText(texts_.localCompany);
     elementAs<Label>(QStringLiteral("Lbl_DataBaseAnalitico"))
@@ -110,7 +111,7 @@ void CashFlowLayout::ppReportBeforePrint() {
     }
 
     elementAs<Label>(QStringLiteral("ppNomeUsuarioAnalitico"))
-        .setText(QStringLiteral("Usuário: ") + facts_.userName());
+        .setText(cashflow::design::kUserCaption + QLatin1Char(' ') + facts_.userName());
 }
 
 void CashFlowLayout::ppGroupHeaderBand3BeforePrint() {
@@ -128,7 +129,7 @@ void CashFlowLayout::ppGroupHeaderBand3BeforePrint() {
         days << day.toString(QStringLiteral("dd/MM"));
     }
     closingChart_->setCategories(days);
-    closingChart_->setTitle(QStringLiteral("Saldo Final de %1 a %2")
-                                .arg(dateLabels_.front()->text(), dateLabels_.back()->text()));
+    closingChart_->setTitle(cashflow::design::closingChartTitle(dateLabels_.front()->text(),
+                                                                dateLabels_.back()->text()));
     sources_.reopenBalances(quinzena);
 }

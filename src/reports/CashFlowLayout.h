@@ -1,21 +1,24 @@
 #pragma once
 
 #include "report/Report.h"
+#include "reports/CashFlowRunTypes.h"
 
-#include <QDateTime>
-#include <QImage>
 #include <QString>
 #include <array>
 #include <functional>
-#include <optional>
 #include <span>
 #include <vector>
+
+namespace cashflow::design {
+enum class Line;
+}
 
 namespace report {
 class Element;
 class Label;
 class LineChart;
 class Pipeline;
+class Shape;
 class SubReport;
 } // namespace report
 
@@ -30,26 +33,6 @@ struct CashFlowSources {
     // fortnight header prints, repetitions on continuation pages included.
     std::function<void(int quinzena)> reopenBalances;
 };
-
-// Texts and dates of the parameter window that the report's events print.
-struct CashFlowRunTexts {
-    QString formatCaption;  // caption of the chosen format item: "Sintético" or "Analítico"
-    QString localCompany;   // what the local-company combo box shows
-    QDateTime baseDate;     // no movement after it is counted
-    QString speciesCaption; // species description or "< Todas >"
-    // First day of the period; the fortnights count from it. When not given, the period start
-    // that the movements carry (P_DATA_INICIAL).
-    QDateTime initialDate;
-};
-
-// Where the report header's session facts come from: the current company's logo and the
-// database user. By default the library's database routines.
-struct CashFlowSessionFacts {
-    std::function<std::optional<QImage>()> logo;
-    std::function<QString()> userName;
-};
-
-enum class CashFlowFormat { Sintetico = 0, Analitico = 1 };
 
 // The daily realized cash-flow report: one section per fortnight on a new page (a row of 15
 // dates, the movements grouped by type, origin and classification group, the bank balances and
@@ -97,12 +80,16 @@ private:
     void buildFortnightGroup();
     void buildDateRow(report::Band& dates);
     void buildClosingChart(report::Band& fortnightFooter);
+    struct SummedGroup;
+    void buildSummedGroup(const SummedGroup& design);
     void buildTypeGroup();
     void buildOriginGroup();
     void buildClassificationGroup();
     void buildDetail();
     report::SubReport& buildBankBlock(report::Band& footer);
     void buildClosingBlock(report::Band& footer, const report::SubReport& bank);
+    report::Shape& silverTotal(report::Band& band, cashflow::design::Line line, const QString& name,
+                               double left, double width, double height);
     void keepForDayColumns(std::span<report::Element* const> elements);
     report::Element& element(const QString& name) const;
     template <class T> T& elementAs(const QString& name) const;

@@ -15,27 +15,46 @@ void CashFlowMovementPipeline::reset(NextPart next) {
     for (const auto& column : rows.columns())
         fields_ << column.name;
     copyRows();
+    handedOver_ = rows_.size();
 }
 
 void CashFlowMovementPipeline::clear() {
     next_ = {};
     fields_.clear();
     rows_.clear();
+    handedOver_ = 0;
     current_ = 0;
 }
 
 bool CashFlowMovementPipeline::fetchMore() {
+    // The layout counts the rows it has only when it asks for more, so rows read ahead must
+    // still be announced here.
+    if (rows_.size() > handedOver_) {
+        handedOver_ = rows_.size();
+        return true;
+    }
     while (next_) {
         if (!next_()) {
             next_ = {};
             break;
         }
-        const size_t before = rows_.size();
         copyRows();
-        if (rows_.size() > before)
+        if (rows_.size() > handedOver_) {
+            handedOver_ = rows_.size();
             return true;
+        }
     }
     return false;
+}
+
+void CashFlowMovementPipeline::readAhead() {
+    while (next_) {
+        if (!next_()) {
+            next_ = {};
+            break;
+        }
+        copyRows();
+    }
 }
 
 QVariant CashFlowMovementPipeline::value(int record, int column) const {

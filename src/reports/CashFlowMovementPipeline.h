@@ -27,8 +27,12 @@ public:
     void reset(NextPart next = {});
     // Until the next reset: no fields, no records.
     void clear();
-    // Reads parts until one has rows; false when the period ends first.
+    // Hands over the rows read ahead since the last call, if any; else reads parts until one has
+    // rows. False when the period ends first.
     bool fetchMore() override;
+    // Reads every part still to come, for a reader other than the layout (the workbook); the
+    // layout's next fetchMore() hands them over.
+    void readAhead();
     // Whether parts are still to be read.
     bool hasMoreParts() const { return bool(next_); }
 
@@ -46,5 +50,6 @@ private:
     NextPart next_;
     QStringList fields_;
     std::vector<std::vector<QVariant>> rows_;
+    size_t handedOver_ = 0; // rows announced by reset() and fetchMore()
     int current_ = 0;
 };

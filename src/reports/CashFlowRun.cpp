@@ -110,9 +110,28 @@ void CashFlowRun::openWantedBalances() {
     if (balancesFortnight_ == quinzena && dataSets_->Q_Saldo->isActive() &&
         dataSets_->Q_SaldoFinal->isActive())
         return;
+    readBalances(quinzena);
+}
+
+void CashFlowRun::readBalances(int quinzena) {
     balancesFortnight_.reset();
     dataSets_->openBalances(bound_, quinzena);
     balancesFortnight_ = quinzena;
+    keptBalances_[quinzena] = {CashFlowKeptRows::copyOf(*dataSets_->Q_Saldo),
+                               CashFlowKeptRows::copyOf(*dataSets_->Q_SaldoFinal)};
+}
+
+const CashFlowFortnightBalances& CashFlowRun::fortnightBalances(int quinzena) {
+    if (const auto kept = keptBalances_.find(quinzena); kept != keptBalances_.end())
+        return kept->second;
+    // The data sets now hold this fortnight; the layout's next read brings back the one it
+    // wants (openWantedBalances compares with balancesFortnight_).
+    readBalances(quinzena);
+    return keptBalances_.at(quinzena);
+}
+
+void CashFlowRun::readRemainingMovements() {
+    ppRelatorio_->readAhead();
 }
 
 report::Report& CashFlowRun::ppReport() {
@@ -128,6 +147,7 @@ CashFlowRun::Preparation CashFlowRun::prepare(const CashFlowRunParameters& param
     // The company list and the parameters change.
     wantedBalances_.reset();
     balancesFortnight_.reset();
+    keptBalances_.clear();
     parameters_ = parameters;
     Preparation result;
     result.companies = dataSets_->resolveCompanyFilter(parameters.empresas);
@@ -221,6 +241,7 @@ bool CashFlowRun::print() {
 }
 
 void CashFlowRun::finish() {
+    keptBalances_.clear();
     ppRelatorio_->clear();
     dataSets_->Q_Relatorio->close();
 }

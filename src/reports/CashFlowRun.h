@@ -2,12 +2,14 @@
 
 #include "reports/CashFlowBalancePipeline.h"
 #include "reports/CashFlowDataSets.h"
+#include "reports/CashFlowKeptRows.h"
 #include "reports/CashFlowLayout.h"
 #include "reports/CashFlowMovementPipeline.h"
 
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -102,7 +104,19 @@ public:
     void openWantedBalances();
     bool openMovements(MovementReading reading);
 
+    // The movement rows of the prepared run as the layout reads them, every row read so far.
+    const CashFlowMovementPipeline& movements() const { return *ppRelatorio_; }
+    // Reads the parts of the period the layout has not reached yet, so that movements() holds
+    // the whole period; the layout then finds them read.
+    void readRemainingMovements();
+    // The balances the run read for a fortnight. One the layout has not printed yet is read now
+    // and kept for the rest of the run; the layout's own balance data sets follow it again when
+    // it next reads them.
+    const CashFlowFortnightBalances& fortnightBalances(int quinzena);
+
 private:
+    void readBalances(int quinzena);
+
     std::unique_ptr<CashFlowDataSets> dataSets_;
     std::unique_ptr<CashFlowMovementPipeline> ppRelatorio_;
     std::unique_ptr<data::QueryPipeline> saldoQuery_;
@@ -114,4 +128,5 @@ private:
     std::optional<int> wantedBalances_; // the fortnight the layout last asked balances for
     CashFlowRunParameters parameters_;
     std::optional<int> balancesFortnight_; // the fortnight the balance data sets hold
+    std::map<int, CashFlowFortnightBalances> keptBalances_; // of the run in progress
 };

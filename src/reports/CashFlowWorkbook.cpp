@@ -1,11 +1,11 @@
 #include "reports/CashFlowWorkbook.h"
 
 #include "app/DateFormat.h"
-#include "dbe/Field.h"
-#include "dbe/Query.h"
 #include "report/Report.h"
 #include "report/TextElements.h"
 #include "reports/CashFlowDataSets.h"
+#include "reports/CashFlowDesign.h"
+#include "reports/CashFlowMovementPipeline.h"
 #include "reports/CashFlowRun.h"
 #include "workbook/CellReference.h"
 #include "workbook/ReportWorkbook.h"
@@ -21,6 +21,8 @@ using workbook::CellBorder;
 using workbook::cellName;
 using workbook::CellStyle;
 using workbook::rangeName;
+namespace design = cashflow::design;
+using design::Line;
 
 namespace {
 
@@ -29,40 +31,58 @@ constexpr int kDescriptionColumn = 0;
 constexpr int kTotalColumn = kDays + 1; // day k sits in column k
 constexpr int kChartColumn = kTotalColumn + 2;
 
-const QString kMoney = QStringLiteral("#,##0.00;(#,##0.00);"); // zero prints blank
-const QString kDate = QStringLiteral("dd/mm/yyyy");
-constexpr std::uint32_t kStripeGrey = 0xE1E1E1;
-constexpr std::uint32_t kGroupGrey = 0xCACACA;
-constexpr std::uint32_t kDarkGrey = 0xA3A3A3;
-constexpr std::uint32_t kSilver = 0xC0C0C0;
-constexpr std::uint32_t kButtonFace = 0xEFEFEF;
-
-// Break fields of the report's groups, outermost first.
+// The report's groups, outermost first, as the design names them.
 enum Level { Fortnight, Quebra, Type, Origin, ClassGroup, LevelCount };
-const std::array<QString, LevelCount> kBreakFields{
-    QStringLiteral("QUINZENA"), QStringLiteral("QUEBRA"), QStringLiteral("DESCRICAO_TIPO"),
-    QStringLiteral("ORIGEM"), QStringLiteral("DESCRICAO_GRUPO")};
+static_assert(LevelCount == design::kLevelCount);
 
-// Outline levels of the rows: a type holds its origins, an origin its classification groups,
-// a group its items; each sum row closes its group one level out.
-constexpr int kTypeLevel = 0;
-constexpr int kOriginLevel = 1;
-constexpr int kGroupLevel = 2;
-constexpr int kItemLevel = 3;
+QString dayField(int k) {
+    return QStringLiteral("DATA_%1").arg(k);
+}
+
+std::optional<double> figureOf(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    return value.toDouble();
+}
 
 // One row of day values as the data sets give it: Null days stay empty.
 struct DayValues {
     std::array<std::optional<double>, kDays> days;
     std::optional<double> total;
 
-    void read(const dbe::Query& query) {
-        for (int k = 1; k <= kDays; ++k) {
-            const dbe::Field field = query.fieldByName(QStringLiteral("DATA_%1").arg(k));
-            days[size_t(k - 1)] =
-                field.isNull() ? std::nullopt : std::optional<double>(field.asFloat());
-        }
-        const dbe::Field total_ = query.fieldByName(QStringLiteral("TOTAL"));
-        total = total_.isNull() ? std::nullopt : std::optional<double>(total_.asFloat());
+    // `value` gives a field of the row by name.
+    template <class ValueOf> void read(const ValueOf& value) {
+        for (int k = 1; k <= kDays; ++k)
+            days[size_t(k - 1)] = figureOf(value(dayField(k)));
+        total = figureOf(value(QStringLiteral("TOTAL")));
+    }
+};
+
+// Where the fields of a movement row sit among the pipeline's columns, found once.
+struct MovementColumns {
+    std::array<int, LevelCount> breaks{};
+    int type = -1, origin = -1, group = -1, item = -1;
+    std::array<int, kDays> days{};
+    int total = -1;
+
+    explicit MovementColumns(const report::Pipeline& movements) {
+        const auto column = [&](const QString& field) {
+            const int found = movements.fieldIndex(field);
+            if (found < 0)
+                throw workbook::WorkbookError(
+                    QStringLiteral("O campo %1 não existe nos movimentos do relatório.")
+                        .arg(field));
+            return found;
+        };
+        for (int level = 0; level < LevelCount; ++level)
+            breaks[size_t(level)] = column(design::groups()[size_t(level)].breakField);
+        type = column(QStringLiteral("DESCRICAO_TIPO"));
+        origin = column(QStringLiteral("ORIGEM"));
+        group = column(QStringLiteral("DESCRICAO_GRUPO"));
+        item = column(QStringLiteral("DESCRICAO"));
+        for (int k = 1; k <= kDays; ++k)
+            days[size_t(k - 1)] = column(dayField(k));
+        total = column(QStringLiteral("TOTAL"));
     }
 };
 
@@ -75,15 +95,18 @@ struct MovementRow {
     QString item;
     DayValues values;
 
-    void read(const dbe::Query& query) {
+    void read(const report::Pipeline& movements, const MovementColumns& columns, int record) {
+        const auto at = [&](int column) { return movements.value(record, column); };
         for (int level = 0; level < LevelCount; ++level)
-            breaks[size_t(level)] = query.fieldByName(kBreakFields[size_t(level)]).value();
-        quinzena = int(query.fieldByName(QStringLiteral("QUINZENA")).asInteger());
-        type = query.fieldByName(QStringLiteral("DESCRICAO_TIPO")).asString();
-        origin = query.fieldByName(QStringLiteral("ORIGEM")).asString();
-        group = query.fieldByName(QStringLiteral("DESCRICAO_GRUPO")).asString();
-        item = query.fieldByName(QStringLiteral("DESCRICAO")).asString();
-        values.read(query);
+            breaks[size_t(level)] = at(columns.breaks[size_t(level)]);
+        quinzena = breaks[Fortnight].toInt();
+        type = at(columns.type).toString();
+        origin = at(columns.origin).toString();
+        group = at(columns.group).toString();
+        item = at(columns.item).toString();
+        for (int k = 0; k < kDays; ++k)
+            values.days[size_t(k)] = figureOf(at(columns.days[size_t(k)]));
+        values.total = figureOf(at(columns.total));
     }
 };
 
@@ -116,71 +139,41 @@ struct OpenGroup {
     Sums sums;
 };
 
-enum class RowKind {
-    Dates,
-    Type,
-    Origin,
-    GroupHeader,
-    Item,
-    GroupFooter,
-    BankTitle,
-    Account,
-    BankSummary,
-    Closing,
-    Correction
-};
-
-// The stripes, and the silver of the sum and bank lines, belong to the day columns: without them
-// only the item and group-name lines keep their silver total.
-std::optional<std::uint32_t> fillOf(bool days, RowKind kind, int column) {
-    switch (kind) {
-    case RowKind::Type:
-    case RowKind::BankTitle:
-    case RowKind::BankSummary:
-        return kDarkGrey;
-    case RowKind::Origin:
-        return kGroupGrey;
-    case RowKind::Dates:
-        return kButtonFace;
-    case RowKind::GroupHeader:
-    case RowKind::Item:
-    case RowKind::GroupFooter:
-    case RowKind::Account:
-        if (column == kTotalColumn &&
-            (days || kind == RowKind::Item || kind == RowKind::GroupHeader))
-            return kSilver;
-        if (column > 0 && column < kTotalColumn && column % 2 == 0)
-            return kStripeGrey;
-        return std::nullopt;
-    default:
-        return std::nullopt;
-    }
+// A cell's fill as the line looks on the page: its bar, or its stripes and silver total. The
+// silver of the sum and bank lines belongs to the day columns: without them only the item and
+// group-name lines keep their silver total.
+std::optional<std::uint32_t> fillOf(bool days, Line kind, int column) {
+    const design::LineLook look = design::look(kind);
+    if (look.bar)
+        return design::spreadsheetColour(*look.bar);
+    const bool silver = look.silverTotal == design::TotalBlock::Always ||
+                        (look.silverTotal == design::TotalBlock::WithDayColumns && days);
+    if (column == kTotalColumn && silver)
+        return design::spreadsheetColour(design::kSilver);
+    if (look.stripes && column > 0 && column < kTotalColumn && column % 2 == 0)
+        return design::spreadsheetColour(design::kStripeGrey);
+    return std::nullopt;
 }
 
-CellStyle styleOf(bool days, RowKind kind, int column, bool bold, double points = 8) {
+CellStyle styleOf(bool days, Line kind, int column, bool bold, double points = 8) {
     CellStyle style;
     style.pointSize = points;
     style.bold = bold;
     style.fill = fillOf(days, kind, column);
     if (column > 0)
         style.alignment = CellAlignment::Right;
-    if (kind == RowKind::GroupHeader)
+    if (kind == Line::GroupHeader)
         style.bottom = CellBorder::Thin;
-    if (kind == RowKind::GroupFooter)
+    if (kind == Line::GroupFooter)
         style.top = CellBorder::Thin;
-    if (kind == RowKind::Item)
+    if (kind == Line::Item)
         style.bottom = CellBorder::Hair;
     return style;
 }
 
-// The label of a group's sum row.
-QString sumLabel(const QString& group) {
-    return group.isEmpty() ? QStringLiteral("Total") : QStringLiteral("Total ") + group;
-}
-
-CellStyle moneyOf(bool days, RowKind kind, int column, bool bold) {
+CellStyle moneyOf(bool days, Line kind, int column, bool bold) {
     CellStyle style = styleOf(days, kind, column, bold);
-    style.numberFormat = kMoney;
+    style.numberFormat = design::kMoneyInCells;
     return style;
 }
 
@@ -222,13 +215,14 @@ private:
     void writeItem(const MovementRow& row);
     void closeGroup(int level, const MovementRow& row);
     void writeBalances(int quinzena);
-    void writeClosingLine(const std::vector<double>& bankSums, int bankSumRow);
+    void writeClosingLine(const CashFlowKeptRows& closing, const std::vector<double>& bankSums,
+                          int bankSumRow);
     void addCharts();
 
-    void fullWidthRow(int row, RowKind kind, const QString& text, const CellStyle& textStyle);
+    void fullWidthRow(int row, Line kind, const QString& text, const CellStyle& textStyle);
     // A balance row's total is its last day within the period; a movement row's, its days.
-    void dayCells(int row, RowKind kind, const DayValues& values, bool bold, bool balance = false);
-    void sumCells(int row, RowKind kind, const Sums& sums, int firstRow, int lastRow,
+    void dayCells(int row, Line kind, const DayValues& values, bool bold, bool balance = false);
+    void sumCells(int row, Line kind, const Sums& sums, int firstRow, int lastRow,
                   const QString& function);
     int nextRow(const workbook::RowOutline& outline = {}, double height = 0);
     int lastColumnInPeriod(int quinzena) const;
@@ -277,11 +271,17 @@ void CashFlowWorkbookWriter::readHeaderTexts() {
     species_ = labelText(report, QStringLiteral("ppLBL_EspecieAnalitico"));
     user_ = labelText(report, QStringLiteral("ppNomeUsuarioAnalitico"));
 
-    const dbe::Query& movements = *run_.dataSets().Q_Relatorio;
-    const QDateTime from = movements.fieldByName(QStringLiteral("P_DATA_INICIAL")).asDateTime();
-    const QDateTime to = movements.fieldByName(QStringLiteral("P_DATA_FINAL")).asDateTime();
-    period_ = QStringLiteral("Período: %1 a %2")
-                  .arg(app::dateToText(from.date()), app::dateToText(to.date()));
+    // Every movement row carries the period it was read for.
+    const report::Pipeline& movements = run_.movements();
+    const auto periodEnd = [&](const QString& field) {
+        const int column = movements.fieldIndex(field);
+        return column < 0 ? QDateTime() : movements.value(0, column).toDateTime();
+    };
+    const QDateTime from = periodEnd(QStringLiteral("P_DATA_INICIAL"));
+    const QDateTime to = periodEnd(QStringLiteral("P_DATA_FINAL"));
+    period_ = QStringLiteral("%1 %2 %3 %4")
+                  .arg(design::kPeriodCaption, app::dateToText(from.date()), design::kPeriodJoin,
+                       app::dateToText(to.date()));
     // The fortnights count from the run's initial date, as the date row of the report does.
     const QDateTime initial = layout.runTexts().initialDate;
     initialDate_ = initial.isValid() ? initial.date() : from.date();
@@ -289,26 +289,28 @@ void CashFlowWorkbookWriter::readHeaderTexts() {
 }
 
 void CashFlowWorkbookWriter::write() {
-    dbe::Query& movements = *run_.dataSets().Q_Relatorio;
-    movements.first();
-    if (movements.eof()) // a workbook without a fortnight would be no report at all
+    // The rows the report reads: the parts of the period the layout has not reached are read
+    // now, once, and stay with the run for its pages.
+    run_.readRemainingMovements();
+    const CashFlowMovementPipeline& movements = run_.movements();
+    if (movements.recordCount() == 0) // a workbook without a fortnight would be no report at all
         throw workbook::WorkbookError(CashFlowRun::noDataMessage());
     readHeaderTexts();
 
+    const MovementColumns columns(movements);
     MovementRow row;
-    row.read(movements);
+    row.read(movements, columns, 0);
     std::optional<MovementRow> before;
-    while (true) {
+    for (int record = 0;; ++record) {
         const int opened = before ? breakLevel(*before, row) : 0;
         for (int level = opened; level < LevelCount; ++level)
             openGroup(level, row);
         writeItem(row);
 
-        movements.next();
         std::optional<MovementRow> after;
-        if (!movements.eof()) {
+        if (record + 1 < movements.recordCount()) {
             after.emplace();
-            after->read(movements);
+            after->read(movements, columns, record + 1);
         }
         const int closed = after ? breakLevel(row, *after) : 0;
         for (int level = LevelCount - 1; level >= closed; --level)
@@ -318,7 +320,6 @@ void CashFlowWorkbookWriter::write() {
         before = std::move(row);
         row = std::move(*after);
     }
-    movements.first();
     book_.commit();
 }
 
@@ -339,21 +340,23 @@ void CashFlowWorkbookWriter::writeSheetHeader(int lastDayShown) {
     text.italic = true;
     // One line of texts each, in the first column: the day columns may be hidden.
     const QString gap = QStringLiteral("      ");
+    const QChar space(QLatin1Char(' '));
     sheet_->writeText(nextRow(), 0,
-                      QStringLiteral("Empresa: ") + companies_ + gap +
-                          QStringLiteral("Empresa Local: ") + localCompany_,
+                      design::kCompanyCaption + space + companies_ + gap +
+                          design::kLocalCompanyCaption + space + localCompany_,
                       text);
     sheet_->writeText(nextRow(), 0,
-                      period_ + gap + QStringLiteral("Data Base: ") + baseDate_ + gap +
-                          QStringLiteral("Espécie: ") + species_,
+                      period_ + gap + design::kBaseDateCaption + space + baseDate_ + gap +
+                          design::kSpeciesCaption + space + species_,
                       text);
 
     workbook::PageSetup page;
     // Portrait only where the printed report turns: the synthetic format without day columns.
     page.landscape = showDays_;
     page.repeatRows = options_.oneSheet ? row_ + 1 : row_ + 2; // with the date row below
-    page.footer = QStringLiteral("&L&8TOLVANIX Software    %1&R&8Emissão: &D &T    Página &P de &N")
-                      .arg(footerText(user_));
+    page.footer = QStringLiteral("&L&8%1    %2&R&8%3 &D &T    Página &P de &N")
+                      .arg(footerText(design::kSoftwareName), footerText(user_),
+                           footerText(design::kPrintedOnCaption));
     sheet_->setPageSetup(page);
     sheet_->setPrintColumns(0, kTotalColumn);
     // Below the date row; one sheet of many fortnights keeps only the title rows in view.
@@ -362,17 +365,17 @@ void CashFlowWorkbookWriter::writeSheetHeader(int lastDayShown) {
 
 void CashFlowWorkbookWriter::writeDates(const QDate& first) {
     datesRow_ = nextRow({}, 15);
-    CellStyle blank = styleOf(showDays_, RowKind::Dates, 0, false);
+    CellStyle blank = styleOf(showDays_, Line::Dates, 0, false);
     sheet_->writeBlank(datesRow_, 0, blank);
     for (int k = 1; k <= kDays; ++k) {
-        CellStyle date = styleOf(showDays_, RowKind::Dates, k, false);
+        CellStyle date = styleOf(showDays_, Line::Dates, k, false);
         date.alignment = CellAlignment::Centre;
-        date.numberFormat = kDate;
+        date.numberFormat = design::kDateInCells;
         sheet_->writeDate(datesRow_, k, first.addDays(k - 1), date);
     }
-    CellStyle total = styleOf(showDays_, RowKind::Dates, kTotalColumn, true);
+    CellStyle total = styleOf(showDays_, Line::Dates, kTotalColumn, true);
     total.alignment = CellAlignment::Centre;
-    sheet_->writeText(datesRow_, kTotalColumn, QStringLiteral("Total Período"), total);
+    sheet_->writeText(datesRow_, kTotalColumn, design::kPeriodTotalCaption, total);
 }
 
 void CashFlowWorkbookWriter::startFortnight(const MovementRow& row) {
@@ -404,7 +407,7 @@ void CashFlowWorkbookWriter::startFortnight(const MovementRow& row) {
     closingRow_.reset();
 }
 
-void CashFlowWorkbookWriter::fullWidthRow(int row, RowKind kind, const QString& text,
+void CashFlowWorkbookWriter::fullWidthRow(int row, Line kind, const QString& text,
                                           const CellStyle& textStyle) {
     sheet_->writeText(row, 0, text, textStyle);
     for (int column = 1; column <= kTotalColumn; ++column)
@@ -419,20 +422,20 @@ void CashFlowWorkbookWriter::openGroup(int level, const MovementRow& row) {
         groups_[size_t(level)].firstRow = row_ + 1;
         break;
     case Type: {
-        CellStyle style = styleOf(showDays_, RowKind::Type, 0, true, 12);
-        fullWidthRow(nextRow({kTypeLevel}, 18), RowKind::Type, row.type, style);
+        CellStyle style = styleOf(showDays_, Line::TypeHeader, 0, true, 12);
+        fullWidthRow(nextRow({design::kTypeOutline}, 18), Line::TypeHeader, row.type, style);
         break;
     }
     case Origin: {
-        CellStyle style = styleOf(showDays_, RowKind::Origin, 0, false, 9);
-        fullWidthRow(nextRow({kOriginLevel}, 16), RowKind::Origin, row.origin, style);
+        CellStyle style = styleOf(showDays_, Line::OriginHeader, 0, false, 9);
+        fullWidthRow(nextRow({design::kOriginOutline}, 16), Line::OriginHeader, row.origin, style);
         break;
     }
     case ClassGroup:
         // The synthetic format prints a classification group as its sum line only.
         if (analytic_) {
-            CellStyle style = styleOf(showDays_, RowKind::GroupHeader, 0, false, 9);
-            fullWidthRow(nextRow({kGroupLevel}, 15), RowKind::GroupHeader, row.group, style);
+            CellStyle style = styleOf(showDays_, Line::GroupHeader, 0, false, 9);
+            fullWidthRow(nextRow({design::kGroupOutline}, 15), Line::GroupHeader, row.group, style);
         }
         groups_[size_t(level)].firstRow = row_ + 1;
         break;
@@ -441,7 +444,7 @@ void CashFlowWorkbookWriter::openGroup(int level, const MovementRow& row) {
     }
 }
 
-void CashFlowWorkbookWriter::dayCells(int row, RowKind kind, const DayValues& values, bool bold,
+void CashFlowWorkbookWriter::dayCells(int row, Line kind, const DayValues& values, bool bold,
                                       bool balance) {
     for (int k = 1; k <= kDays; ++k) {
         const std::optional<double>& value = values.days[size_t(k - 1)];
@@ -468,12 +471,12 @@ void CashFlowWorkbookWriter::writeItem(const MovementRow& row) {
         groups_[size_t(level)].sums.add(row.values);
     fortnightSums_.add(row.values);
     // Hidden under its group's sum line in the synthetic format, shown in the analytical one.
-    const int item = nextRow({kItemLevel, !analytic_, false});
-    sheet_->writeText(item, 0, row.item, styleOf(showDays_, RowKind::Item, 0, false));
-    dayCells(item, RowKind::Item, row.values, false);
+    const int item = nextRow({design::kItemOutline, !analytic_, false});
+    sheet_->writeText(item, 0, row.item, styleOf(showDays_, Line::Item, 0, false));
+    dayCells(item, Line::Item, row.values, false);
 }
 
-void CashFlowWorkbookWriter::sumCells(int row, RowKind kind, const Sums& sums, int firstRow,
+void CashFlowWorkbookWriter::sumCells(int row, Line kind, const Sums& sums, int firstRow,
                                       int lastRow, const QString& function) {
     for (int column = 1; column <= kTotalColumn; ++column) {
         sheet_->writeFormula(row, column,
@@ -489,27 +492,26 @@ void CashFlowWorkbookWriter::closeGroup(int level, const MovementRow& row) {
     const QString subtotal = QStringLiteral("SUBTOTAL(9,%1)");
     switch (level) {
     case ClassGroup: {
-        const int footer = nextRow({kGroupLevel, false, !analytic_});
+        const int footer = nextRow({design::kGroupOutline, false, !analytic_});
         // The synthetic line stands for its group; the analytical one closes the group above.
-        sheet_->writeText(footer, 0, analytic_ ? sumLabel(row.group) : row.group,
-                          styleOf(showDays_, RowKind::GroupFooter, 0, false));
-        sumCells(footer, RowKind::GroupFooter, group.sums, group.firstRow, last, subtotal);
+        sheet_->writeText(footer, 0, analytic_ ? design::sumCaption(row.group) : row.group,
+                          styleOf(showDays_, Line::GroupFooter, 0, false));
+        sumCells(footer, Line::GroupFooter, group.sums, group.firstRow, last, subtotal);
         break;
     }
     case Origin: {
-        const int footer = nextRow({kOriginLevel});
-        sheet_->writeText(footer, 0, sumLabel(row.origin),
-                          styleOf(showDays_, RowKind::Origin, 0, true));
-        sumCells(footer, RowKind::Origin, group.sums, group.firstRow + 1, last, subtotal);
+        const int footer = nextRow({design::kOriginOutline});
+        sheet_->writeText(footer, 0, design::sumCaption(row.origin),
+                          styleOf(showDays_, Line::OriginFooter, 0, true));
+        sumCells(footer, Line::OriginFooter, group.sums, group.firstRow + 1, last, subtotal);
         break;
     }
     case Type: {
-        const int footer = nextRow({kTypeLevel});
-        sheet_->writeText(footer, 0, sumLabel(row.type),
-                          styleOf(showDays_, RowKind::Type, 0, true));
-        sumCells(footer, RowKind::Type, group.sums, group.firstRow + 1, last, subtotal);
-        typeRows_.emplace_back(row.type.isEmpty() ? QStringLiteral("(sem tipo)") : row.type,
-                               footer);
+        const int footer = nextRow({design::kTypeOutline});
+        sheet_->writeText(footer, 0, design::sumCaption(row.type),
+                          styleOf(showDays_, Line::TypeFooter, 0, true));
+        sumCells(footer, Line::TypeFooter, group.sums, group.firstRow + 1, last, subtotal);
+        typeRows_.emplace_back(row.type.isEmpty() ? design::kNoTypeCaption : row.type, footer);
         break;
     }
     case Quebra:
@@ -527,53 +529,51 @@ void CashFlowWorkbookWriter::closeGroup(int level, const MovementRow& row) {
 void CashFlowWorkbookWriter::writeBalances(int quinzena) {
     lastMovementRow_ = row_;
     balanceColumn_ = lastColumnInPeriod(quinzena);
-    run_.reopenBalances(quinzena);
-    run_.openWantedBalances();
-    dbe::Query& accounts = *run_.dataSets().Q_Saldo;
+    const CashFlowFortnightBalances& balances = run_.fortnightBalances(quinzena);
 
     nextRow(); // the printed report leaves a gap above the bank block
-    const CellStyle titleStyle = styleOf(showDays_, RowKind::BankTitle, 0, true, 12);
-    fullWidthRow(nextRow({}, 18), RowKind::BankTitle, QStringLiteral("Banco"), titleStyle);
+    const CellStyle titleStyle = styleOf(showDays_, Line::BankTitle, 0, true, 12);
+    fullWidthRow(nextRow({}, 18), Line::BankTitle, design::kBankCaption, titleStyle);
 
     const int firstAccount = row_ + 1;
     Sums sums;
-    for (accounts.first(); !accounts.eof(); accounts.next()) {
+    const CashFlowKeptRows& accounts = balances.accounts;
+    for (int a = 0; a < accounts.size(); ++a) {
         DayValues values;
-        values.read(accounts);
+        values.read([&](const QString& field) { return accounts.value(a, field); });
         sums.add(values);
-        const int account = nextRow({1});
-        const QString number = accounts.fieldByName(QStringLiteral("NUMERO_CONTA")).asString();
-        const QString name = accounts.fieldByName(QStringLiteral("DESCRICAO")).asString();
+        const int account = nextRow({design::kAccountOutline});
+        const QString number = accounts.value(a, QStringLiteral("NUMERO_CONTA")).toString();
+        const QString name = accounts.value(a, QStringLiteral("DESCRICAO")).toString();
         sheet_->writeText(account, 0, number + QStringLiteral("  ") + name,
-                          styleOf(showDays_, RowKind::Account, 0, false));
-        dayCells(account, RowKind::Account, values, false, true);
+                          styleOf(showDays_, Line::Account, 0, false));
+        dayCells(account, Line::Account, values, false, true);
     }
     const int lastAccount = row_;
 
     const int summary = nextRow();
-    sheet_->writeText(summary, 0, QStringLiteral("Total Banco"),
-                      styleOf(showDays_, RowKind::BankSummary, 0, true));
+    sheet_->writeText(summary, 0, design::kBankTotalCaption,
+                      styleOf(showDays_, Line::BankSummary, 0, true));
     std::vector<double> bankSums;
     for (int column = 1; column <= kTotalColumn; ++column)
         bankSums.push_back(sums.column(column));
     if (lastAccount >= firstAccount) {
-        sumCells(summary, RowKind::BankSummary, sums, firstAccount, lastAccount,
+        sumCells(summary, Line::BankSummary, sums, firstAccount, lastAccount,
                  QStringLiteral("SUM(%1)"));
     } else {
         for (int column = 1; column <= kTotalColumn; ++column)
             sheet_->writeNumber(summary, column, 0.0,
-                                moneyOf(showDays_, RowKind::BankSummary, column, true));
+                                moneyOf(showDays_, Line::BankSummary, column, true));
     }
-    writeClosingLine(bankSums, summary);
+    writeClosingLine(balances.closing, bankSums, summary);
 }
 
-void CashFlowWorkbookWriter::writeClosingLine(const std::vector<double>& bankSums, int bankSumRow) {
-    dbe::Query& closing = *run_.dataSets().Q_SaldoFinal;
-    closing.first();
-    if (closing.eof())
+void CashFlowWorkbookWriter::writeClosingLine(const CashFlowKeptRows& closing,
+                                              const std::vector<double>& bankSums, int bankSumRow) {
+    if (closing.empty())
         return; // a fortnight without qualifying movement has no closing line
     DayValues values;
-    values.read(closing);
+    values.read([&](const QString& field) { return closing.value(0, field); });
     const auto figure = [&](int column) {
         return column == kTotalColumn ? values.total.value_or(0.0)
                                       : values.days[size_t(column - 1)].value_or(0.0);
@@ -593,20 +593,19 @@ void CashFlowWorkbookWriter::writeClosingLine(const std::vector<double>& bankSum
     std::optional<int> outsideRow;
     if (anyOutside) {
         outsideRow = nextRow();
-        sheet_->writeText(*outsideRow, 0,
-                          QStringLiteral("Movimentos não considerados no saldo final"),
-                          styleOf(showDays_, RowKind::Correction, 0, false));
+        sheet_->writeText(*outsideRow, 0, design::kOutsideClosingCaption,
+                          styleOf(showDays_, Line::Correction, 0, false));
         for (int column = 1; column <= kDays; ++column)
             sheet_->writeNumber(*outsideRow, column, outside[size_t(column)],
-                                moneyOf(showDays_, RowKind::Correction, column, false));
+                                moneyOf(showDays_, Line::Correction, column, false));
         sheet_->writeNumber(*outsideRow, kTotalColumn, outside[size_t(balanceColumn_)],
-                            moneyOf(showDays_, RowKind::Correction, kTotalColumn, false));
+                            moneyOf(showDays_, Line::Correction, kTotalColumn, false));
     }
 
     const int line = nextRow({}, 18);
     closingRow_ = line;
-    CellStyle label = styleOf(showDays_, RowKind::Closing, 0, true, 9);
-    sheet_->writeText(line, 0, QStringLiteral("Saldo Final"), label);
+    CellStyle label = styleOf(showDays_, Line::Closing, 0, true, 9);
+    sheet_->writeText(line, 0, design::kClosingCaption, label);
     for (int column = 1; column <= kDays; ++column) {
         QString formula = cellName(bankSumRow, column) +
                           QStringLiteral("-SUBTOTAL(9,%1)")
@@ -614,12 +613,12 @@ void CashFlowWorkbookWriter::writeClosingLine(const std::vector<double>& bankSum
         if (outsideRow)
             formula += QLatin1Char('+') + cellName(*outsideRow, column);
         sheet_->writeFormula(line, column, formula, cents(figure(column)),
-                             moneyOf(showDays_, RowKind::Closing, column, true));
+                             moneyOf(showDays_, Line::Closing, column, true));
     }
     // Like every balance, the closing line's period total is its last day within the period.
     sheet_->writeFormula(line, kTotalColumn, cellName(line, balanceColumn_),
                          cents(figure(kTotalColumn)),
-                         moneyOf(showDays_, RowKind::Closing, kTotalColumn, true));
+                         moneyOf(showDays_, Line::Closing, kTotalColumn, true));
 }
 
 void CashFlowWorkbookWriter::addCharts() {
@@ -628,13 +627,13 @@ void CashFlowWorkbookWriter::addCharts() {
     if (closingRow_) {
         workbook::ChartDescription balance;
         balance.kind = workbook::ChartKind::Line;
-        balance.title = QStringLiteral("Saldo Final ") + fortnightName_;
+        balance.title = design::kClosingCaption + QLatin1Char(' ') + fortnightName_;
         balance.categories = dates;
-        balance.series.push_back({QStringLiteral("Saldo Final"),
+        balance.series.push_back({design::kClosingCaption,
                                   {sheetName, *closingRow_, 1, *closingRow_, kDays},
-                                  0x1F4E79});
-        balance.valueFormat = kMoney;
-        balance.categoryFormat = QStringLiteral("dd/mm");
+                                  design::spreadsheetColour(design::kClosingLineColour)});
+        balance.valueFormat = design::kMoneyInCells;
+        balance.categoryFormat = design::kDayOnChart;
         book_.addChartSheet(QStringLiteral("Gráfico ") + fortnightName_, balance, showDays_);
     }
     if (!typeRows_.empty()) {
@@ -644,8 +643,8 @@ void CashFlowWorkbookWriter::addCharts() {
         movements.categories = dates;
         for (const auto& [type, row] : typeRows_)
             movements.series.push_back({type, {sheetName, row, 1, row, kDays}, std::nullopt});
-        movements.valueFormat = kMoney;
-        movements.categoryFormat = QStringLiteral("dd/mm");
+        movements.valueFormat = design::kMoneyInCells;
+        movements.categoryFormat = design::kDayOnChart;
         sheet_->insertChart(datesRow_, kChartColumn, movements, 720, 360);
     }
 }

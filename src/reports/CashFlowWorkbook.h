@@ -21,9 +21,11 @@ struct CashFlowWorkbookOptions {
 // Writes the report of a prepared run (CashFlowRun::prepare) as a workbook: the header texts,
 // the 15 dated columns and "Total Período", the type, origin, classification-group and item
 // rows as outline levels, every sum and total as a formula over the rows it covers (with the
-// report's figure stored with it), the bank block and the closing line. Reads the run's own data
-// sets and leaves the movements open. Throws workbook::WorkbookError when the file cannot be
-// written or the run has no movements (the target is then left as it was), and the database's
-// errors as they come.
+// report's figure stored with it), the bank block and the closing line. Written from the rows
+// the run read for its report: its movement rows (the parts of the period the layout has not
+// reached yet are read now, and the layout finds them read) and each fortnight's balances as
+// the run keeps them (a fortnight not printed yet is read once and kept). Leaves the movements
+// open. Throws workbook::WorkbookError when the file cannot be written or the run has no
+// movements (the target is then left as it was), and the database's errors as they come.
 void exportCashFlowWorkbook(CashFlowRun& run, const QString& path,
                             const CashFlowWorkbookOptions& options = {});

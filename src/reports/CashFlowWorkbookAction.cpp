@@ -5,7 +5,6 @@
 #include "forms/ExportMessages.h"
 #include "forms/U_Preview.h"
 #include "report/PrintSetupDialog.h"
-#include "report/Viewer.h"
 #include "reports/CashFlowRun.h"
 #include "reports/CashFlowWorkbook.h"
 
@@ -16,16 +15,12 @@
 
 namespace {
 
-// Writes the workbook of the pages on screen to `path`, which the user already agreed to write.
+// Writes the workbook of the run on screen to `path`, which the user already agreed to write.
+// The workbook takes the rows the run read for the pages, and reads the fortnights the preview
+// has not laid out yet itself, for the pages to find them read; it does not wait for the pages.
 void writeWorkbook(TF_Preview& preview, CashFlowRun& run, const QString& path) {
-    // The pages still being laid out read their fortnights first; the workbook then reads the
-    // whole period once, as a printout does.
-    preview.ppViewer1->pageCount();
-    if (!preview.ppViewer1->pages() || !preview.ppViewer1->pages()->isComplete())
-        return; // the user stopped the generation
     {
         const app::WaitCursor busy;
-        run.openMovements(CashFlowRun::MovementReading::WholePeriod);
         exportCashFlowWorkbook(run, path);
     }
     exportMessage(app::MessageIcon::Information, QObject::tr("Relatório exportado com sucesso"),

@@ -3,6 +3,6 @@
 class CashFlowRun;
 class TF_Preview;
 
-// Offers the laid-out report as a workbook from the preview's popup menu. The preview's pages are
-// finished first, so the movements the workbook reads again are the ones on screen.
+// Offers the report on screen as a workbook from the preview's popup menu, written from the rows
+// its run read (see exportCashFlowWorkbook).
 void offerCashFlowWorkbook(TF_Preview& preview, CashFlowRun& run);

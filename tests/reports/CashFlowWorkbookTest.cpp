@@ -5,8 +5,10 @@
 
 #include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
+#include "PageItems.h"
 #include "TempDir.h"
 #include "dbe/Query.h"
+#include "report/GraphicElements.h"
 #include "report/NumberFormat.h"
 #include "report/PageModel.h"
 #include "report/Report.h"
@@ -20,6 +22,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -182,9 +185,10 @@ void checkSumLabelsAndCents(const QJsonArray& sheets) {
     for (const auto& s : sheets) {
         for (const auto& r : s.toObject().value(QStringLiteral("rows")).toArray()) {
             const QJsonObject row = r.toObject();
-            if (formulaAt(row, 16).isEmpty() == false)
+            if (formulaAt(row, 16).isEmpty() == false) {
                 EXPECT_FALSE(textAt(row, 0).trimmed().isEmpty())
                     << "row " << row.value(QStringLiteral("row")).toInt();
+            }
             for (const auto& c : row.value(QStringLiteral("cells")).toArray()) {
                 const QJsonValue value = c.toObject().value(QStringLiteral("value"));
                 if (!value.isDouble())
@@ -443,6 +447,172 @@ TEST_P(CashFlowWorkbookTest, AFailedWriteLeavesNothingBehind) {
                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden)
                     .isEmpty());
 }
+
+// The workbook read back; empty (with the reason recorded as a failure) when it cannot be.
+QJsonArray readWorkbook(const QString& path) {
+    QString error;
+    const QJsonArray sheets = readBack(path, error);
+    EXPECT_FALSE(sheets.isEmpty()) << error.toStdString();
+    return sheets;
+}
+
+// Every figure the printed pages show, line by line, is the figure the workbook stores.
+void expectWorkbookShowsThePages(const QJsonArray& sheets, const report::PageSet& pages,
+                                 CashFlowFormat format) {
+    for (const Family& family : kFamilies) {
+        if (family.line == Line::Item && format != CashFlowFormat::Analitico)
+            continue;
+        SCOPED_TRACE(family.total);
+        const auto printed = printedLines(pages, family, true);
+        const auto stored = storedLines(sheets, family.line, true);
+        EXPECT_FALSE(printed.empty());
+        EXPECT_EQ(stored, printed) << "stored:\n"
+                                   << describe(stored) << "printed:\n"
+                                   << describe(printed);
+    }
+}
+
+// A preview reads the period a fortnight at a time as it lays the pages out. A workbook asked for
+// while only page 1 is laid out reads the rest of the period for it, and the preview then finds
+// those rows read: its pages are those of a run that read the whole period first, and the
+// workbook holds their figures.
+TEST_P(CashFlowWorkbookTest, AskedForHalfWayThroughThePreviewItHoldsTheWholeReport) {
+    using Reading = CashFlowRun::MovementReading;
+    report::Report& report = run_->ppReport();
+    // The print time is the one thing that may differ between two runs.
+    report.findElement(QStringLiteral("ppSystemVariable3"))->setVisible(false);
+    for (const CashFlowFormat format : {CashFlowFormat::Analitico, CashFlowFormat::Sintetico}) {
+        SCOPED_TRACE(cashFlowFormatCaption(format).toStdString());
+        ASSERT_TRUE(run_->prepare(march(format, true), Reading::WholePeriod).ready());
+        const std::vector<QStringList> whole = report::test::allPageTexts(*report.generate());
+        run_->finish();
+
+        ASSERT_TRUE(run_->prepare(march(format, true), Reading::ByFortnight).ready());
+        const auto pages = report.beginGeneration();
+        while (pages->pageCount() == 0)
+            ASSERT_TRUE(report.generateStep());
+        ASSERT_TRUE(run_->movements().hasMoreParts()) << "page 1 needs the first fortnight only";
+        const QString path = dir_.filePath(QStringLiteral("fluxo.xlsx"));
+        std::vector<int> fortnights;
+        CashFlowWorkbookOptions options;
+        options.progress = [&](int q) { fortnights.push_back(q); };
+        exportCashFlowWorkbook(*run_, path, options);
+        EXPECT_EQ(fortnights, (std::vector<int>{0, 1}));
+        while (report.generateStep()) {
+        }
+        EXPECT_EQ(report::test::allPageTexts(*pages), whole);
+        const QJsonArray sheets = readWorkbook(path);
+        expectWorkbookShowsThePages(sheets, *pages, format);
+        run_->finish();
+    }
+}
+
+// The workbook wears the printed report's colours: each line's cells are filled with the colour
+// of the element that paints that line on the page.
+TEST_P(CashFlowWorkbookTest, WearsThePrintedReportsColours) {
+    ASSERT_TRUE(run_->prepare(march(CashFlowFormat::Analitico, true)).ready());
+    const QString path = dir_.filePath(QStringLiteral("fluxo.xlsx"));
+    exportCashFlowWorkbook(*run_, path);
+    run_->finish();
+    const QJsonArray sheets = readWorkbook(path);
+    ASSERT_FALSE(sheets.isEmpty());
+    const QJsonArray rows = sheets.at(0).toObject().value(QStringLiteral("rows")).toArray();
+
+    const auto ofLine = [](Line line) {
+        return [line](const QJsonObject& row) { return lineOf(row) == line; };
+    };
+    const auto titled = [](const char* text) {
+        return [text](const QJsonObject& row) { return textAt(row, 0) == QString::fromUtf8(text); };
+    };
+    const auto dates = [](const QJsonObject& row) {
+        return textAt(row, 16) == QStringLiteral("Total Período");
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(const QJsonObject&)> isRow;
+        int column;
+        const char* element; // the shape that paints it on the page
+    };
+    const Case cases[] = {
+        {"date row", dates, 1, "ppShapeQuinzena"},
+        {"type sum", ofLine(Line::TypeSum), 0, "ppShapeRodapeTipo"},
+        {"origin sum", ofLine(Line::OriginSum), 0, "ppShapeRodapeOrigem"},
+        {"item stripe", ofLine(Line::Item), 2, "Shape8"},
+        {"item total", ofLine(Line::Item), 16, "ppShape4"},
+        {"group sum stripe", ofLine(Line::GroupSum), 4, "Shape17"},
+        {"group sum total", ofLine(Line::GroupSum), 16, "Shape22"},
+        {"bank title", titled("Banco"), 0, "ppShapeBanco"},
+        {"account stripe", ofLine(Line::Account), 2, "Shape14"},
+        {"account total", ofLine(Line::Account), 16, "Shape30"},
+        {"bank sum", ofLine(Line::BankSum), 0, "ppShapeSaldoBanco"},
+    };
+    const report::Report& report = run_->ppReport();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto* shape = report.findElementAs<report::Shape>(QString::fromLatin1(c.element));
+        ASSERT_NE(shape, nullptr);
+        ASSERT_TRUE(shape->fill().has_value());
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const QJsonValue& r) { return c.isRow(r.toObject()); });
+        ASSERT_NE(row, rows.end());
+        EXPECT_EQ(cellAt(row->toObject(), c.column).value(QStringLiteral("fill")).toString(),
+                  shape->fill()->name(QColor::HexRgb).mid(1).toUpper());
+    }
+}
+
+// Tables the report reads, on a database of the test's own (it changes them).
+class CashFlowWorkbookChangesTest : public kavro::test::ReportDriverTest {
+protected:
+    kavro::test::TempDir dir_;
+};
+
+// Once the preview has laid the report out, the workbook is written from the rows it read: a
+// movement or an account balance changed in the meantime reaches neither the pages on screen
+// nor the workbook of them, while a new run shows the change.
+TEST_P(CashFlowWorkbookChangesTest, TheWorkbookHoldsTheFiguresOnScreen) {
+    CashFlowDatabase database(GetParam());
+    database.bindLibraryAlias();
+    const auto closingFigures = [](const report::PageSet& pages) {
+        std::vector<Texts> lines;
+        for (const Family& family : kFamilies) {
+            const auto printed = printedLines(pages, family, true);
+            lines.insert(lines.end(), printed.begin(), printed.end());
+        }
+        return lines;
+    };
+    {
+        CashFlowRun run(nullptr, CashFlowSessionFacts{[] { return std::optional<QImage>(); },
+                                                      [] { return QStringLiteral("FINANCEIRO"); }});
+        const CashFlowRunParameters parameters = march(CashFlowFormat::Analitico, true);
+        ASSERT_TRUE(run.prepare(parameters, CashFlowRun::MovementReading::ByFortnight).ready());
+        const auto pages = run.ppReport().generate();
+        ASSERT_TRUE(pages->isComplete());
+
+        database.executeAsOwner(QStringLiteral("UPDATE kavro_fin.movimento_bancario SET valor = "
+                                               "valor + 1000 WHERE sequencial_movimento_bancario "
+                                               "= 2"));
+        database.executeAsOwner(QStringLiteral("UPDATE kavro_fin.conta_corrente SET "
+                                               "saldo_inicial = saldo_inicial + 500"));
+
+        const QString path = dir_.filePath(QStringLiteral("fluxo.xlsx"));
+        exportCashFlowWorkbook(run, path);
+        const QJsonArray sheets = readWorkbook(path);
+        expectWorkbookShowsThePages(sheets, *pages, parameters.format);
+        const auto onScreen = closingFigures(*pages);
+        run.finish();
+
+        // The change is one the report shows: a run made after it prints other figures.
+        ASSERT_TRUE(run.prepare(parameters).ready());
+        const auto later = run.ppReport().generate();
+        EXPECT_NE(closingFigures(*later), onScreen);
+        run.finish();
+    }
+    database.releaseLibraryAlias();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, CashFlowWorkbookChangesTest,
+                         ::testing::ValuesIn(kavro::test::testDrivers()),
+                         kavro::test::driverParamName);
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CashFlowWorkbookTest,
                          ::testing::ValuesIn(kavro::test::testDrivers()),

@@ -1,12 +1,8 @@
 #include "ReportWorkbook.h"
 
 #include "LibraryMessages.h"
-#include "PackageCheck.h"
 #include "WorkbookError.h"
-#include "io/FileWriteError.h"
-#include "io/SafeFileWriter.h"
 
-#include <QFile>
 #include <xlsxwriter.h>
 
 namespace workbook {
@@ -43,10 +39,6 @@ uint8_t lxwAlignment(CellAlignment alignment) {
     return LXW_ALIGN_NONE;
 }
 
-QString writeFailure(const QString& target, const QString& detail) {
-    return QStringLiteral("Não foi possível gravar a planilha %1: %2").arg(target, detail);
-}
-
 // Excel counts days from 30 December 1899 for every date after February 1900.
 double excelDate(const QDate& date) {
     return double(QDate(1899, 12, 30).daysTo(date));
@@ -54,39 +46,14 @@ double excelDate(const QDate& date) {
 
 } // namespace
 
-void ReportWorkbook::Free::operator()(lxw_workbook* book) const noexcept {
-    lxw_workbook_free(book);
-}
-
 ReportWorkbook::ReportWorkbook(const QString& path)
-    : path_(path) {
-    try {
-        file_ = std::make_unique<io::SafeFileWriter>(path);
-    } catch (const io::FileWriteError& error) {
-        throw WorkbookError(error.message());
-    }
-    lxw_workbook_options options{};
-    options.constant_memory = 1;
-    const QByteArray name = QFile::encodeName(file_->temporaryName());
-    book_.reset(workbook_new_opt(name.constData(), &options));
-    if (!book_)
-        fail(libraryMessage(LXW_ERROR_MEMORY_MALLOC_FAILED));
-}
+    : file_(path) {}
 
 ReportWorkbook::~ReportWorkbook() = default;
 
-void ReportWorkbook::fail(const QString& detail) const {
-    throw WorkbookError(writeFailure(path_, detail));
-}
-
-void ReportWorkbook::check(int lxwError) const {
-    if (lxwError != LXW_NO_ERROR)
-        fail(libraryMessage(lxwError));
-}
-
 void ReportWorkbook::checkSheetName(const QString& name) const {
     const QByteArray utf8 = name.toUtf8();
-    if (const lxw_error error = workbook_validate_sheet_name(book_.get(), utf8.constData())) {
+    if (const lxw_error error = workbook_validate_sheet_name(file_.handle(), utf8.constData())) {
         throw WorkbookError(QStringLiteral("Nome de planilha inválido: \"%1\" (%2)")
                                 .arg(name, libraryMessage(error)));
     }
@@ -97,7 +64,7 @@ ReportSheet& ReportWorkbook::addWorksheet(const QString& name) {
     if (!sheets_.empty())
         sheets_.back()->finish();
     const QByteArray utf8 = name.toUtf8();
-    lxw_worksheet* sheet = workbook_add_worksheet(book_.get(), utf8.constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(file_.handle(), utf8.constData());
     if (!sheet)
         fail(libraryMessage(LXW_ERROR_MEMORY_MALLOC_FAILED));
     sheets_.push_back(std::unique_ptr<ReportSheet>(new ReportSheet(*this, sheet, name)));
@@ -108,7 +75,7 @@ void ReportWorkbook::addChartSheet(const QString& name, const ChartDescription& 
                                    bool landscape) {
     checkSheetName(name);
     const QByteArray utf8 = name.toUtf8();
-    lxw_chartsheet* sheet = workbook_add_chartsheet(book_.get(), utf8.constData());
+    lxw_chartsheet* sheet = workbook_add_chartsheet(file_.handle(), utf8.constData());
     if (!sheet)
         fail(libraryMessage(LXW_ERROR_MEMORY_MALLOC_FAILED));
     check(chartsheet_set_chart(sheet, chart(chartDescription)));
@@ -122,7 +89,7 @@ void ReportWorkbook::addChartSheet(const QString& name, const ChartDescription& 
 lxw_format* ReportWorkbook::format(const CellStyle& style) {
     if (const auto found = formats_.find(style); found != formats_.end())
         return found->second;
-    lxw_format* f = workbook_add_format(book_.get());
+    lxw_format* f = workbook_add_format(file_.handle());
     if (!f)
         fail(libraryMessage(LXW_ERROR_MEMORY_MALLOC_FAILED));
     const QByteArray font = style.font.toUtf8();
@@ -152,8 +119,9 @@ lxw_format* ReportWorkbook::format(const CellStyle& style) {
 }
 
 lxw_chart* ReportWorkbook::chart(const ChartDescription& chartDescription) {
-    lxw_chart* c = workbook_add_chart(
-        book_.get(), chartDescription.kind == ChartKind::Line ? LXW_CHART_LINE : LXW_CHART_COLUMN);
+    lxw_chart* c = workbook_add_chart(file_.handle(), chartDescription.kind == ChartKind::Line
+                                                          ? LXW_CHART_LINE
+                                                          : LXW_CHART_COLUMN);
     if (!c)
         fail(libraryMessage(LXW_ERROR_MEMORY_MALLOC_FAILED));
     const QByteArray title = chartDescription.title.toUtf8();
@@ -200,25 +168,14 @@ lxw_chart* ReportWorkbook::chart(const ChartDescription& chartDescription) {
 }
 
 void ReportWorkbook::commit() {
-    if (!book_)
+    if (!file_.isOpen())
         fail(QStringLiteral("já gravada"));
     if (!sheets_.empty())
         sheets_.back()->finish();
-    // The library frees the workbook whatever the outcome.
-    check(workbook_close(book_.release()));
     std::vector<long long> rows;
     for (const auto& sheet : sheets_)
         rows.push_back(sheet->rowCount_);
-    try {
-        checkPackage(file_->temporaryName(), rows);
-    } catch (const WorkbookError& incomplete) {
-        fail(incomplete.message());
-    }
-    try {
-        file_->commit();
-    } catch (const io::FileWriteError& error) {
-        throw WorkbookError(error.message());
-    }
+    file_.close(rows);
 }
 
 ReportSheet::ReportSheet(ReportWorkbook& book, lxw_worksheet* sheet, QString name)
@@ -227,7 +184,7 @@ ReportSheet::ReportSheet(ReportWorkbook& book, lxw_worksheet* sheet, QString nam
     , name_(std::move(name)) {}
 
 void ReportSheet::startRow(int row) {
-    if (!book_.book_ || book_.sheets_.back().get() != this)
+    if (!book_.file_.isOpen() || book_.sheets_.back().get() != this)
         throw WorkbookError(
             QStringLiteral("A planilha %1 já foi concluída e não aceita mais linhas.").arg(name_));
     if (row < currentRow_)

@@ -2,6 +2,7 @@
 
 #include "CellStyle.h"
 #include "ChartDescription.h"
+#include "WorkbookFile.h"
 
 #include <QDate>
 #include <QString>
@@ -9,14 +10,9 @@
 #include <memory>
 #include <vector>
 
-struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
 struct lxw_chart;
-
-namespace io {
-class SafeFileWriter;
-}
 
 namespace workbook {
 
@@ -107,15 +103,10 @@ private:
     lxw_format* format(const CellStyle& style);
     lxw_chart* chart(const ChartDescription& chartDescription);
     void checkSheetName(const QString& name) const;
-    [[noreturn]] void fail(const QString& detail) const;
-    void check(int lxwError) const;
+    [[noreturn]] void fail(const QString& detail) const { file_.fail(detail); }
+    void check(int lxwError) const { file_.check(lxwError); }
 
-    QString path_;
-    std::unique_ptr<io::SafeFileWriter> file_;
-    struct Free {
-        void operator()(lxw_workbook* book) const noexcept;
-    };
-    std::unique_ptr<lxw_workbook, Free> book_;
+    WorkbookFile file_;
     std::map<CellStyle, lxw_format*> formats_;
     std::vector<std::unique_ptr<ReportSheet>> sheets_;
     std::vector<QString> names_;

@@ -1,14 +1,11 @@
 #include "WorkbookWriter.h"
 
 #include "LibraryMessages.h"
-#include "LxwHandles.h"
-#include "PackageCheck.h"
 #include "WorkbookError.h"
-#include "io/FileWriteError.h"
-#include "io/SafeFileWriter.h"
+#include "WorkbookFile.h"
 
-#include <QFile>
 #include <cmath>
+#include <xlsxwriter.h>
 
 namespace workbook {
 
@@ -20,15 +17,12 @@ double excelSerial(double oleDays) {
     return (oleDays >= 1 && oleDays < 61) ? oleDays - 1 : oleDays;
 }
 
-WorkbookError fileFailure(const io::FileWriteError& error) {
-    return WorkbookError(libraryMessage(LXW_ERROR_CREATING_XLSX_FILE) + QStringLiteral(": ") +
-                         error.message());
-}
-
 } // namespace
 
 struct WorkbookWriter::Book {
-    LxwWorkbookPtr handle;
+    explicit Book(const QString& path)
+        : file(path) {}
+    WorkbookFile file;
     lxw_format* date = nullptr;
     lxw_format* dateTime = nullptr;
 };
@@ -40,33 +34,15 @@ WorkbookWriter::~WorkbookWriter() = default; // an unclosed book is freed unwrit
 void WorkbookWriter::open(const QString& path) {
     if (book_)
         throw WorkbookError::fromLibrary(LXW_ERROR_PARAMETER_VALIDATION);
-    if (path.isEmpty())
-        throw WorkbookError::fromLibrary(LXW_ERROR_NULL_PARAMETER_IGNORED);
-    try {
-        file_ = std::make_unique<io::SafeFileWriter>(path);
-    } catch (const io::FileWriteError& error) {
-        throw fileFailure(error);
-    }
-    lxw_workbook_options options{};
-    options.constant_memory = 1;
-    const QByteArray name = QFile::encodeName(file_->temporaryName());
-    auto book = std::make_unique<Book>();
-    book->handle.reset(workbook_new_opt(name.constData(), &options));
-    if (!book->handle) {
-        file_.reset();
-        throw WorkbookError::fromLibrary(LXW_ERROR_MEMORY_MALLOC_FAILED);
-    }
-    book->date = workbook_add_format(book->handle.get());
+    auto book = std::make_unique<Book>(path);
+    lxw_workbook* handle = book->file.handle();
+    book->date = workbook_add_format(handle);
+    book->dateTime = workbook_add_format(handle);
+    if (!book->date || !book->dateTime)
+        book->file.fail(libraryMessage(LXW_ERROR_MEMORY_MALLOC_FAILED));
     format_set_num_format(book->date, "dd/mm/yyyy");
-    book->dateTime = workbook_add_format(book->handle.get());
     format_set_num_format(book->dateTime, "dd/mm/yyyy hh:mm:ss");
     book_ = std::move(book);
-    sheets_.clear();
-}
-
-void WorkbookWriter::discard() {
-    book_.reset();
-    file_.reset();
     sheets_.clear();
 }
 
@@ -74,8 +50,8 @@ void WorkbookWriter::addWorksheet(const QString& name) {
     if (!book_)
         throw WorkbookError::fromLibrary(LXW_ERROR_NULL_PARAMETER_IGNORED);
     const QByteArray utf8 = name.toUtf8();
-    checkLibrary(workbook_validate_sheet_name(book_->handle.get(), utf8.constData()));
-    lxw_worksheet* out = workbook_add_worksheet(book_->handle.get(), utf8.constData());
+    checkLibrary(workbook_validate_sheet_name(book_->file.handle(), utf8.constData()));
+    lxw_worksheet* out = workbook_add_worksheet(book_->file.handle(), utf8.constData());
     if (!out)
         throw WorkbookError::fromLibrary(LXW_ERROR_MEMORY_MALLOC_FAILED);
     sheets_.push_back({out});
@@ -84,8 +60,8 @@ void WorkbookWriter::addWorksheet(const QString& name) {
 void WorkbookWriter::setColumnWidth(int sheet, int column, double width) {
     if (!book_ || sheet < 0 || sheet >= worksheetCount() || column < 0 || column >= LXW_COL_MAX)
         throw WorkbookError::fromLibrary(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
-    checkLibrary(worksheet_set_column(sheets_[std::size_t(sheet)].out, lxw_col_t(column),
-                                      lxw_col_t(column), width, nullptr));
+    book_->file.check(worksheet_set_column(sheets_[std::size_t(sheet)].out, lxw_col_t(column),
+                                           lxw_col_t(column), width, nullptr));
 }
 
 void WorkbookWriter::check(int sheet, int column, int row) {
@@ -118,15 +94,15 @@ void WorkbookWriter::writeUtf8(int sheet, int column, int row, const std::string
     check(sheet, column, row);
     if (text.empty())
         return; // the library writes no cell for it
-    checkLibrary(worksheet_write_string(sheets_[std::size_t(sheet)].out, lxw_row_t(row),
-                                        lxw_col_t(column), text.c_str(), nullptr));
+    book_->file.check(worksheet_write_string(sheets_[std::size_t(sheet)].out, lxw_row_t(row),
+                                             lxw_col_t(column), text.c_str(), nullptr));
     written(sheet, row);
 }
 
 void WorkbookWriter::writeFloat(int sheet, int column, int row, double value) {
     check(sheet, column, row);
-    checkLibrary(worksheet_write_number(sheets_[std::size_t(sheet)].out, lxw_row_t(row),
-                                        lxw_col_t(column), value, nullptr));
+    book_->file.check(worksheet_write_number(sheets_[std::size_t(sheet)].out, lxw_row_t(row),
+                                             lxw_col_t(column), value, nullptr));
     written(sheet, row);
 }
 
@@ -137,9 +113,9 @@ void WorkbookWriter::writeInteger(int sheet, int column, int row, std::int64_t v
 void WorkbookWriter::writeDateTime(int sheet, int column, int row, double oleDays) {
     check(sheet, column, row);
     const bool hasTime = oleDays != std::floor(oleDays);
-    checkLibrary(worksheet_write_number(sheets_[std::size_t(sheet)].out, lxw_row_t(row),
-                                        lxw_col_t(column), excelSerial(oleDays),
-                                        hasTime ? book_->dateTime : book_->date));
+    book_->file.check(worksheet_write_number(sheets_[std::size_t(sheet)].out, lxw_row_t(row),
+                                             lxw_col_t(column), excelSerial(oleDays),
+                                             hasTime ? book_->dateTime : book_->date));
     written(sheet, row);
 }
 
@@ -154,31 +130,16 @@ void WorkbookWriter::writeCell(int sheet, int column, int row, const Cell& cell)
         writeDateTime(sheet, column, row, date->days);
 }
 
-void WorkbookWriter::finish() {
-    checkLibrary(closeWorkbook(std::move(book_->handle)));
-    std::vector<long long> rows;
-    for (const Sheet& sheet : sheets_)
-        rows.push_back(sheet.rows);
-    checkPackage(file_->temporaryName(), rows);
-    try {
-        file_->commit();
-    } catch (const io::FileWriteError& failure) {
-        throw fileFailure(failure);
-    }
-}
-
 void WorkbookWriter::close() {
     if (!book_)
         throw WorkbookError::fromLibrary(LXW_ERROR_NULL_PARAMETER_IGNORED);
-    // Written or failed, the book is done with: a failed one cannot be completed, so nothing of
-    // it is kept.
-    try {
-        finish();
-    } catch (...) {
-        discard();
-        throw;
-    }
-    discard();
+    std::vector<long long> rows;
+    for (const Sheet& sheet : sheets_)
+        rows.push_back(sheet.rows);
+    // Written or failed, the book is done with: a failed one cannot be completed.
+    const std::unique_ptr<Book> book = std::move(book_);
+    sheets_.clear();
+    book->file.close(rows);
 }
 
 } // namespace workbook

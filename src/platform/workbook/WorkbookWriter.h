@@ -8,11 +8,9 @@
 
 struct lxw_worksheet;
 
-namespace io {
-class SafeFileWriter;
-}
-
 namespace workbook {
+
+class WorkbookFile;
 
 // Writes an Excel 2007 (Office Open XML) file as it goes: libxlsxwriter in its constant-memory
 // mode, so only the row being written is held, whatever the number of rows. Within a worksheet
@@ -61,10 +59,7 @@ private:
 
     void check(int sheet, int column, int row);
     void written(int sheet, int row);
-    void finish();
-    void discard();
 
-    std::unique_ptr<io::SafeFileWriter> file_;
     std::unique_ptr<Book> book_;
     std::vector<Sheet> sheets_;
 };
