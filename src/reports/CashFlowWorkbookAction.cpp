@@ -4,10 +4,10 @@
 #include "app/WaitCursor.h"
 #include "forms/ExportMessages.h"
 #include "forms/U_Preview.h"
-#include "report/PrintSetupDialog.h"
-#include "report/Viewer.h"
 #include "reports/CashFlowRun.h"
 #include "reports/CashFlowWorkbook.h"
+#include "reportview/PrintSetupDialog.h"
+#include "reportview/Viewer.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "report/Viewer.h"
+#include "reportview/Viewer.h"
 
 #include "SampleReport.h"
 #include "TempDir.h"

@@ -1,9 +1,9 @@
 #include "Viewer.h"
 
-#include "Devices.h"
-#include "PageRenderer.h"
-#include "PageSetup.h"
-#include "Report.h"
+#include "report/Devices.h"
+#include "report/PageRenderer.h"
+#include "report/PageSetup.h"
+#include "report/Report.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
