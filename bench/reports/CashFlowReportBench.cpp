@@ -5,8 +5,8 @@
 #include "dbe/Database.h"
 #include "dbe/Query.h"
 #include "report/Report.h"
-#include "report/Viewer.h"
 #include "reports/CashFlowRun.h"
+#include "reportview/Viewer.h"
 
 #include <QElapsedTimer>
 #include <QPixmap>

@@ -1,6 +1,7 @@
 #include "SqliteDemoLoader.h"
 
 #include "HostConnectionSink.h"
+#include "SqliteBulkLoad.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,10 +54,14 @@ DemoSummary loadSqliteDemo(const QString& folder, const DemoOptions& options,
                 connection.execute(QStringLiteral("PRAGMA %1.journal_mode = MEMORY").arg(name));
                 connection.execute(QStringLiteral("PRAGMA %1.cache_size = -65536").arg(name));
             }
-            HostConnectionSink sink(connection);
-            DemoGenerator generator(options, sink);
-            generator.setProgress(progress);
-            summary = generator.run();
+            SqliteBulkLoad bulk(connection);
+            {
+                HostConnectionSink sink(connection);
+                DemoGenerator generator(options, sink);
+                generator.setProgress(progress);
+                summary = generator.run();
+            }
+            bulk.finish();
             // The summary of the movements by day, summed once here rather than by the first
             // report (every day the generator wrote is marked).
             connection.execute(

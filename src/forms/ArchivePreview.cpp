@@ -4,7 +4,7 @@
 #include "forms/U_Preview.h"
 #include "report/Report.h"
 #include "report/ReportArchive.h"
-#include "report/Viewer.h"
+#include "reportview/Viewer.h"
 
 #include <QFileDialog>
 #include <QToolButton>

@@ -1,6 +1,6 @@
 #include "forms/PrintDialog.h"
 
-#include "report/PrintSetupDialog.h"
+#include "reportview/PrintSetupDialog.h"
 
 #include <QPrinter>
 

@@ -7,7 +7,7 @@
 #include "forms/preview/PreviewTools.h"
 #include "forms/preview/ToolBarParts.h"
 #include "report/Report.h"
-#include "report/Viewer.h"
+#include "reportview/Viewer.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -281,7 +281,7 @@ void TF_Preview::connectHandlers() {
 }
 
 void TF_Preview::Execute(report::Report& Report) {
-    const QPointer<QWidget> dialogParent = Report.dialogParent();
+    const QPointer<QObject> dialogParent = Report.dialogParent();
     ppViewer1->setReport(&Report);
     Report.setDialogParent(this); // the print dialogs open over the preview
     const auto letGo = qScopeGuard([&] {

@@ -4,9 +4,9 @@
 #include "app/WaitCursor.h"
 #include "forms/ExportMessages.h"
 #include "forms/U_Preview.h"
-#include "report/PrintSetupDialog.h"
 #include "reports/CashFlowRun.h"
 #include "reports/CashFlowWorkbook.h"
+#include "reportview/PrintSetupDialog.h"
 
 #include <QAction>
 #include <QDir>

@@ -10,8 +10,8 @@
 #include "report/NumberFormat.h"
 #include "report/Report.h"
 #include "report/TextElements.h"
-#include "report/Viewer.h"
 #include "reports/CashFlowDrillDown.h"
+#include "reportview/Viewer.h"
 #include "ui/QueryTableModel.h"
 
 #include <QBoxLayout>

@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 #include <dbe/DbError.h>
 #include <gtest/gtest.h>
+#include <kavro/maintenance/SummaryMaintenance.h>
 #include <kavro/sqlite_server/SqliteServer.h>
 
 using kavro::test::scalar;
@@ -241,6 +243,87 @@ TEST_F(DefaultDemoDataTest, DailyBalancesAgreeWithTheMovements) {
     for (int r = 0; r < rows.rowCount(); ++r)
         EXPECT_NEAR(rows.value(r, 1).toDouble(), rows.value(r, 2).toDouble(), 0.005)
             << "account " << rows.value(r, 0).toLongLong();
+}
+
+// The loader writes with the triggers set aside and builds what they keep at the end: the
+// database it leaves must be the one row-by-row writing would have left, triggers included.
+
+// Every trigger, index, table and view of the database's files, as the database keeps them.
+std::vector<QStringList> schemaObjects(dbe::HostConnection& c) {
+    std::vector<QStringList> objects;
+    for (const char* schema : {"main", "kavro_fis", "kavro_fin", "kavro_ger"}) {
+        const dbe::ResultSet rows =
+            c.execute(QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master"
+                                     " ORDER BY type, name")
+                          .arg(QString::fromLatin1(schema)));
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            objects.push_back({QString::fromLatin1(schema), rows.value(r, 0).toString(),
+                               rows.value(r, 1).toString(), rows.value(r, 2).toString(),
+                               rows.value(r, 3).toString()});
+        }
+    }
+    return objects;
+}
+
+TEST_F(DefaultDemoDataTest, TheLoadedDatabaseHasEveryObjectOfANewOneAsItWasWritten) {
+    kavro::test::TempDir fresh;
+    const QString empty = fresh.filePath(QStringLiteral("new"));
+    kavro::sqlite_server::createDatabase(empty, {QString::fromLatin1(password), false});
+    const std::vector<QStringList> expected = schemaObjects(*connect(empty));
+    const std::vector<QStringList> loaded = schemaObjects(*c);
+    ASSERT_GT(std::count_if(expected.begin(), expected.end(),
+                            [](const QStringList& o) { return o[1] == QLatin1String("trigger"); }),
+              0);
+    // The planner's statistics are the load's own addition.
+    std::vector<QStringList> loadedWithoutStatistics;
+    for (const QStringList& object : loaded) {
+        if (!object[2].startsWith(QLatin1String("sqlite_stat")))
+            loadedWithoutStatistics.push_back(object);
+    }
+    ASSERT_EQ(loadedWithoutStatistics.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(loadedWithoutStatistics[i], expected[i]) << i;
+}
+
+TEST_F(DefaultDemoDataTest, TheDaySummaryAndTheBalancesEqualAFullSumOfTheMovements) {
+    kavro::maintenance::SummaryMaintenance maintenance(*c);
+    const kavro::maintenance::CheckResult check = maintenance.check();
+    EXPECT_EQ(check.markedDays, 0);
+    for (const auto& difference : check.differences)
+        ADD_FAILURE() << kavro::maintenance::SummaryMaintenance::describe(difference).toStdString();
+    EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM kavro_fin.fluxo_caixa_dia")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM kavro_fin.saldo_diario")),
+              count(QStringLiteral("SELECT count(DISTINCT sequencial_conta_corrente || date(data))"
+                                   "  FROM kavro_fin.movimento_bancario")));
+}
+
+TEST(DemoDataTest, RowsWrittenAfterTheLoadAreKeptByTheTriggersAgain) {
+    kavro::test::TempDir dir;
+    const QString folder = dir.filePath(QStringLiteral("demo"));
+    kavro::demo::loadSqliteDemo(folder, options(3, 300), password);
+    auto c = connect(folder);
+    const QString account = QStringLiteral("(SELECT min(sequencial_conta_corrente)"
+                                           "   FROM kavro_fin.conta_corrente)");
+    const QString balance =
+        QStringLiteral("SELECT kavro_saldo_anterior(%1, '2030-01-01')").arg(account);
+    const double before = scalar(*c, balance).toDouble();
+    // A credit on a day of its own, through the database's own SQL.
+    c->execute(
+        QStringLiteral(
+            "INSERT INTO kavro_fin.movimento_bancario (sequencial_conta_corrente, data, valor,"
+            "       codigo_especie_movimento, codigo_historico, codigo_empresa, codigo_empenho)"
+            " SELECT %1, '2029-05-17', 123.45, e.codigo_especie_movimento, "
+            "h.codigo_historico_bancario,"
+            "        (SELECT min(codigo_empresa) FROM kavro_fis.empresa), h.codigo_empenho"
+            "   FROM kavro_fin.especie_movimento e, kavro_fin.historico_bancario h"
+            "  WHERE e.tipo = 'C' ORDER BY e.codigo_especie_movimento, h.codigo_historico_bancario"
+            "  LIMIT 1")
+            .arg(account));
+    EXPECT_NEAR(scalar(*c, balance).toDouble(), before + 123.45, 0.005);
+    EXPECT_EQ(scalar(*c, QStringLiteral("SELECT count(*) FROM kavro_fin.fluxo_caixa_pendente"
+                                        " WHERE dia = '2029-05-17'"))
+                  .toInt(),
+              1);
 }
 
 } // namespace

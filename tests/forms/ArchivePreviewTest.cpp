@@ -4,12 +4,12 @@
 #include "forms/U_Preview.h"
 #include "forms/preview/PreviewTools.h"
 #include "report/Pipeline.h"
-#include "report/PrintSetupDialog.h"
 #include "report/Report.h"
 #include "report/ReportArchive.h"
 #include "report/ReportError.h"
 #include "report/TextElements.h"
-#include "report/Viewer.h"
+#include "reportview/PrintSetupDialog.h"
+#include "reportview/Viewer.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

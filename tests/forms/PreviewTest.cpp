@@ -12,7 +12,7 @@
 #include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/TextElements.h"
-#include "report/Viewer.h"
+#include "reportview/Viewer.h"
 
 #include <QComboBox>
 #include <QDir>

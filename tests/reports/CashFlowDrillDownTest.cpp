@@ -10,11 +10,11 @@
 #include "report/PageModel.h"
 #include "report/PageRenderer.h"
 #include "report/Report.h"
-#include "report/Viewer.h"
 #include "reports/CashFlowDataSets.h"
 #include "reports/CashFlowFigure.h"
 #include "reports/CashFlowLayout.h"
 #include "reports/U_DetalheFluxoCaixa.h"
+#include "reportview/Viewer.h"
 
 #include <QDir>
 #include <QLabel>

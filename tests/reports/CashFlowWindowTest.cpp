@@ -9,8 +9,8 @@
 #include "forms/FormLifecycle.h"
 #include "forms/U_Preview.h"
 #include "lookup/C_PesquisaGlobal5.h"
-#include "report/Viewer.h"
 #include "reports/U_RFluxoCaixaDiarioRealizado.h"
+#include "reportview/Viewer.h"
 #include "ui/DateEdit.h"
 #include "ui/RadioGroup.h"
 

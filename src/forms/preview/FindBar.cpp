@@ -1,7 +1,7 @@
 #include "forms/preview/FindBar.h"
 
 #include "report/Report.h"
-#include "report/Viewer.h"
+#include "reportview/Viewer.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/ViewerSearch.h"
+#include "reportview/ViewerSearch.h"
 
 #include <QFrame>
 #include <QPointer>

@@ -13,7 +13,7 @@
 #include "forms/preview/SidePanel.h"
 #include "forms/preview/ToolBarParts.h"
 #include "report/Report.h"
-#include "report/Viewer.h"
+#include "reportview/Viewer.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "report/PageRenderer.h"
 #include "report/Report.h"
-#include "report/Viewer.h"
+#include "reportview/Viewer.h"
 
 #include <QListWidget>
 #include <QPainter>

@@ -1,9 +1,10 @@
 #include "Devices.h"
 
+#include "DeviceDialogs.h"
+#include "OutputFiles.h"
 #include "PageRenderer.h"
 #include "PageSetup.h"
 #include "PagesPdf.h"
-#include "PrintSetupDialog.h"
 #include "Report.h"
 #include "ReportArchive.h"
 #include "ReportError.h"
@@ -11,10 +12,8 @@
 #include "io/SafeFileWriter.h"
 #include "io/WriteTarget.h"
 
-#include <QFileDialog>
 #include <QPainter>
 #include <QPrinter>
-#include <QProgressDialog>
 
 namespace report {
 
@@ -31,14 +30,14 @@ std::pair<int, int> pageRange(const PageSet& pages, int from, int to) {
 
 Device::~Device() = default;
 
-PdfFileDevice::PdfFileDevice(QString fileName, bool showDialog, QWidget* dialogParent)
+PdfFileDevice::PdfFileDevice(QString fileName, bool showDialog, QObject* dialogParent)
     : fileName_(std::move(fileName))
     , showDialog_(showDialog)
     , parent_(dialogParent) {}
 
 bool PdfFileDevice::setUp() {
     if (showDialog_) {
-        const QString chosen = QFileDialog::getSaveFileName(
+        const QString chosen = deviceDialogs().saveFileName(
             parent_, QStringLiteral("Salvar como PDF"), fileName_, QStringLiteral("PDF (*.pdf)"));
         if (chosen.isEmpty())
             return false;
@@ -76,7 +75,7 @@ void PdfFileDevice::render(const PageSet& pages, QIODevice& out) const {
 }
 
 PrinterDevice::PrinterDevice(QPrinter& printer, bool showPrintDialog, bool showCancelDialog,
-                             QWidget* dialogParent)
+                             QObject* dialogParent)
     : printer_(printer)
     , showPrintDialog_(showPrintDialog)
     , showCancelDialog_(showCancelDialog)
@@ -86,16 +85,11 @@ bool PrinterDevice::setUp() {
     archiveFile_.clear();
     if (!showPrintDialog_)
         return true;
-    PrintSetupDialog dialog(&printer_, parent_);
-    dialog.setObjectName(QStringLiteral("PrintDialog"));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setMinMax(1, knownPageCount_ > 0 ? knownPageCount_ : 9999);
-    dialog.offerArchive(defaultArchiveFileName());
-    if (dialog.exec() != QDialog::Accepted)
+    const PrinterChoice choice = deviceDialogs().choosePrinter(
+        printer_, knownPageCount_ > 0 ? knownPageCount_ : 9999, defaultArchiveFileName(), parent_);
+    if (!choice.accepted)
         return false;
-    if (dialog.archiveChosen())
-        archiveFile_ = dialog.archiveFileName();
+    archiveFile_ = choice.archiveFile;
     return true;
 }
 
@@ -124,27 +118,15 @@ bool PrinterDevice::output(const PageSet& pages) {
     if (!painter.begin(&printer_))
         throw ReportError(QStringLiteral("Não foi possível iniciar a impressão."));
 
-    std::unique_ptr<QProgressDialog> progress;
-    if (showCancelDialog_) {
-        progress = std::make_unique<QProgressDialog>(QStringLiteral("Imprimindo..."),
-                                                     QStringLiteral("Cancelar"), 0,
-                                                     last - first + 1, parent_);
-        progress->setWindowTitle(pages.jobName());
-        progress->setWindowModality(Qt::ApplicationModal);
-        progress->setMinimumDuration(0);
-        progress->setValue(0);
-    }
+    std::unique_ptr<PrintProgress> progress;
+    if (showCancelDialog_)
+        progress = deviceDialogs().printProgress(pages.jobName(), last - first + 1, parent_);
     PageRenderer renderer(pages, painter, printer_.resolution() / kMmPerInch);
     for (int i = first; i <= last; ++i) {
-        if (progress) {
-            progress->setLabelText(QStringLiteral("Imprimindo página %1 de %2")
-                                       .arg(i - first + 1)
-                                       .arg(last - first + 1));
-            if (progress->wasCanceled()) {
-                printer_.abort();
-                painter.end();
-                return false;
-            }
+        if (progress && !progress->beginPage(i - first + 1, last - first + 1)) {
+            printer_.abort();
+            painter.end();
+            return false;
         }
         if (i > first) {
             if (pages.page(i).size != currentSize) {
@@ -155,7 +137,7 @@ bool PrinterDevice::output(const PageSet& pages) {
         }
         renderer.draw(i);
         if (progress)
-            progress->setValue(i - first + 1);
+            progress->pageDone(i - first + 1);
     }
     painter.end();
     return true;

@@ -8,7 +8,7 @@
 
 class QIODevice;
 class QPrinter;
-class QWidget;
+class QObject;
 
 namespace report {
 
@@ -33,7 +33,7 @@ public:
 // confirms or changes the file name.
 class PdfFileDevice final : public Device {
 public:
-    PdfFileDevice(QString fileName, bool showDialog, QWidget* dialogParent = nullptr);
+    PdfFileDevice(QString fileName, bool showDialog, QObject* dialogParent = nullptr);
 
     const QString& fileName() const { return fileName_; }
     bool setUp() override;
@@ -45,7 +45,7 @@ private:
 
     QString fileName_;
     bool showDialog_;
-    QPointer<QWidget> parent_;
+    QPointer<QObject> parent_;
 };
 
 // Prints on a QPrinter: the print dialog first (printer, page range, copies, print to a PDF
@@ -54,7 +54,7 @@ private:
 class PrinterDevice final : public Device {
 public:
     PrinterDevice(QPrinter& printer, bool showPrintDialog, bool showCancelDialog,
-                  QWidget* dialogParent = nullptr);
+                  QObject* dialogParent = nullptr);
 
     // The page count the print dialog offers as range, when already known.
     void setKnownPageCount(int count) { knownPageCount_ = count; }
@@ -75,11 +75,11 @@ private:
     bool showPrintDialog_;
     bool showCancelDialog_;
     int knownPageCount_ = 0;
-    QPointer<QWidget> parent_;
+    QPointer<QObject> parent_;
 };
 
 // The device named by the report's device type: "Printer", "PDFFile" or "ArchiveFile". Throws
-// ReportError for any other name ("Screen" is the viewer's).
+// ReportError for any other name (the registered devices, such as "Screen", run apart).
 std::unique_ptr<Device> createPrintDevice(Report& report);
 
 } // namespace report

@@ -1,14 +1,12 @@
 #include "Report.h"
 
+#include "DeviceRegistry.h"
 #include "Devices.h"
 #include "LayoutEngine.h"
 #include "ReportError.h"
-#include "Viewer.h"
 
-#include <QDialog>
 #include <QPrinter>
 #include <QScopedValueRollback>
-#include <QVBoxLayout>
 
 namespace report {
 
@@ -74,10 +72,6 @@ QPrinter& Report::printer() {
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *printer_;
-}
-
-void Report::attachViewer(Viewer* viewer) {
-    viewer_ = viewer;
 }
 
 void Report::fireBeforePrint() {
@@ -162,24 +156,8 @@ void Report::stopGeneration() {
 }
 
 bool Report::print() {
-    if (deviceType_.compare(kDeviceScreen, Qt::CaseInsensitive) == 0) {
-        if (viewer_) {
-            viewer_->generate();
-            return true;
-        }
-        QDialog preview(dialogParent_);
-        preview.setWindowTitle(jobName_);
-        auto* layout = new QVBoxLayout(&preview);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* viewer = new Viewer(&preview);
-        layout->addWidget(viewer);
-        viewer->setReport(this);
-        viewer->generate();
-        preview.setWindowState(Qt::WindowMaximized);
-        preview.exec();
-        viewer->setReport(nullptr);
-        return true;
-    }
+    if (const DeviceRun* run = registeredDevice(deviceType_))
+        return (*run)(*this);
     std::unique_ptr<Device> device = createPrintDevice(*this);
     if (!device->setUp())
         return false;

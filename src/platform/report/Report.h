@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,7 +18,6 @@ namespace report {
 
 class LayoutEngine;
 class Pipeline;
-class Viewer;
 
 inline const QString kDeviceScreen = QStringLiteral("Screen");
 inline const QString kDevicePrinter = QStringLiteral("Printer");
@@ -91,9 +89,13 @@ public:
     void setShowCancelDialog(bool on) { showCancelDialog_ = on; }
     // The printer of the "Printer" device; its settings survive between printouts.
     QPrinter& printer();
-    // Parent of the dialogs the devices show.
-    void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
-    QWidget* dialogParent() const { return dialogParent_; }
+    // Parent of the dialogs the devices show (a widget; the engine itself shows none).
+    void setDialogParent(QObject* parent) { dialogParent_ = parent; }
+    QObject* dialogParent() const { return dialogParent_; }
+    // The viewer showing this report, which the "Screen" device generates into instead of
+    // opening a preview window; null when none shows it.
+    void attachViewer(QObject* viewer) { viewer_ = viewer; }
+    QObject* attachedViewer() const { return viewer_; }
 
     // Runs the report (its before-print event, data and band events) and lays out the pages,
     // kept whole or, for a device that draws them once in order, compact.
@@ -115,9 +117,10 @@ public:
     // The pages of the last generation; null before the first.
     std::shared_ptr<const PageSet> pages() const { return pages_; }
 
-    // Sends the report to its device. "Screen" generates into the viewer showing this report
-    // (or a preview window when there is none); the others show the print dialog when it is
-    // on, generate, and draw. Returns false when the user cancelled.
+    // Sends the report to its device. A registered device ("Screen", from the report's widgets
+    // library, generates into the viewer showing this report or a preview window) runs the
+    // report its own way; the others show the print dialog when it is on, generate, and draw.
+    // Returns false when the user cancelled.
     bool print();
     // Draws pages already generated on the printer, with the dialogs of the "Printer" device.
     bool printPages(const PageSet& pages);
@@ -128,9 +131,7 @@ Q_SIGNALS:
     void generationFinished(int pageCount);
 
 private:
-    friend class Viewer;
     friend class LayoutEngine;
-    void attachViewer(Viewer* viewer);
     void fireBeforePrint();
     void notifyPage(int pageCount);
 
@@ -150,8 +151,8 @@ private:
     bool showPrintDialog_ = true;
     bool showCancelDialog_ = true;
     std::unique_ptr<QPrinter> printer_;
-    QPointer<QWidget> dialogParent_;
-    QPointer<Viewer> viewer_;
+    QPointer<QObject> dialogParent_;
+    QPointer<QObject> viewer_;
     std::shared_ptr<const PageSet> pages_;
     std::unique_ptr<LayoutEngine> engine_; // while a generation runs
     std::function<void()> cancelHandler_;

@@ -1,5 +1,6 @@
 #include "ReportArchive.h"
 
+#include "DeviceDialogs.h"
 #include "ReportError.h"
 #include "io/FileWriteError.h"
 #include "io/SafeFileWriter.h"
@@ -9,7 +10,6 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
@@ -448,7 +448,7 @@ std::shared_ptr<PageSet> ReportArchive::load(const QString& fileName) {
     }
 }
 
-ArchiveFileDevice::ArchiveFileDevice(QString fileName, bool showDialog, QWidget* dialogParent)
+ArchiveFileDevice::ArchiveFileDevice(QString fileName, bool showDialog, QObject* dialogParent)
     : fileName_(std::move(fileName))
     , showDialog_(showDialog)
     , parent_(dialogParent) {}
@@ -456,7 +456,7 @@ ArchiveFileDevice::ArchiveFileDevice(QString fileName, bool showDialog, QWidget*
 bool ArchiveFileDevice::setUp() {
     if (showDialog_) {
         const QString chosen =
-            QFileDialog::getSaveFileName(parent_, QStringLiteral("Salvar arquivo de relatório"),
+            deviceDialogs().saveFileName(parent_, QStringLiteral("Salvar arquivo de relatório"),
                                          fileName_, QStringLiteral("Arquivo de relatório (*.raf)"));
         if (chosen.isEmpty())
             return false;

@@ -36,7 +36,7 @@ public:
 // the file name.
 class ArchiveFileDevice final : public Device {
 public:
-    ArchiveFileDevice(QString fileName, bool showDialog, QWidget* dialogParent = nullptr);
+    ArchiveFileDevice(QString fileName, bool showDialog, QObject* dialogParent = nullptr);
 
     const QString& fileName() const { return fileName_; }
     bool setUp() override;
@@ -45,7 +45,7 @@ public:
 private:
     QString fileName_;
     bool showDialog_;
-    QPointer<QWidget> parent_;
+    QPointer<QObject> parent_;
 };
 
 } // namespace report

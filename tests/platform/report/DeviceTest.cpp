@@ -5,7 +5,7 @@
 #include "report/GraphicElements.h"
 #include "report/PageRenderer.h"
 #include "report/ReportError.h"
-#include "report/Viewer.h"
+#include "reportview/Viewer.h"
 
 #include <QApplication>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "SampleReport.h"
 #include "TempDir.h"
 #include "report/PageRenderer.h"
-#include "report/PrintSetupDialog.h"
 #include "report/ReportError.h"
+#include "reportview/PrintSetupDialog.h"
 
 #include <QApplication>
 #include <QBuffer>

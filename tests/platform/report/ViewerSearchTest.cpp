@@ -1,9 +1,9 @@
-#include "report/ViewerSearch.h"
+#include "reportview/ViewerSearch.h"
 
 #include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/TextElements.h"
-#include "report/Viewer.h"
+#include "reportview/Viewer.h"
 
 #include <QApplication>
 #include <QScrollBar>

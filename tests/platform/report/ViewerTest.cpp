@@ -1,4 +1,4 @@
-#include "report/Viewer.h"
+#include "reportview/Viewer.h"
 
 #include "SampleReport.h"
 #include "TempDir.h"
@@ -229,6 +229,57 @@ TEST_F(ViewerTest, PrintsThePagesItShowsWithoutRunningTheReportAgain) {
 
     EXPECT_EQ(runs, 1);
     EXPECT_GT(QFileInfo(dir.filePath("viewer.pdf")).size(), 0);
+}
+
+// A viewer attached to a report that already ran shows that run's pages when they were kept
+// whole; a printout kept them compact (drawn once, in order), so the viewer lays the report out
+// again and shows and finds pages as after a run of its own.
+// A page's texts but the print time, which a second run gives anew.
+QStringList textsBesidesThePrintTime(const PageSet& pages, int index) {
+    static const QRegularExpression printTime(
+        QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
+    QStringList texts = pages.pageTexts(index);
+    texts.removeIf([](const QString& text) { return printTime.match(text).hasMatch(); });
+    return texts;
+}
+
+TEST(ViewerAttachedAfterARun, ShowsWholePagesHoweverTheLastRunKeptThem) {
+    struct Case {
+        const char* name;
+        PageRetention lastRun;
+        bool runsAgain;
+    };
+    for (const Case& c : {Case{"shown", PageRetention::Whole, false},
+                          Case{"printed", PageRetention::Compact, true}}) {
+        SCOPED_TRACE(c.name);
+        sample::SalesReport sample;
+        int runs = 0;
+        QObject::connect(&sample.report(), &Report::generationStarted, [&] { ++runs; });
+        const auto lastRun = sample.report().generate(c.lastRun);
+        ASSERT_EQ(lastRun->isCompact(), c.lastRun == PageRetention::Compact);
+        std::vector<QStringList> expected;
+        for (int i = 0; i < lastRun->pageCount(); ++i)
+            expected.push_back(textsBesidesThePrintTime(*lastRun, i));
+        const QString element = sample.report().detail().elements().front()->name();
+        ASSERT_FALSE(element.isEmpty());
+
+        Viewer viewer;
+        viewer.resize(800, 600);
+        viewer.show();
+        viewer.setReport(&sample.report());
+
+        EXPECT_EQ(viewer.pageCount(), int(expected.size())); // waits for a run in progress
+        EXPECT_EQ(runs, c.runsAgain ? 2 : 1);
+        ASSERT_TRUE(viewer.pages());
+        EXPECT_FALSE(viewer.pages()->isCompact());
+        EXPECT_TRUE(viewer.pages()->isComplete());
+        for (int i = 0; i < int(expected.size()); ++i)
+            EXPECT_EQ(textsBesidesThePrintTime(*viewer.pages(), i), expected[size_t(i)])
+                << "page " << i + 1;
+        EXPECT_FALSE(viewer.pages()->findItems(element).empty());
+        EXPECT_EQ(viewer.absolutePageNo(), 1);
+        viewer.setReport(nullptr);
+    }
 }
 
 // The report generated in the background, its pages laid out only as they are asked for, so

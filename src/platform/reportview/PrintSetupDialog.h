@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/OutputFiles.h"
+
 #include <QPrintDialog>
 #include <QString>
 
@@ -7,12 +9,6 @@ class QGroupBox;
 class QLineEdit;
 
 namespace report {
-
-// Where output files go unless the user says otherwise: the user's documents folder, made when
-// missing, or the home folder where it cannot be made.
-QString documentsFolder();
-QString defaultPdfFileName();     // Report.pdf there
-QString defaultArchiveFileName(); // ReportArchive.raf there
 
 // The report's print dialog: Qt's print dialog, whose texts follow Qt's installed translations,
 // with the file it prints to (PDF) proposed as Report.pdf in the user's documents folder until

@@ -1,9 +1,9 @@
 #include "Viewer.h"
 
-#include "Devices.h"
-#include "PageRenderer.h"
-#include "PageSetup.h"
-#include "Report.h"
+#include "report/Devices.h"
+#include "report/PageRenderer.h"
+#include "report/PageSetup.h"
+#include "report/Report.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -107,8 +107,14 @@ void Viewer::setReport(Report* report) {
     report_ = report;
     if (report) {
         report->attachViewer(this);
-        if (auto generated = report->pages())
-            setPages(std::move(generated));
+        if (auto generated = report->pages()) {
+            // A printout keeps its pages as compact records, drawn once in order: none of them
+            // can be shown or searched, so the report is laid out again, page 1 first.
+            if (generated->isCompact())
+                beginGeneration();
+            else
+                setPages(std::move(generated));
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #include "ViewerSearch.h"
 
-#include "TextMeasurer.h"
+#include "report/TextMeasurer.h"
 
 #include <QLocale>
 #include <algorithm>
