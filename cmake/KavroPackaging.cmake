@@ -4,6 +4,14 @@
 # scripts/package builds them with Debian's hardening flags and checks them with lintian.
 
 set(KAVRO_PACKAGE_NAME kavro-fluxo-caixa)
+# Who answers for the packages: the Maintainer field, the changelog's signature and the
+# copyright file's upstream contact. A distributor building its own packages sets its address.
+set(KAVRO_PACKAGE_CONTACT "Kavro Fluxo de Caixa <fluxo-caixa@kavro.invalid>" CACHE STRING
+    "Maintainer of the Debian packages, as \"Name <address>\"")
+if(NOT KAVRO_PACKAGE_CONTACT MATCHES "^[^<>]+ <[^<> ]+@[^<> ]+>$")
+    message(FATAL_ERROR "KAVRO_PACKAGE_CONTACT must read \"Name <address>\", not "
+                        "\"${KAVRO_PACKAGE_CONTACT}\"")
+endif()
 
 # Every package carries the licence and its changelog where Debian looks for them.
 set(_kavro_changelog ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz)
@@ -28,7 +36,7 @@ endforeach()
 
 set(CPACK_PACKAGE_NAME ${KAVRO_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR "Kavro")
-set(CPACK_PACKAGE_CONTACT "Kavro Fluxo de Caixa <fluxo-caixa@kavro.invalid>")
+set(CPACK_PACKAGE_CONTACT "${KAVRO_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)

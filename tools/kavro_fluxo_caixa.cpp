@@ -6,6 +6,10 @@
 #include "RunnerSession.h"
 #include "SignalCancel.h"
 #include "app/WorkstationLocale.h"
+#include "base/MessageLanguage.h"
+#include "cli/ProgramHelp.h"
+#include "cli/ProgramLanguage.h"
+#include "cli/RolePasswordLookup.h"
 #include "data/SqlDialect.h"
 #include "dbe/Database.h"
 #include "dbe/DbError.h"
@@ -141,7 +145,8 @@ int runReport(const RunnerOptions& o, runner::SignalCancel& interrupts) {
         say(prepared.message);
         return ExitCode::NoData;
     }
-    progress.step(QStringLiteral("%1 linhas de movimento lidas")
+    progress.step(base::localized("%1 linhas de movimento lidas", "%1 líneas de movimiento leídas",
+                                  "%1 movement rows read")
                       .arg(run.dataSets().Q_Relatorio->recordCount()));
 
     if (!o.xlsx.isEmpty())
@@ -151,7 +156,9 @@ int runReport(const RunnerOptions& o, runner::SignalCancel& interrupts) {
         CashFlowWorkbookOptions workbook;
         workbook.oneSheet = o.xlsxReportOneSheet;
         workbook.progress = [&](int quinzena) {
-            progress.step(QStringLiteral("planilha: quinzena %1").arg(quinzena + 1));
+            progress.step(base::localized("planilha: quinzena %1", "hoja de cálculo: quincena %1",
+                                          "workbook: fortnight %1")
+                              .arg(quinzena + 1));
         };
         exportCashFlowWorkbook(run, o.xlsxReport, workbook);
         progress.done(o.xlsxReport);
@@ -161,11 +168,13 @@ int runReport(const RunnerOptions& o, runner::SignalCancel& interrupts) {
         int pages = 0;
         QObject::connect(&run.ppReport(), &report::Report::pageGenerated, [&](int count) {
             pages = count;
-            progress.step(QStringLiteral("página %1").arg(count));
+            progress.step(base::localized("página %1", "página %1", "page %1").arg(count));
         });
         run.layout().setClosingChartPage(o.closingChart);
         run.writePdf(o.output);
-        progress.done(QStringLiteral("%1: %2 páginas").arg(o.output).arg(pages));
+        progress.done(base::localized("%1: %2 páginas", "%1: %2 páginas", "%1: %2 pages")
+                          .arg(o.output)
+                          .arg(pages));
     }
     run.finish();
     return ExitCode::Success;
@@ -189,12 +198,13 @@ int main(int argc, char** argv) {
     // A file outgrowing `ulimit -f` is a write error reported with exit code 1, not a signal.
     io::reportFileSizeLimitAsError();
 
+    cli::useProgramLanguage(application.arguments());
     QString error;
     const std::optional<RunnerOptions> options =
         runner::parseOptions(application.arguments(), error);
     if (!options) {
         say(error);
-        say(QStringLiteral("use --help para ver os parâmetros"));
+        say(cli::seeHelpText());
         return ExitCode::BadParameters;
     }
     int status = ExitCode::Failure;
@@ -208,7 +218,8 @@ int main(int argc, char** argv) {
     }
     // Interrupted: the shell's convention, whatever the run got to.
     if (const int signal = interrupts.received()) {
-        say(QStringLiteral("interrompido pelo sinal %1")
+        say(base::localized("interrompido pelo sinal %1", "interrumpido por la señal %1",
+                            "interrupted by the signal %1")
                 .arg(signal == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));
         return 128 + signal;
     }

@@ -4,6 +4,8 @@
 #include "DemoCommandLine.h"
 #include "ReportBranches.h"
 #include "SqliteDemoLoader.h"
+#include "base/MessageLanguage.h"
+#include "cli/ProgramLanguage.h"
 #include "cli/RolePasswordLookup.h"
 
 #include <QCommandLineParser>
@@ -62,14 +64,18 @@ void printSummary(const QString& folder, const QString& user) {
     const dbe::ResultSet companies = connection.execute(QStringLiteral(
         "SELECT codigo_empresa, razao_social, uf, kavro_permissao_empresa(codigo_empresa)"
         "  FROM kavro_fis.empresa ORDER BY codigo_empresa"));
-    QString header =
-        QStringLiteral("%1  %2").arg(QStringLiteral("Empresa"), -62).arg(QStringLiteral("UF"));
+    QString header = QStringLiteral("%1  %2")
+                         .arg(base::localized("Empresa", "Empresa", "Company"), -62)
+                         .arg(base::localized("UF", "Estado", "State"));
     for (const auto& branch : branches)
         header += QStringLiteral(" %1").arg(branch.name, 14);
     std::printf(
-        "Banco %s, usuário %s\n%s\n", qPrintable(folder),
+        "%s\n%s\n",
         qPrintable(
-            connection.execute(QStringLiteral("SELECT kavro_user()")).value(0, 0).toString()),
+            base::localized("Banco %1, usuário %2", "Base %1, usuario %2", "Database %1, user %2")
+                .arg(folder, connection.execute(QStringLiteral("SELECT kavro_user()"))
+                                 .value(0, 0)
+                                 .toString())),
         qPrintable(header));
     for (int r = 0; r < companies.rowCount(); ++r) {
         const qint64 code = companies.value(r, 0).toLongLong();
@@ -78,7 +84,7 @@ void printSummary(const QString& folder, const QString& user) {
                            .arg(companies.value(r, 1).toString().left(57), -57)
                            .arg(companies.value(r, 2).toString());
         if (companies.value(r, 3).toInt() != 1) {
-            line += QStringLiteral("  (sem permissão)");
+            line += base::localized("  (sem permissão)", "  (sin permiso)", "  (no permission)");
         } else {
             const std::vector<qint64> line0(branches.size());
             const auto it = counts.find(code);
@@ -90,40 +96,74 @@ void printSummary(const QString& folder, const QString& user) {
 }
 
 cli::ProgramHelp programHelp() {
+    const auto said = base::localized;
     cli::ProgramHelp help;
     help.program = QStringLiteral("kavro-demo-data");
-    help.synopsis = QStringLiteral("--database PASTA [opções]");
-    help.description = QStringLiteral(
-        "Cria (ou substitui) uma pasta de banco Kavro SQLite com dados de demonstração "
-        "realistas e determinísticos; com --summary, só mostra as empresas do banco e as linhas "
-        "do relatório de cada ramo.");
-    help.options = {{QStringLiteral("database"),
-                     QStringLiteral("PASTA"),
-                     QStringLiteral("Pasta do banco a criar ou substituir."),
-                     {}}};
+    help.synopsis = said("--database PASTA [opções]", "--database CARPETA [opciones]",
+                         "--database FOLDER [options]");
+    help.description =
+        said("Cria (ou substitui) uma pasta de banco Kavro SQLite com dados de demonstração "
+             "realistas e determinísticos; com --summary, só mostra as empresas do banco e as "
+             "linhas do relatório de cada ramo.",
+             "Crea (o sustituye) una carpeta de base Kavro SQLite con datos de demostración "
+             "realistas y deterministas; con --summary, solo muestra las empresas de la base y "
+             "las líneas del informe de cada rama.",
+             "Creates (or replaces) a Kavro SQLite database folder with realistic, deterministic "
+             "demonstration data; with --summary, only shows the database's companies and the "
+             "report's rows of each branch.");
+    help.options = {
+        {QStringLiteral("database"),
+         said("PASTA", "CARPETA", "FOLDER"),
+         said("Pasta do banco a criar ou substituir.", "Carpeta de la base a crear o sustituir.",
+              "Folder of the database to create or replace."),
+         {}}};
     help.options += kavro::demo::dataOptions(SizeOptions::MovementsOrScale);
     help.options += {
         {QStringLiteral("summary"),
          {},
-         QStringLiteral("Só mostra as empresas do banco e as linhas do relatório por ramo."),
+         said("Só mostra as empresas do banco e as linhas do relatório por ramo.",
+              "Solo muestra las empresas de la base y las líneas del informe por rama.",
+              "Only shows the database's companies and the report's rows by branch."),
          {}},
         {QStringLiteral("user"),
-         QStringLiteral("NOME"),
-         QStringLiteral("Usuário da sessão de --summary (padrão: KAVRO)."),
+         said("NOME", "NOMBRE", "NAME"),
+         said("Usuário da sessão de --summary (padrão: KAVRO).",
+              "Usuario de la sesión de --summary (predeterminado: KAVRO).",
+              "The --summary session's user (default: KAVRO)."),
          {}},
     };
-    help.epilogue = QStringLiteral(
+    help.epilogue = said(
         "Senha do papel KAVRO_USER: da variável KAVRO_ROLE_PASSWORD ou, sem ela, do arquivo\n"
         "${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca da linha de comando.\n"
         "\n"
-        "Saída: 0 pronto; 1 o banco recusou (o motivo é dito); 2 parâmetros inválidos.");
+        "Idioma das mensagens: LANGUAGE, LC_ALL, LC_MESSAGES ou LANG (es, en; padrão português).\n"
+        "\n"
+        "Saída: 0 pronto; 1 o banco recusou (o motivo é dito); 2 parâmetros inválidos.",
+        "Contraseña del rol KAVRO_USER: de la variable KAVRO_ROLE_PASSWORD o, sin ella, del\n"
+        "archivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca de la línea de\n"
+        "órdenes.\n"
+        "\n"
+        "Idioma de los mensajes: LANGUAGE, LC_ALL, LC_MESSAGES o LANG (es, en; predeterminado\n"
+        "portugués).\n"
+        "\n"
+        "Salida: 0 listo; 1 la base rechazó (se dice el motivo); 2 parámetros no válidos.",
+        "Password of the role KAVRO_USER: from the variable KAVRO_ROLE_PASSWORD or, without it,\n"
+        "from the file ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; never from the command\n"
+        "line.\n"
+        "\n"
+        "Message language: LANGUAGE, LC_ALL, LC_MESSAGES or LANG (es, en; Portuguese by\n"
+        "default).\n"
+        "\n"
+        "Exit: 0 done; 1 the database refused (the reason is told); 2 invalid parameters.");
     return help;
 }
 
 int showSummary(const QString& folder, const QString& user) {
     try {
         if (!QFileInfo::exists(kavro::sqlite_server::mainFile(folder)))
-            usageError(QStringLiteral("não há banco Kavro em %1").arg(folder));
+            usageError(base::localized("não há banco Kavro em %1", "no hay base Kavro en %1",
+                                       "there is no Kavro database in %1")
+                           .arg(folder));
         printSummary(folder, user);
         return 0;
     } catch (const dbe::DbError& e) {
@@ -136,10 +176,14 @@ int generate(const QString& folder, const kavro::demo::DemoOptions& options) {
     // A secret never travels on the command line, where every local user can read it.
     const QString password = cli::findRolePassword();
     if (password.isEmpty())
-        usageError(QStringLiteral("falta a senha do papel KAVRO_USER: ") + cli::rolePasswordHint());
+        usageError(base::localized("falta a senha do papel KAVRO_USER: %1",
+                                   "falta la contraseña del rol KAVRO_USER: %1",
+                                   "the password of the role KAVRO_USER is missing: %1")
+                       .arg(cli::rolePasswordHint()));
 
     const QString target = QDir(folder).absolutePath();
-    say(kavro::demo::loadStartText(options) + QStringLiteral(" em ") + target);
+    say(base::localized("%1 em %2", "%1 en %2", "%1 in %2")
+            .arg(kavro::demo::loadStartText(options), target));
     return kavro::demo::reportLoad(
         [&](const kavro::demo::DemoGenerator::Progress& progress) {
             return kavro::demo::loadSqliteDemo(target, options, password, progress);
@@ -154,12 +198,15 @@ int generate(const QString& folder, const kavro::demo::DemoOptions& options) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    cli::useProgramLanguage(QCoreApplication::arguments());
     QCommandLineParser parser;
     kavro::demo::readCommandLine(parser, programHelp());
 
     const QString folder = parser.value(QStringLiteral("database"));
     if (folder.isEmpty())
-        usageError(QStringLiteral("informe a pasta do banco com --database PASTA"));
+        usageError(base::localized("informe a pasta do banco com --database PASTA",
+                                   "indique la carpeta de la base con --database CARPETA",
+                                   "give the database folder with --database FOLDER"));
     if (parser.isSet(QStringLiteral("summary")))
         return showSummary(folder, parser.value(QStringLiteral("user")));
     return generate(folder, kavro::demo::readDataOptions(parser, SizeOptions::MovementsOrScale));

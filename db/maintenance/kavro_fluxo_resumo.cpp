@@ -1,6 +1,8 @@
 // kavro-fluxo-resumo: upkeep of the cash flow's day summary and daily balances, for
 // administrators and schedulers (see the README).
+#include "base/MessageLanguage.h"
 #include "cli/ProgramHelp.h"
+#include "cli/ProgramLanguage.h"
 #include "cli/RolePasswordLookup.h"
 #include "kavro/maintenance/SummaryMaintenance.h"
 #include "kavro/sqlite_server/SqliteServer.h"
@@ -36,54 +38,100 @@ struct Options {
 };
 
 cli::ProgramHelp programHelp() {
+    const auto said = base::localized;
     cli::ProgramHelp help;
     help.program = kProgram;
-    help.synopsis = QStringLiteral("(--database PASTA | --pg CONNINFO) (--refresh-summary | "
-                                   "--check-summary [--from DATA] [--to DATA] | "
-                                   "--rebuild-summary)");
-    help.description = QStringLiteral(
+    help.synopsis = said("(--database PASTA | --pg CONNINFO) (--refresh-summary | --check-summary "
+                         "[--from DATA] [--to DATA] | --rebuild-summary)",
+                         "(--database CARPETA | --pg CONNINFO) (--refresh-summary | "
+                         "--check-summary [--from FECHA] [--to FECHA] | --rebuild-summary)",
+                         "(--database FOLDER | --pg CONNINFO) (--refresh-summary | "
+                         "--check-summary [--from DATE] [--to DATE] | --rebuild-summary)");
+    help.description = said(
         "Mantém o resumo diário do fluxo de caixa e os saldos diários de um banco Kavro. O "
         "relatório lê os dias marcados direto das movimentações; --refresh-summary os soma de "
         "novo no resumo (rode-o num agendador, por exemplo a cada hora, com um login de "
-        "manutenção no PostgreSQL).");
+        "manutenção no PostgreSQL).",
+        "Mantiene el resumen diario del flujo de caja y los saldos diarios de una base Kavro. El "
+        "informe lee los días marcados directamente de los movimientos; --refresh-summary los "
+        "vuelve a sumar en el resumen (ejecútelo en un planificador, por ejemplo cada hora, con "
+        "un login de mantenimiento en PostgreSQL).",
+        "Maintains the daily cash-flow summary and the daily balances of a Kavro database. The "
+        "report reads the marked days straight from the movements; --refresh-summary sums them "
+        "into the summary again (run it from a scheduler, for instance every hour, with a "
+        "maintenance login on PostgreSQL).");
+    const QString date = said("DATA", "FECHA", "DATE");
     help.options = {
         {QStringLiteral("database"),
-         QStringLiteral("PASTA"),
-         QStringLiteral("Pasta de um banco Kavro SQLite."),
+         said("PASTA", "CARPETA", "FOLDER"),
+         said("Pasta de um banco Kavro SQLite.", "Carpeta de una base Kavro SQLite.",
+              "Folder of a Kavro SQLite database."),
          {}},
         {QStringLiteral("pg"),
          QStringLiteral("CONNINFO"),
-         QStringLiteral("Conexão PostgreSQL (conninfo da libpq) de um login membro de "
-                        "kavro_manutencao."),
+         said("Conexão PostgreSQL (conninfo da libpq) de um login membro de kavro_manutencao.",
+              "Conexión PostgreSQL (conninfo de libpq) de un login miembro de kavro_manutencao.",
+              "PostgreSQL connection (libpq conninfo) of a login that is a member of "
+              "kavro_manutencao."),
          {}},
         {QStringLiteral("refresh-summary"),
          {},
-         QStringLiteral("Soma de novo os dias marcados."),
+         said("Soma de novo os dias marcados.", "Vuelve a sumar los días marcados.",
+              "Sums the marked days again."),
          {}},
         {QStringLiteral("check-summary"),
          {},
-         QStringLiteral("Compara o resumo e os saldos diários com as movimentações e lista cada "
-                        "dia diferente."),
+         said("Compara o resumo e os saldos diários com as movimentações e lista cada dia "
+              "diferente.",
+              "Compara el resumen y los saldos diarios con los movimientos y lista cada día "
+              "distinto.",
+              "Compares the summary and the daily balances with the movements and lists every "
+              "day that differs."),
          {}},
         {QStringLiteral("rebuild-summary"),
          {},
-         QStringLiteral("Refaz o resumo e os saldos diários a partir das movimentações."),
+         said("Refaz o resumo e os saldos diários a partir das movimentações.",
+              "Rehace el resumen y los saldos diarios a partir de los movimientos.",
+              "Rebuilds the summary and the daily balances from the movements."),
          {}},
         {QStringLiteral("from"),
-         QStringLiteral("DATA"),
-         QStringLiteral("Primeiro dia verificado (dd/mm/aaaa)."),
+         date,
+         said("Primeiro dia verificado (dd/mm/aaaa).", "Primer día verificado (dd/mm/aaaa).",
+              "First day checked (dd/mm/yyyy)."),
          {}},
         {QStringLiteral("to"),
-         QStringLiteral("DATA"),
-         QStringLiteral("Último dia verificado (dd/mm/aaaa)."),
+         date,
+         said("Último dia verificado (dd/mm/aaaa).", "Último día verificado (dd/mm/aaaa).",
+              "Last day checked (dd/mm/yyyy)."),
          {}},
     };
-    help.epilogue = QStringLiteral(
+    help.epilogue = said(
         "Senha do papel KAVRO_USER (banco SQLite): da variável KAVRO_ROLE_PASSWORD ou, sem ela,\n"
-        "do arquivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca da linha de comando.\n"
+        "do arquivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca da linha de "
+        "comando.\n"
+        "\n"
+        "Idioma das mensagens: LANGUAGE, LC_ALL, LC_MESSAGES ou LANG (es, en; padrão português).\n"
         "\n"
         "Saída: 0 pronto (--check-summary: tudo confere); 1 --check-summary achou diferenças;\n"
-        "2 parâmetros inválidos ou o banco recusou (o motivo é dito).");
+        "2 parâmetros inválidos ou o banco recusou (o motivo é dito).",
+        "Contraseña del rol KAVRO_USER (base SQLite): de la variable KAVRO_ROLE_PASSWORD o, sin\n"
+        "ella, del archivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca de la línea\n"
+        "de órdenes.\n"
+        "\n"
+        "Idioma de los mensajes: LANGUAGE, LC_ALL, LC_MESSAGES o LANG (es, en; predeterminado\n"
+        "portugués).\n"
+        "\n"
+        "Salida: 0 listo (--check-summary: todo coincide); 1 --check-summary encontró\n"
+        "diferencias; 2 parámetros no válidos o la base rechazó (se dice el motivo).",
+        "Password of the role KAVRO_USER (SQLite database): from the variable\n"
+        "KAVRO_ROLE_PASSWORD or, without it, from the file\n"
+        "${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; never from the command line.\n"
+        "\n"
+        "Message language: LANGUAGE, LC_ALL, LC_MESSAGES or LANG (es, en; Portuguese by\n"
+        "default).\n"
+        "\n"
+        "Exit: 0 done (--check-summary: everything matches); 1 --check-summary found\n"
+        "differences; 2 invalid parameters or the database refused (the reason is told).");
     return help;
 }
 
@@ -95,7 +143,9 @@ std::optional<QDate> dateOption(const QCommandLineParser& parser, const QString&
     if (!day.isValid())
         day = QDate::fromString(text, Qt::ISODate);
     if (!day.isValid())
-        throw std::invalid_argument(QStringLiteral("data inválida em --%1: %2 (use dd/mm/aaaa)")
+        throw std::invalid_argument(base::localized("data inválida em --%1: %2 (use dd/mm/aaaa)",
+                                                    "fecha no válida en --%1: %2 (use dd/mm/aaaa)",
+                                                    "invalid date in --%1: %2 (use dd/mm/yyyy)")
                                         .arg(name, text)
                                         .toStdString());
     return day;
@@ -107,13 +157,22 @@ Options readOptions(const QCommandLineParser& parser) {
     o.pgConninfo = parser.value(QStringLiteral("pg"));
     if (o.sqliteFolder.isEmpty() == o.pgConninfo.isEmpty())
         throw std::invalid_argument(
-            "informe o banco com --database PASTA ou --pg CONNINFO (um dos dois)");
+            base::localized("informe o banco com --database PASTA ou --pg CONNINFO (um dos dois)",
+                            "indique la base con --database CARPETA o --pg CONNINFO (uno de los "
+                            "dos)",
+                            "give the database with --database FOLDER or --pg CONNINFO (one of "
+                            "the two)")
+                .toStdString());
     const int actions = int(parser.isSet(QStringLiteral("refresh-summary"))) +
                         int(parser.isSet(QStringLiteral("check-summary"))) +
                         int(parser.isSet(QStringLiteral("rebuild-summary")));
     if (actions != 1)
-        throw std::invalid_argument("escolha uma ação: --refresh-summary, --check-summary ou "
-                                    "--rebuild-summary");
+        throw std::invalid_argument(
+            base::localized(
+                "escolha uma ação: --refresh-summary, --check-summary ou --rebuild-summary",
+                "elija una acción: --refresh-summary, --check-summary o --rebuild-summary",
+                "choose one action: --refresh-summary, --check-summary or --rebuild-summary")
+                .toStdString());
     if (parser.isSet(QStringLiteral("check-summary")))
         o.action = Options::Action::Check;
     else if (parser.isSet(QStringLiteral("rebuild-summary")))
@@ -121,9 +180,16 @@ Options readOptions(const QCommandLineParser& parser) {
     o.period = {dateOption(parser, QStringLiteral("from")),
                 dateOption(parser, QStringLiteral("to"))};
     if ((o.period.from || o.period.to) && o.action != Options::Action::Check)
-        throw std::invalid_argument("--from e --to valem só para --check-summary");
+        throw std::invalid_argument(base::localized("--from e --to valem só para --check-summary",
+                                                    "--from y --to valen solo para "
+                                                    "--check-summary",
+                                                    "--from and --to are only for --check-summary")
+                                        .toStdString());
     if (o.period.from && o.period.to && *o.period.from > *o.period.to)
-        throw std::invalid_argument("--from é posterior a --to");
+        throw std::invalid_argument(base::localized("--from é posterior a --to",
+                                                    "--from es posterior a --to",
+                                                    "--from is later than --to")
+                                        .toStdString());
     return o;
 }
 
@@ -133,7 +199,9 @@ std::unique_ptr<dbe::HostConnection> connect(const Options& o) {
             QStringLiteral("POSTGRES"),
             dbe::ParamList({QStringLiteral("CONNINFO=") + o.pgConninfo}));
     if (!QFileInfo::exists(kavro::sqlite_server::mainFile(o.sqliteFolder)))
-        throw dbe::DbError(QStringLiteral("não há banco Kavro em %1").arg(o.sqliteFolder));
+        throw dbe::DbError(base::localized("não há banco Kavro em %1", "no hay base Kavro en %1",
+                                           "there is no Kavro database in %1")
+                               .arg(o.sqliteFolder));
     auto connection = std::make_unique<dbe::HostConnection>(
         QStringLiteral("SQLITE"), kavro::sqlite_server::connectionParams(o.sqliteFolder));
     // The role's password is a secret: from the environment or the demo's file, never the
@@ -157,12 +225,17 @@ int run(const Options& o) {
     switch (o.action) {
     case Options::Action::Refresh: {
         const auto result = maintenance.refresh();
-        say(QStringLiteral("%1 dia(s) somado(s) de novo.").arg(result.daysSummed));
+        say(base::localized("%1 dia(s) somado(s) de novo.", "%1 día(s) sumado(s) de nuevo.",
+                            "%1 day(s) summed again.")
+                .arg(result.daysSummed));
         return exitClean;
     }
     case Options::Action::Rebuild: {
         const auto result = maintenance.rebuild();
-        say(QStringLiteral("Resumo e saldos diários refeitos: %1 dia(s).").arg(result.daysSummed));
+        say(base::localized("Resumo e saldos diários refeitos: %1 dia(s).",
+                            "Resumen y saldos diarios rehechos: %1 día(s).",
+                            "Summary and daily balances rebuilt: %1 day(s).")
+                .arg(result.daysSummed));
         return exitClean;
     }
     case Options::Action::Check: {
@@ -170,14 +243,21 @@ int run(const Options& o) {
         for (const auto& difference : result.differences)
             say(SummaryMaintenance::describe(difference));
         if (result.markedDays > 0)
-            say(QStringLiteral("%1 dia(s) marcado(s) aguardam a atualização (o relatório os lê "
-                               "das movimentações).")
+            say(base::localized("%1 dia(s) marcado(s) aguardam a atualização (o relatório os lê "
+                                "das movimentações).",
+                                "%1 día(s) marcado(s) esperan la actualización (el informe los "
+                                "lee de los movimientos).",
+                                "%1 marked day(s) await the refresh (the report reads them from "
+                                "the movements).")
                     .arg(result.markedDays));
         if (!result.clean()) {
-            say(QStringLiteral("%1 diferença(s).").arg(result.differences.size()));
+            say(base::localized("%1 diferença(s).", "%1 diferencia(s).", "%1 difference(s).")
+                    .arg(result.differences.size()));
             return exitDifferences;
         }
-        say(QStringLiteral("Resumo e saldos diários conferem com as movimentações."));
+        say(base::localized("Resumo e saldos diários conferem com as movimentações.",
+                            "El resumen y los saldos diarios coinciden con los movimientos.",
+                            "The summary and the daily balances match the movements."));
         return exitClean;
     }
     }
@@ -191,6 +271,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(kProgram);
     kavro::sqlite_server::registerConnectionSetup();
 
+    cli::useProgramLanguage(QCoreApplication::arguments());
     const cli::ProgramHelp help = programHelp();
     QCommandLineParser parser;
     cli::declareOptions(parser, help);

@@ -75,8 +75,8 @@ constexpr std::array rules{
     Rule{R"(near \"([^\"]*)\": syntax error)", "Erro de sintaxe no comando SQL, próximo de \"%1\".",
          "Error de sintaxis en el comando SQL, cerca de \"%1\".",
          "Syntax error in the SQL statement, near \"%1\"."},
-    Rule{R"(^interrupted$)", "A operação foi interrompida.", "La operación fue interrumpida.",
-         "The operation was interrupted."},
+    Rule{R"((?:^|: )interrupted$)", "A operação foi interrompida.",
+         "La operación fue interrumpida.", "The operation was interrupted."},
 };
 
 } // namespace

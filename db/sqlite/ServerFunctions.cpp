@@ -29,9 +29,12 @@ void resultText(sqlite3_context* ctx, const QString& text) {
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// Marked as the application's own refusal (the engine's generic code would read as an engine
+// error), so that the driver shows the text as it stands, without an engine error's lead.
 void resultError(sqlite3_context* ctx, const QString& message) {
     const QByteArray utf8 = message.toUtf8();
     sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
+    sqlite3_result_error_code(ctx, SQLITE_CONSTRAINT_FUNCTION);
 }
 
 // An integer argument: an integer, or a real or text that holds a whole number.

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <dbe/DbError.h>
 #include <dbe/sqlite/SqliteDriver.h>
+#include <dbe/sqlite/SqliteMessages.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -39,8 +40,9 @@ dbe::sqlite::ConnectionPtr openFile(const QString& path, int flags) {
     dbe::sqlite::ConnectionPtr db(raw);
     if (rc != SQLITE_OK)
         throw dbe::DbError(
-            QStringLiteral("%1: %2").arg(
-                path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))),
+            dbe::sqlite::engineErrorMessage(
+                rc, QStringLiteral("%1: %2").arg(
+                        path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)))),
             rc);
     return db;
 }

@@ -2,11 +2,14 @@
 
 #include <QDate>
 #include <dbe/DbError.h>
+#include <dbe/sqlite/SqliteMessages.h>
 
 namespace kavro::sqlite_server {
 
 void failWith(sqlite3* db) {
-    throw dbe::DbError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+    const int code = sqlite3_extended_errcode(db);
+    throw dbe::DbError(dbe::sqlite::engineErrorMessage(code, QString::fromUtf8(sqlite3_errmsg(db))),
+                       code);
 }
 
 void execScript(sqlite3* db, const QString& sql) {

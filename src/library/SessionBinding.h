@@ -11,10 +11,12 @@ QString LeParametrosSessao();
 
 namespace library {
 
-// Binds the library to the host's database session (the body of the DBSync export).
+// Binds the library to the host's database session (the body of the DBSync export). A session
+// whose LANGUAGE is not one of the module's languages leaves the library unbound.
 void bindToHostSession(dbe::ConnectionHandle handle);
 
-// The language a parameter list asks for: LANGUAGE as stored, 1 when absent or not an integer.
+// The language a parameter list asks for: LANGUAGE as stored, 1 when absent. A value that is not
+// 1, 2 or 3 throws dbe::DbError.
 int languageFromParams(const dbe::ParamList& params);
 
 } // namespace library

@@ -9,6 +9,7 @@
 
 #include "HostSession.h"
 #include "KavroTestDatabase.h"
+#include "dbe/DbError.h"
 #include "kavro/report_module.h"
 
 #include <QApplication>
@@ -48,6 +49,10 @@ public:
 
     void dbSync(host::HostSession& session, int language = 1) {
         session.writeModuleParameters(language);
+        dbSync_(0, reinterpret_cast<KavroConnectionHandle>(session.handle()), 0);
+    }
+    // DBSync on the rows the session table holds now.
+    void dbSyncWithoutRows(host::HostSession& session) {
         dbSync_(0, reinterpret_cast<KavroConnectionHandle>(session.handle()), 0);
     }
     void openModeless() { openReport_(0, 0); }
@@ -178,6 +183,46 @@ const std::map<std::string, Scenario>& scenarios() {
              expectReportWindows(1);
              again.libExit();
              again.close();
+         }},
+        // A host that writes a LANGUAGE of its own making is told so by DBSync, in Portuguese
+        // (nothing was bound in another language yet); it can then bind properly.
+        {"bad-language",
+         [](Context& c) {
+             Module m(c.modulePath);
+             const auto refusal = [&](const QString& value) {
+                 c.session.writeModuleParameters(1);
+                 c.session.connection().execute(
+                     QStringLiteral("update kavro.kavro_session set c_value = :value"
+                                    " where name = '*BDE*LANGUAGE'"),
+                     {{QStringLiteral("value"), value}});
+                 try {
+                     m.dbSyncWithoutRows(c.session);
+                 } catch (const dbe::DbError& e) {
+                     return e.message();
+                 }
+                 return QString();
+             };
+             for (const QString& value : {QStringLiteral("7"), QStringLiteral("x")}) {
+                 const QString message = refusal(value);
+                 if (!message.startsWith(
+                         QStringLiteral("Idioma inválido nos parâmetros da sessão: LANGUAGE=%1 (")
+                             .arg(value)))
+                     fail("LANGUAGE=" + value.toStdString() + " refused with \"" +
+                          message.toStdString() + "\"");
+             }
+             bool raised = false;
+             try {
+                 m.openModeless();
+             } catch (const std::exception&) {
+                 raised = true;
+             }
+             if (!raised)
+                 fail("a report opened after DBSync refused the session");
+             m.dbSync(c.session, 2);
+             m.openModeless();
+             expectReportWindows(1);
+             m.libExit();
+             m.close();
          }},
         // The documented order twice in one process.
         {"reload-after-libexit",

@@ -7,6 +7,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/run" KAVRO_ROLE_PASSWORD=SMOKE-ROLE-PASSWORD
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+# The host's own texts follow --language, else the environment: Portuguese here unless asked.
+export LC_ALL=C
+unset LANGUAGE
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 failures=0
 check() { # name, expected exit code, expected text, command...
@@ -19,7 +22,7 @@ check() { # name, expected exit code, expected text, command...
         echo "ok   $name"
     fi
 }
-check "creates, binds and releases" 0 "module loaded, bound, report opened and module released" \
+check "creates, binds and releases" 0 "módulo carregado, ligado, relatório aberto e módulo liberado" \
     "$host" --database "$work/db" --create --smoke
 check "reuses the database" 0 "module loaded, bound, report opened and module released" \
     "$host" --database "$work/db" --smoke --language 3

@@ -68,10 +68,8 @@ const BindingCase bindingCases[] = {
     {"EveryMarkerRemoved", {{"*BDE*A*BDE*B", 1, "v"}}, {"AB=v"}, 1},
     {"EmptyValue", {{"*BDE*USER NAME", 1, ""}}, {"USER NAME="}, 1},
     {"NoRows", {}, {}, 1},
-    {"LanguageWithTrailingBlank", {{"*BDE*LANGUAGE", 1, "2 "}}, {"LANGUAGE=2 "}, 1},
-    {"LanguageNotANumber", {{"*BDE*LANGUAGE", 1, "x"}}, {"LANGUAGE=x"}, 1},
     {"LanguageNameInLowerCase", {{"*BDE*language", 1, "2"}}, {"language=2"}, 2},
-    {"LanguageOutOfRange", {{"*BDE*LANGUAGE", 1, "7"}}, {"LANGUAGE=7"}, 1},
+    {"LanguageWithLeadingBlanks", {{"*BDE*LANGUAGE", 1, "  3"}}, {"LANGUAGE=  3"}, 3},
     {"FirstDuplicateWins",
      {{"*BDE*LANGUAGE", 1, "2"}, {"*BDE*LANGUAGE", 2, "3"}},
      {"LANGUAGE=2", "LANGUAGE=3"},
@@ -80,6 +78,45 @@ const BindingCase bindingCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, DBSyncTest, ::testing::ValuesIn(bindingCases),
                          [](const auto& param) { return std::string(param.param.label); });
+
+// A LANGUAGE the module does not have is the host's mistake: DBSync says so in the language the
+// module speaks now and stays unbound, instead of showing the report in Portuguese unasked.
+TEST(DBSyncLanguageTest, AValueOutsideTheModulesLanguagesIsRefusedAndLeavesItUnbound) {
+    const char* const refusedValues[] = {"7", "0", "-1", "4", "x", "2 ", "2x", "", "1.0"};
+    struct Lead {
+        int language;
+        const char* start;
+    };
+    const Lead leads[] = {{1, "Idioma inválido nos parâmetros da sessão: LANGUAGE="},
+                          {2, "Idioma no válido en los parámetros de la sesión: LANGUAGE="},
+                          {3, "Invalid language in the session parameters: LANGUAGE="}};
+    LibraryFixture fixture;
+    for (const Lead& lead : leads) {
+        for (const char* value : refusedValues) {
+            SCOPED_TRACE(std::string(value) + " in language " + std::to_string(lead.language));
+            // Bound first in the language the refusal is then said in.
+            fixture.writeSessionRow(QStringLiteral("*BDE*LANGUAGE"), 1,
+                                    QString::number(lead.language));
+            library::bindToHostSession(fixture.host().handle());
+            ASSERT_TRUE(DataModule_Library->Database1->isAdopted());
+
+            fixture.writeSessionRow(QStringLiteral("*BDE*LANGUAGE"), 1, QString::fromUtf8(value));
+            QString message;
+            try {
+                library::bindToHostSession(fixture.host().handle());
+            } catch (const dbe::DbError& e) {
+                message = e.message();
+            }
+            EXPECT_TRUE(message.startsWith(QString::fromUtf8(lead.start) +
+                                           QString::fromUtf8(value) + QStringLiteral(" (")))
+                << message.toStdString();
+            EXPECT_FALSE(DataModule_Library->Database1->isAdopted());
+            EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), lead.language);
+            EXPECT_EQ(fixture.sessionRowCount(), 0) << "the refused rows are consumed all the same";
+        }
+    }
+    app::Application::instance().setExceptionHandler({});
+}
 
 TEST(DBSyncRebindTest, ASecondHandleReleasesTheFirstWithoutClosingIt) {
     LibraryFixture fixture;

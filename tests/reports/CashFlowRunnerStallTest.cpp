@@ -47,6 +47,11 @@ protected:
                                     QStringLiteral("20/03/2026"),
                                     QStringLiteral("--output"),
                                     pdf()};
+        // The messages checked below are the Portuguese ones, whatever the developer's locale.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("LANGUAGE"));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        process_.setProcessEnvironment(environment);
         process_.start(QStringLiteral(KAVRO_FLUXO_CAIXA_PROGRAM), arguments + extra);
     }
 

@@ -1,6 +1,7 @@
 #include "SchemaCommands.h"
 
 #include <QStringList>
+#include <base/MessageLanguage.h>
 #include <dbe/DbError.h>
 #include <dbe/HostConnection.h>
 #include <kavro/postgres_server/PostgresServer.h>
@@ -13,7 +14,7 @@ namespace {
 
 QString listed(const QList<kavro::schema::Migration>& migrations) {
     if (migrations.isEmpty())
-        return QStringLiteral("nenhuma");
+        return base::localized("nenhuma", "ninguna", "none");
     QStringList names;
     for (const kavro::schema::Migration& m : migrations)
         names << QStringLiteral("%1 %2").arg(m.version, 3, 10, QLatin1Char('0')).arg(m.name);
@@ -24,7 +25,10 @@ QString listed(const QList<kavro::schema::Migration>& migrations) {
 
 void install(const Target& target, bool replace, const QString& rolePassword,
              const Report& report) {
-    report(QStringLiteral("instalando os objetos Kavro em %1").arg(target.displayName()));
+    report(base::localized("instalando os objetos Kavro em %1",
+                           "instalando los objetos Kavro en %1",
+                           "installing the Kavro objects in %1")
+               .arg(target.displayName()));
     if (target.isPostgres()) {
         dbe::HostConnection owner(
             QStringLiteral("POSTGRES"),
@@ -39,42 +43,55 @@ void install(const Target& target, bool replace, const QString& rolePassword,
         kavro::sqlite_server::createDatabase(target.sqliteFolder, options);
     }
     Session session(target);
-    report(QStringLiteral("instalado, com as migrações %1")
+    report(base::localized("instalado, com as migrações %1", "instalado, con las migraciones %1",
+                           "installed, with the migrations %1")
                .arg(listed(kavro::schema::appliedMigrations(session.database()))));
 }
 
 int upgrade(const Target& target, const Report& report) {
     Session session(target);
     if (!session.isInstalled())
-        throw dbe::DbError(QStringLiteral("%1 não tem os objetos Kavro; use kavro-db install")
+        throw dbe::DbError(base::localized("%1 não tem os objetos Kavro; use kavro-db install",
+                                           "%1 no tiene los objetos Kavro; use kavro-db install",
+                                           "%1 has no Kavro objects; use kavro-db install")
                                .arg(target.displayName()));
     const QList<kavro::schema::Migration> pending =
         kavro::schema::pendingMigrations(session.database());
-    report(
-        QStringLiteral("%1: migrações pendentes: %2").arg(target.displayName(), listed(pending)));
+    report(base::localized("%1: migrações pendentes: %2", "%1: migraciones pendientes: %2",
+                           "%1: pending migrations: %2")
+               .arg(target.displayName(), listed(pending)));
     const int applied = kavro::schema::upgrade(session.database());
-    report(QStringLiteral("%1 migrações aplicadas").arg(applied));
+    report(base::localized("%1 migrações aplicadas", "%1 migraciones aplicadas",
+                           "%1 migrations applied")
+               .arg(applied));
     return applied;
 }
 
 int status(const Target& target, const Report& report) {
     Session session(target);
-    report(QStringLiteral("banco: %1").arg(target.displayName()));
+    report(base::localized("banco: %1", "base: %1", "database: %1").arg(target.displayName()));
     if (!session.isInstalled()) {
-        report(QStringLiteral("objetos Kavro: não instalados"));
+        report(base::localized("objetos Kavro: não instalados", "objetos Kavro: no instalados",
+                               "Kavro objects: not installed"));
         return -1;
     }
     const QList<kavro::schema::Migration> applied =
         kavro::schema::appliedMigrations(session.database());
     const QList<kavro::schema::Migration> pending =
         kavro::schema::pendingMigrations(session.database());
-    report(QStringLiteral("objetos Kavro: instalados"));
-    report(QStringLiteral("versão: %1")
-               .arg(applied.isEmpty() ? QStringLiteral("sem migrações")
-                                      : QStringLiteral("%1").arg(applied.last().version, 3, 10,
-                                                                 QLatin1Char('0'))));
-    report(QStringLiteral("migrações aplicadas: %1").arg(listed(applied)));
-    report(QStringLiteral("migrações pendentes: %1").arg(listed(pending)));
+    report(base::localized("objetos Kavro: instalados", "objetos Kavro: instalados",
+                           "Kavro objects: installed"));
+    report(
+        base::localized("versão: %1", "versión: %1", "version: %1")
+            .arg(applied.isEmpty()
+                     ? base::localized("sem migrações", "sin migraciones", "no migrations")
+                     : QStringLiteral("%1").arg(applied.last().version, 3, 10, QLatin1Char('0'))));
+    report(base::localized("migrações aplicadas: %1", "migraciones aplicadas: %1",
+                           "migrations applied: %1")
+               .arg(listed(applied)));
+    report(base::localized("migrações pendentes: %1", "migraciones pendientes: %1",
+                           "pending migrations: %1")
+               .arg(listed(pending)));
     return int(pending.size());
 }
 

@@ -1,5 +1,6 @@
 #include "SchemaTarget.h"
 
+#include "base/MessageLanguage.h"
 #include "cli/RolePasswordLookup.h"
 #include "session/SessionSetup.h"
 
@@ -33,7 +34,10 @@ Session::Session(const Target& target)
             dbe::ParamList({QStringLiteral("CONNINFO=") + target.pgConninfo}));
     } else {
         if (!QFileInfo::exists(kavro::sqlite_server::mainFile(target.sqliteFolder)))
-            throw dbe::DbError(QStringLiteral("não há banco Kavro em %1").arg(target.sqliteFolder));
+            throw dbe::DbError(base::localized("não há banco Kavro em %1",
+                                               "no hay base Kavro en %1",
+                                               "there is no Kavro database in %1")
+                                   .arg(target.sqliteFolder));
         connection_ = std::make_unique<dbe::HostConnection>(
             QStringLiteral("SQLITE"),
             kavro::sqlite_server::connectionParams(target.sqliteFolder, target.userName));

@@ -2,7 +2,9 @@
 // through the recorded migrations, and says which version a database has.
 
 #include "SchemaCommands.h"
+#include "base/MessageLanguage.h"
 #include "cli/ProgramHelp.h"
+#include "cli/ProgramLanguage.h"
 #include "cli/RolePasswordLookup.h"
 
 #include <QCommandLineParser>
@@ -17,40 +19,82 @@ namespace {
 const QString kProgram = QStringLiteral("kavro-db");
 
 cli::ProgramHelp programHelp() {
+    const auto said = base::localized;
     cli::ProgramHelp help;
     help.program = kProgram;
-    help.synopsis = QStringLiteral("install|upgrade|status (--database PASTA | --pg CONNINFO) "
-                                   "[opções]");
-    help.description = QStringLiteral(
+    help.synopsis = said("install|upgrade|status (--database PASTA | --pg CONNINFO) [opções]",
+                         "install|upgrade|status (--database CARPETA | --pg CONNINFO) [opciones]",
+                         "install|upgrade|status (--database FOLDER | --pg CONNINFO) [options]");
+    help.description = said(
         "Objetos de servidor do Kavro. install: instala-os num banco vazio (no PostgreSQL também "
         "o papel kavro_user e as permissões; conecte como dono do banco ou superusuário). "
         "upgrade: aplica as migrações que o banco ainda não tem, cada uma numa transação com o "
-        "seu registro no próprio banco. status: mostra a versão e as migrações pendentes.");
+        "seu registro no próprio banco. status: mostra a versão e as migrações pendentes.",
+        "Objetos de servidor de Kavro. install: los instala en una base vacía (en PostgreSQL "
+        "también el rol kavro_user y los permisos; conéctese como dueño de la base o "
+        "superusuario). upgrade: aplica las migraciones que la base aún no tiene, cada una en "
+        "una transacción con su registro en la propia base. status: muestra la versión y las "
+        "migraciones pendientes.",
+        "Kavro's server objects. install: installs them into an empty database (on PostgreSQL "
+        "also the role kavro_user and the grants; connect as the database's owner or a "
+        "superuser). upgrade: applies the migrations the database does not have yet, each in a "
+        "transaction with its record in the database itself. status: shows the version and the "
+        "pending migrations.");
     help.options = {
         {QStringLiteral("database"),
-         QStringLiteral("PASTA"),
-         QStringLiteral("Pasta de um banco Kavro SQLite."),
+         said("PASTA", "CARPETA", "FOLDER"),
+         said("Pasta de um banco Kavro SQLite.", "Carpeta de una base Kavro SQLite.",
+              "Folder of a Kavro SQLite database."),
          {}},
         {QStringLiteral("pg"),
          QStringLiteral("CONNINFO"),
-         QStringLiteral("Conexão PostgreSQL (conninfo da libpq) de um login dono do banco "
-                        "(padrão: $KAVRO_PG_CONNINFO). A senha fica melhor em ~/.pgpass ou "
-                        "PGPASSWORD."),
+         said("Conexão PostgreSQL (conninfo da libpq) de um login dono do banco (padrão: "
+              "$KAVRO_PG_CONNINFO). A senha fica melhor em ~/.pgpass ou PGPASSWORD.",
+              "Conexión PostgreSQL (conninfo de libpq) de un login dueño de la base "
+              "(predeterminada: $KAVRO_PG_CONNINFO). La contraseña va mejor en ~/.pgpass o "
+              "PGPASSWORD.",
+              "PostgreSQL connection (libpq conninfo) of a login that owns the database "
+              "(default: $KAVRO_PG_CONNINFO). The password is better kept in ~/.pgpass or "
+              "PGPASSWORD."),
          {}},
-        {QStringLiteral("user"), QStringLiteral("NOME"),
-         QStringLiteral("Usuário da sessão no banco SQLite."), QStringLiteral("KAVRO")},
+        {QStringLiteral("user"), said("NOME", "NOMBRE", "NAME"),
+         said("Usuário da sessão no banco SQLite.", "Usuario de la sesión en la base SQLite.",
+              "The session's user on the SQLite database."),
+         QStringLiteral("KAVRO")},
         {QStringLiteral("replace"),
          {},
-         QStringLiteral("install: substitui uma instalação Kavro existente (apaga os seus "
-                        "dados)."),
+         said("install: substitui uma instalação Kavro existente (apaga os seus dados).",
+              "install: sustituye una instalación Kavro existente (borra sus datos).",
+              "install: replaces an existing Kavro installation (deletes its data)."),
          {}},
     };
-    help.epilogue = QStringLiteral(
+    help.epilogue = said(
         "Senha do papel KAVRO_USER (banco SQLite): da variável KAVRO_ROLE_PASSWORD ou, sem ela,\n"
-        "do arquivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca da linha de comando.\n"
+        "do arquivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca da linha de "
+        "comando.\n"
+        "\n"
+        "Idioma das mensagens: LANGUAGE, LC_ALL, LC_MESSAGES ou LANG (es, en; padrão português).\n"
         "\n"
         "Saída: 0 pronto (status: nada pendente); 1 o banco recusou (o motivo é dito);\n"
-        "2 parâmetros inválidos; 3 status: há migrações pendentes ou nada instalado.");
+        "2 parâmetros inválidos; 3 status: há migrações pendentes ou nada instalado.",
+        "Contraseña del rol KAVRO_USER (base SQLite): de la variable KAVRO_ROLE_PASSWORD o, sin\n"
+        "ella, del archivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca de la línea\n"
+        "de órdenes.\n"
+        "\n"
+        "Idioma de los mensajes: LANGUAGE, LC_ALL, LC_MESSAGES o LANG (es, en; predeterminado\n"
+        "portugués).\n"
+        "\n"
+        "Salida: 0 listo (status: nada pendiente); 1 la base rechazó (se dice el motivo);\n"
+        "2 parámetros no válidos; 3 status: hay migraciones pendientes o nada instalado.",
+        "Password of the role KAVRO_USER (SQLite database): from the variable\n"
+        "KAVRO_ROLE_PASSWORD or, without it, from the file\n"
+        "${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; never from the command line.\n"
+        "\n"
+        "Message language: LANGUAGE, LC_ALL, LC_MESSAGES or LANG (es, en; Portuguese by\n"
+        "default).\n"
+        "\n"
+        "Exit: 0 done (status: nothing pending); 1 the database refused (the reason is told);\n"
+        "2 invalid parameters; 3 status: migrations are pending or nothing is installed.");
     return help;
 }
 
@@ -72,8 +116,10 @@ schema_tool::Target targetOf(const QCommandLineParser& parser) {
     if (target.sqliteFolder.isEmpty() && target.pgConninfo.isEmpty())
         target.pgConninfo = qEnvironmentVariable("KAVRO_PG_CONNINFO");
     if (target.sqliteFolder.isEmpty() == target.pgConninfo.isEmpty())
-        usageError(QStringLiteral("informe o banco com --database PASTA ou --pg CONNINFO (um dos "
-                                  "dois)"));
+        usageError(base::localized(
+            "informe o banco com --database PASTA ou --pg CONNINFO (um dos dois)",
+            "indique la base con --database CARPETA o --pg CONNINFO (uno de los dos)",
+            "give the database with --database FOLDER or --pg CONNINFO (one of the two)"));
     return target;
 }
 
@@ -81,14 +127,18 @@ int run(const QString& command, const QCommandLineParser& parser) {
     const schema_tool::Target target = targetOf(parser);
     const bool replace = parser.isSet(QStringLiteral("replace"));
     if (replace && command != QStringLiteral("install"))
-        usageError(QStringLiteral("--replace vale só para install"));
+        usageError(base::localized("--replace vale só para install",
+                                   "--replace vale solo para install",
+                                   "--replace is only for install"));
     if (command == QStringLiteral("install")) {
         QString password;
         if (!target.isPostgres()) {
             password = cli::findRolePassword();
             if (password.isEmpty())
-                usageError(QStringLiteral("falta a senha do papel KAVRO_USER: ") +
-                           cli::rolePasswordHint());
+                usageError(base::localized("falta a senha do papel KAVRO_USER: %1",
+                                           "falta la contraseña del rol KAVRO_USER: %1",
+                                           "the password of the role KAVRO_USER is missing: %1")
+                               .arg(cli::rolePasswordHint()));
         }
         schema_tool::install(target, replace, password, say);
         return 0;
@@ -107,10 +157,11 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(kProgram);
     kavro::sqlite_server::registerConnectionSetup();
 
+    cli::useProgramLanguage(QCoreApplication::arguments());
     const cli::ProgramHelp help = programHelp();
     QCommandLineParser parser;
     cli::declareOptions(parser, help);
-    parser.addPositionalArgument(QStringLiteral("comando"),
+    parser.addPositionalArgument(base::localized("comando", "comando", "command"),
                                  QStringLiteral("install|upgrade|status"));
     if (const std::optional<int> exitCode =
             cli::parseCommandLine(parser, help, QCoreApplication::arguments()))
@@ -120,8 +171,12 @@ int main(int argc, char** argv) {
                                          QStringLiteral("status")};
     if (positional.size() != 1 || !commands.contains(positional.first()))
         usageError(positional.isEmpty()
-                       ? QStringLiteral("informe o comando: install, upgrade ou status")
-                       : QStringLiteral("comando desconhecido: %1 (install, upgrade ou status)")
+                       ? base::localized("informe o comando: install, upgrade ou status",
+                                         "indique el comando: install, upgrade o status",
+                                         "give the command: install, upgrade or status")
+                       : base::localized("comando desconhecido: %1 (install, upgrade ou status)",
+                                         "comando desconocido: %1 (install, upgrade o status)",
+                                         "unknown command: %1 (install, upgrade or status)")
                              .arg(positional.join(QLatin1Char(' '))));
     try {
         return run(positional.first(), parser);

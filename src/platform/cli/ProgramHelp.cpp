@@ -1,5 +1,7 @@
 #include "ProgramHelp.h"
 
+#include "base/MessageLanguage.h"
+
 #include <QCommandLineParser>
 #include <cstdio>
 
@@ -10,6 +12,58 @@
 namespace cli {
 
 namespace {
+
+// The frame every program's command line shares, one table per language.
+struct FrameTexts {
+    const char* usage;       // "Uso: <program> <synopsis>"
+    const char* options;     // the heading of the option list
+    const char* defaultNote; // after an option's description; %1 is the default
+    const char* help;
+    const char* version;
+    const char* unknownOption; // %1 is the option as typed
+    const char* invalidLine;   // %1 is Qt's own reason (English), kept as the detail
+    const char* seeHelp;
+};
+
+constexpr FrameTexts portugueseFrame{"Uso:",
+                                     "Opções:",
+                                     " (padrão: %1)",
+                                     "Mostra esta ajuda e sai.",
+                                     "Mostra a versão e sai.",
+                                     "opção desconhecida: %1",
+                                     "linha de comando inválida (%1)",
+                                     "use --help para ver os parâmetros"};
+constexpr FrameTexts spanishFrame{"Uso:",
+                                  "Opciones:",
+                                  " (predeterminado: %1)",
+                                  "Muestra esta ayuda y sale.",
+                                  "Muestra la versión y sale.",
+                                  "opción desconocida: %1",
+                                  "línea de órdenes no válida (%1)",
+                                  "use --help para ver los parámetros"};
+constexpr FrameTexts englishFrame{"Usage:",
+                                  "Options:",
+                                  " (default: %1)",
+                                  "Shows this help and exits.",
+                                  "Shows the version and exits.",
+                                  "unknown option: %1",
+                                  "invalid command line (%1)",
+                                  "use --help to see the parameters"};
+
+const FrameTexts& frame() {
+    switch (base::messageLanguage()) {
+    case 2:
+        return spanishFrame;
+    case 3:
+        return englishFrame;
+    default:
+        return portugueseFrame;
+    }
+}
+
+QString frameText(const char* FrameTexts::*member) {
+    return QString::fromUtf8(frame().*member);
+}
 
 constexpr int kWidth = 80;
 constexpr int kDescriptionColumn = 30;
@@ -53,8 +107,8 @@ void appendOption(QString& out, const QString& column, const QString& descriptio
 }
 
 QList<OptionHelp> standardOptions() {
-    return {{QStringLiteral("help"), {}, QStringLiteral("Mostra esta ajuda e sai."), {}},
-            {QStringLiteral("version"), {}, QStringLiteral("Mostra a versão e sai."), {}}};
+    return {{QStringLiteral("help"), {}, frameText(&FrameTexts::help), {}},
+            {QStringLiteral("version"), {}, frameText(&FrameTexts::version), {}}};
 }
 
 } // namespace
@@ -64,15 +118,16 @@ QString versionText(const QString& program) {
 }
 
 QString helpText(const ProgramHelp& help) {
-    QString out = QStringLiteral("Uso: %1 %2\n").arg(help.program, help.synopsis);
+    QString out = QStringLiteral("%1 %2 %3\n")
+                      .arg(frameText(&FrameTexts::usage), help.program, help.synopsis);
     if (!help.description.isEmpty())
         out += QLatin1Char('\n') + wrap(help.description, kWidth).join(QLatin1Char('\n')) +
                QLatin1Char('\n');
-    out += QStringLiteral("\nOpções:\n");
+    out += QLatin1Char('\n') + frameText(&FrameTexts::options) + QLatin1Char('\n');
     for (const OptionHelp& option : help.options) {
         QString description = option.description;
         if (!option.defaultValue.isEmpty())
-            description += QStringLiteral(" (padrão: %1)").arg(option.defaultValue);
+            description += frameText(&FrameTexts::defaultNote).arg(option.defaultValue);
         appendOption(out, optionColumn(option), description);
     }
     for (const OptionHelp& option : standardOptions()) {
@@ -94,19 +149,19 @@ void declareOptions(QCommandLineParser& parser, const ProgramHelp& help) {
             QCommandLineOption(option.name, option.description, option.valueName,
                                option.valueName.isEmpty() ? QString() : option.defaultValue));
     parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Mostra esta ajuda e sai.")));
+                                        frameText(&FrameTexts::help)));
     parser.addOption(QCommandLineOption({QStringLiteral("V"), QStringLiteral("version")},
-                                        QStringLiteral("Mostra a versão e sai.")));
+                                        frameText(&FrameTexts::version)));
 }
 
 QString parseErrorText(const QCommandLineParser& parser) {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
-        return QStringLiteral("opção desconhecida: %1")
+        return frameText(&FrameTexts::unknownOption)
             .arg((unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) +
                  unknown.first());
     // Qt's own text (English) names the option that lacks its value.
-    return QStringLiteral("linha de comando inválida (%1)").arg(parser.errorText());
+    return frameText(&FrameTexts::invalidLine).arg(parser.errorText());
 }
 
 bool answerHelpOrVersion(const QCommandLineParser& parser, const ProgramHelp& help) {
@@ -132,13 +187,17 @@ std::optional<int> parseCommandLine(QCommandLineParser& parser, const ProgramHel
     return std::nullopt;
 }
 
+QString seeHelpText() {
+    return frameText(&FrameTexts::seeHelp);
+}
+
 void printError(const QString& program, const QString& text) {
     print(stderr, QStringLiteral("%1: %2\n").arg(program, text));
 }
 
 void printUsageError(const QString& program, const QString& text) {
     printError(program, text);
-    printError(program, QStringLiteral("use --help para ver os parâmetros"));
+    printError(program, seeHelpText());
 }
 
 } // namespace cli

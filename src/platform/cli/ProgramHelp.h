@@ -7,9 +7,9 @@
 
 class QCommandLineParser;
 
-// The command line of every program of the module, in the module's language: its own help text
-// (Qt's parser would frame it with English "Usage:" and "Options:"), --version, and usage errors
-// that name the program and point to --help.
+// The command line of every program of the module, in the message language (see
+// ProgramLanguage.h): its own help text (Qt's parser would frame it with English "Usage:" and
+// "Options:"), --version, and usage errors that name the program and point to --help.
 namespace cli {
 
 struct OptionHelp {
@@ -49,6 +49,9 @@ bool answerHelpOrVersion(const QCommandLineParser& parser, const ProgramHelp& he
 // QCoreApplication, so a program can answer --help before it opens a display.
 std::optional<int> parseCommandLine(QCommandLineParser& parser, const ProgramHelp& help,
                                     const QStringList& arguments);
+
+// "use --help para ver os parâmetros", in the message language.
+QString seeHelpText();
 
 // "<program>: <text>" on standard error.
 void printError(const QString& program, const QString& text);

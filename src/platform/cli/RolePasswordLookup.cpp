@@ -1,5 +1,7 @@
 #include "RolePasswordLookup.h"
 
+#include "base/MessageLanguage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -23,8 +25,12 @@ QString findRolePassword() {
 }
 
 QString rolePasswordHint() {
-    return QStringLiteral("informe a senha do papel KAVRO_USER na variável de ambiente "
-                          "KAVRO_ROLE_PASSWORD ou no arquivo %1 (legível só por você)")
+    return base::localized("informe a senha do papel KAVRO_USER na variável de ambiente "
+                           "KAVRO_ROLE_PASSWORD ou no arquivo %1 (legível só por você)",
+                           "indique la contraseña del rol KAVRO_USER en la variable de entorno "
+                           "KAVRO_ROLE_PASSWORD o en el archivo %1 (legible solo por usted)",
+                           "give the password of the role KAVRO_USER in the environment variable "
+                           "KAVRO_ROLE_PASSWORD or in the file %1 (readable only by you)")
         .arg(rolePasswordFile());
 }
 

@@ -6,6 +6,7 @@
 #include "../Messages.h"
 #include "../ParamKind.h"
 #include "SqliteHandles.h"
+#include "SqliteMessages.h"
 #include "SqliteTextFunctions.h"
 
 #include <QFileInfo>
@@ -23,8 +24,8 @@ using sqlite::StatementPtr;
 [[noreturn]] void fail(sqlite3* db, int rc) {
     const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     const int code = db ? sqlite3_extended_errcode(db) : rc;
-    // A refusal of the connection's authorizer; the engine's own text stays in the message, so
-    // that the server's error translation still recognises it.
+    // The engine's own text stays in every message, so that the server's error translation still
+    // recognises it. A refusal of the connection's authorizer and a lock keep their own leads.
     if ((code & 0xFF) == SQLITE_AUTH)
         throw DbError(localized("Permissão negada: o banco de dados recusou o acesso (%1).",
                                 "Permiso denegado: la base de datos rechazó el acceso (%1).",
@@ -40,7 +41,7 @@ using sqlite::StatementPtr;
                                 "moment (%1).")
                           .arg(QString::fromUtf8(text)),
                       code);
-    throw DbError(QString::fromUtf8(text), code);
+    throw DbError(sqlite::engineErrorMessage(code, QString::fromUtf8(text)), code);
 }
 
 FieldType typeFromDeclaration(const char* declared) {
