@@ -9,7 +9,6 @@
 #include "base/MessageLanguage.h"
 #include "cli/ProgramHelp.h"
 #include "cli/ProgramLanguage.h"
-#include "cli/RolePasswordLookup.h"
 #include "data/SqlDialect.h"
 #include "dbe/Database.h"
 #include "dbe/DbError.h"
