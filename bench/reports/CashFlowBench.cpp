@@ -396,7 +396,12 @@ void markPeriod(const Backend& backend, const CashFlowDataSets::Parameters& p, b
 // the marked days come from the movement tables, the others from the summary.
 void benchMarkedDays(benchmark::State& state, const Backend& backend, int days, bool everyDay) {
     const auto p = parameters(days);
-    markPeriod(backend, p, everyDay);
+    try {
+        markPeriod(backend, p, everyDay);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
     Session session(backend);
     CashFlowDataSets dataSets;
     int rows = 0;

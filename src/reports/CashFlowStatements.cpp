@@ -163,15 +163,6 @@ QString scopeFilter(Dialect dialect, Range range, Days days, const QString& repo
                      keyRange(QStringLiteral("m"), range, days) + QStringLiteral("\n");
     if (range == Range::EarlierWithoutItem)
         filter += QStringLiteral("   AND ") + reportedItem + QStringLiteral(" IS NULL\n");
-    if (days == Days::Marked && dialect == Dialect::Sqlite)
-        filter += QStringLiteral(
-                      "   AND m.data >= (SELECT min(p.dia) FROM kavro_fin.fluxo_caixa_pendente p\n"
-                      "                   WHERE p.dia >= :data_inicial AND p.dia <= :data_final)\n"
-                      "   AND m.data < (SELECT date(max(p.dia), '+1 day')\n"
-                      "                   FROM kavro_fin.fluxo_caixa_pendente p\n"
-                      "                  WHERE p.dia >= :data_inicial AND p.dia <= :data_final)\n"
-                      "   AND substr(m.data, 1, 10) IN (") +
-                  markedDays() + QStringLiteral(")\n");
     return filter;
 }
 
@@ -181,17 +172,24 @@ QString commonFilters(Dialect dialect, Range range, Days days, const QString& co
            parts::boundCompanyFilter(dialect, companyColumn);
 }
 
+// Rows of `table` (alias m) on the days `dayList` gives (column dia), each day's by the date
+// index: one pass over those days' rows however few or scattered they are. SQLite keeps the
+// days first only when told (CROSS JOIN); its dates are texts, so a day runs up to the next.
+QString byDay(Dialect dialect, const QString& dayList, const QString& table) {
+    const bool sqlite = dialect == Dialect::Sqlite;
+    return QStringLiteral("  FROM (") + dayList + QStringLiteral(") d\n") +
+           (sqlite ? QStringLiteral("  CROSS JOIN ") : QStringLiteral("  JOIN ")) + table +
+           QStringLiteral(" m\n    ON m.data >= d.dia AND m.data < ") +
+           (sqlite ? QStringLiteral("date(d.dia, '+1 day')") : QStringLiteral("d.dia + 1")) +
+           QStringLiteral("\n");
+}
+
 // The bank movements a branch starts from. For the marked days the days lead, so that a
-// database with few marks reads few movements: each day's by the date index.
+// database with few marks reads few movements.
 QString movementsFrom(Dialect dialect, Days days) {
-    // SQLite reads them by the date index between the first and the last marked day (see
-    // scopeFilter).
-    if (days == Days::All || dialect == Dialect::Sqlite)
+    if (days == Days::All)
         return QStringLiteral("  FROM kavro_fin.movimento_bancario m\n");
-    return QStringLiteral("  FROM (") + markedDays() +
-           QStringLiteral(") d\n"
-                          "  JOIN kavro_fin.movimento_bancario m\n"
-                          "    ON m.data >= d.dia AND m.data < d.dia + 1\n");
+    return byDay(dialect, markedDays(), QStringLiteral("kavro_fin.movimento_bancario"));
 }
 
 // ---- layer 1: the five movement branches ----------------------------------------------------
@@ -264,19 +262,34 @@ QString chequeBranch(Dialect dialect, Range range, Days days) {
 // by the movements' date. Only what a run chooses is left to filter here.
 // A summary row counts only where its day has no mark: a marked day's rows may be stale or not
 // summed yet, and the movement tables give them instead (see movementBranches).
+// SQLite reads the summary day by day over the period's days without a mark, so a marked day's
+// rows are not even visited (with every day marked, none is); PostgreSQL scans the period's rows,
+// in parallel, leaving out those of marked days by a hashed list.
 QString unmarkedDay(Dialect dialect) {
-    return (dialect == Dialect::Sqlite ? QStringLiteral("   AND substr(m.data, 1, 10) NOT IN (")
-                                       : QStringLiteral("   AND m.data::date NOT IN (")) +
-           markedDays() + QStringLiteral(")\n");
+    if (dialect == Dialect::Sqlite)
+        return QString();
+    return QStringLiteral("   AND m.data::date NOT IN (") + markedDays() + QStringLiteral(")\n");
+}
+
+QString summaryFrom(Dialect dialect) {
+    if (dialect != Dialect::Sqlite)
+        return QStringLiteral("  FROM kavro_fin.fluxo_caixa_dia m\n");
+    const QString unmarkedDays =
+        QStringLiteral("WITH RECURSIVE dias(dia) AS (\n"
+                       "           SELECT date(:data_inicial)\n"
+                       "           UNION ALL\n"
+                       "           SELECT date(dia, '+1 day') FROM dias WHERE dia < :data_final)\n"
+                       "        SELECT dia FROM dias WHERE dia NOT IN (") +
+        markedDays() + QStringLiteral(")");
+    return byDay(dialect, unmarkedDays, QStringLiteral("kavro_fin.fluxo_caixa_dia"));
 }
 
 QString daySummaryBranch(Dialect dialect, Range range) {
     return QStringLiteral("SELECT m.origem, e.tipo, m.data, m.codigo_empenho, m.valor,\n"
                           "       ") +
-           cashItemFlag(QStringLiteral("m.empenho_caixa")) +
-           QStringLiteral("\n"
-                          "  FROM kavro_fin.fluxo_caixa_dia m\n"
-                          "  JOIN kavro_fin.especie_movimento e\n"
+           cashItemFlag(QStringLiteral("m.empenho_caixa")) + QStringLiteral("\n") +
+           summaryFrom(dialect) +
+           QStringLiteral("  JOIN kavro_fin.especie_movimento e\n"
                           "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                           " WHERE 1 = 1\n") +
            rangeFilter(dialect, range) +
