@@ -452,6 +452,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // The statement that reads the period's movements from the summary and the marked days, as
+    // the server gets it, to plan by hand (psql's EXPLAIN with the marks of one's choice).
+    if (qEnvironmentVariableIsSet("KAVRO_BENCH_PRINT_SQL")) {
+        const auto& sql = cashflow::sqlMovimentoPeriodo(cashflow::MovementSource::DaySummary);
+        std::printf("-- SQLite\n%s\n-- PostgreSQL\n%s\n", qPrintable(sql.sqlite),
+                    qPrintable(sql.postgres));
+        return 0;
+    }
     const QString pg = qEnvironmentVariable("KAVRO_BENCH_PG_CONNINFO");
     if (!pg.isEmpty())
         preparePostgres(pg, wantedAccounts());

@@ -172,16 +172,23 @@ QString commonFilters(Dialect dialect, Range range, Days days, const QString& co
            parts::boundCompanyFilter(dialect, companyColumn);
 }
 
-// Rows of `table` (alias m) on the days `dayList` gives (column dia), each day's by the date
-// index: one pass over those days' rows however few or scattered they are. SQLite keeps the
+// Rows of `table` (alias m) on the days `dayList` gives (column dia): one pass over those days'
+// rows however few or scattered they are. SQLite reads each day's by the date index, keeping the
 // days first only when told (CROSS JOIN); its dates are texts, so a day runs up to the next.
+// PostgreSQL would take the days as the inner side of a nested loop and test every row of the
+// period against every day, so the day is an equality it hashes instead: the period's rows
+// (estimated from its bounds, read in parallel) each look their day up once, and an empty list
+// of days ends the join before any row is read.
 QString byDay(Dialect dialect, const QString& dayList, const QString& table) {
-    const bool sqlite = dialect == Dialect::Sqlite;
-    return QStringLiteral("  FROM (") + dayList + QStringLiteral(") d\n") +
-           (sqlite ? QStringLiteral("  CROSS JOIN ") : QStringLiteral("  JOIN ")) + table +
-           QStringLiteral(" m\n    ON m.data >= d.dia AND m.data < ") +
-           (sqlite ? QStringLiteral("date(d.dia, '+1 day')") : QStringLiteral("d.dia + 1")) +
-           QStringLiteral("\n");
+    if (dialect == Dialect::Sqlite)
+        return QStringLiteral("  FROM (") + dayList +
+               QStringLiteral(") d\n"
+                              "  CROSS JOIN ") +
+               table +
+               QStringLiteral(" m\n"
+                              "    ON m.data >= d.dia AND m.data < date(d.dia, '+1 day')\n");
+    return QStringLiteral("  FROM ") + table + QStringLiteral(" m\n  JOIN (") + dayList +
+           QStringLiteral(") d\n    ON d.dia = CAST(m.data AS date)\n");
 }
 
 // The bank movements a branch starts from. For the marked days the days lead, so that a
