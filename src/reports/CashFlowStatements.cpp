@@ -163,6 +163,15 @@ QString scopeFilter(Dialect dialect, Range range, Days days, const QString& repo
                      keyRange(QStringLiteral("m"), range, days) + QStringLiteral("\n");
     if (range == Range::EarlierWithoutItem)
         filter += QStringLiteral("   AND ") + reportedItem + QStringLiteral(" IS NULL\n");
+    if (days == Days::Marked && dialect == Dialect::Sqlite)
+        filter += QStringLiteral(
+                      "   AND m.data >= (SELECT min(p.dia) FROM kavro_fin.fluxo_caixa_pendente p\n"
+                      "                   WHERE p.dia >= :data_inicial AND p.dia <= :data_final)\n"
+                      "   AND m.data < (SELECT date(max(p.dia), '+1 day')\n"
+                      "                   FROM kavro_fin.fluxo_caixa_pendente p\n"
+                      "                  WHERE p.dia >= :data_inicial AND p.dia <= :data_final)\n"
+                      "   AND substr(m.data, 1, 10) IN (") +
+                  markedDays() + QStringLiteral(")\n");
     return filter;
 }
 
@@ -172,31 +181,19 @@ QString commonFilters(Dialect dialect, Range range, Days days, const QString& co
            parts::boundCompanyFilter(dialect, companyColumn);
 }
 
-// Rows of `table` (alias m) on the days `dayList` gives (column dia): one pass over those days'
-// rows however few or scattered they are. SQLite reads each day's by the date index, keeping the
-// days first only when told (CROSS JOIN); its dates are texts, so a day runs up to the next.
-// PostgreSQL would take the days as the inner side of a nested loop and test every row of the
-// period against every day, so the day is an equality it hashes instead: the period's rows
-// (estimated from its bounds, read in parallel) each look their day up once, and an empty list
-// of days ends the join before any row is read.
-QString byDay(Dialect dialect, const QString& dayList, const QString& table) {
-    if (dialect == Dialect::Sqlite)
-        return QStringLiteral("  FROM (") + dayList +
-               QStringLiteral(") d\n"
-                              "  CROSS JOIN ") +
-               table +
-               QStringLiteral(" m\n"
-                              "    ON m.data >= d.dia AND m.data < date(d.dia, '+1 day')\n");
-    return QStringLiteral("  FROM ") + table + QStringLiteral(" m\n  JOIN (") + dayList +
-           QStringLiteral(") d\n    ON d.dia = CAST(m.data AS date)\n");
-}
-
 // The bank movements a branch starts from. For the marked days the days lead, so that a
-// database with few marks reads few movements.
+// database with few marks reads few movements. PostgreSQL joins them by an equality on the day:
+// joined by a range, it would take the days as the inner side of a nested loop and test every
+// movement of the period against every day; hashed, each movement looks its day up once, and an
+// empty list of days ends the join before any movement is read. SQLite, told to take the days
+// first, would still put the history or species table before the movements and build an index
+// on the whole movement table for each run; it reads the movements between the first and the
+// last marked day by the date index instead (see scopeFilter).
 QString movementsFrom(Dialect dialect, Days days) {
-    if (days == Days::All)
+    if (days == Days::All || dialect == Dialect::Sqlite)
         return QStringLiteral("  FROM kavro_fin.movimento_bancario m\n");
-    return byDay(dialect, markedDays(), QStringLiteral("kavro_fin.movimento_bancario"));
+    return QStringLiteral("  FROM kavro_fin.movimento_bancario m\n  JOIN (") + markedDays() +
+           QStringLiteral(") d\n    ON d.dia = CAST(m.data AS date)\n");
 }
 
 // ---- layer 1: the five movement branches ----------------------------------------------------
@@ -269,34 +266,18 @@ QString chequeBranch(Dialect dialect, Range range, Days days) {
 // by the movements' date. Only what a run chooses is left to filter here.
 // A summary row counts only where its day has no mark: a marked day's rows may be stale or not
 // summed yet, and the movement tables give them instead (see movementBranches).
-// SQLite reads the summary day by day over the period's days without a mark, so a marked day's
-// rows are not even visited (with every day marked, none is); PostgreSQL scans the period's rows,
-// in parallel, leaving out those of marked days by a hashed list.
 QString unmarkedDay(Dialect dialect) {
-    if (dialect == Dialect::Sqlite)
-        return QString();
-    return QStringLiteral("   AND m.data::date NOT IN (") + markedDays() + QStringLiteral(")\n");
-}
-
-QString summaryFrom(Dialect dialect) {
-    if (dialect != Dialect::Sqlite)
-        return QStringLiteral("  FROM kavro_fin.fluxo_caixa_dia m\n");
-    const QString unmarkedDays =
-        QStringLiteral("WITH RECURSIVE dias(dia) AS (\n"
-                       "           SELECT date(:data_inicial)\n"
-                       "           UNION ALL\n"
-                       "           SELECT date(dia, '+1 day') FROM dias WHERE dia < :data_final)\n"
-                       "        SELECT dia FROM dias WHERE dia NOT IN (") +
-        markedDays() + QStringLiteral(")");
-    return byDay(dialect, unmarkedDays, QStringLiteral("kavro_fin.fluxo_caixa_dia"));
+    return (dialect == Dialect::Sqlite ? QStringLiteral("   AND substr(m.data, 1, 10) NOT IN (")
+                                       : QStringLiteral("   AND m.data::date NOT IN (")) +
+           markedDays() + QStringLiteral(")\n");
 }
 
 QString daySummaryBranch(Dialect dialect, Range range) {
     return QStringLiteral("SELECT m.origem, e.tipo, m.data, m.codigo_empenho, m.valor,\n"
                           "       ") +
            cashItemFlag(QStringLiteral("m.empenho_caixa")) + QStringLiteral("\n") +
-           summaryFrom(dialect) +
-           QStringLiteral("  JOIN kavro_fin.especie_movimento e\n"
+           QStringLiteral("  FROM kavro_fin.fluxo_caixa_dia m\n"
+                          "  JOIN kavro_fin.especie_movimento e\n"
                           "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                           " WHERE 1 = 1\n") +
            rangeFilter(dialect, range) +
