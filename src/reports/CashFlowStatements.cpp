@@ -163,6 +163,12 @@ QString scopeFilter(Dialect dialect, Range range, Days days, const QString& repo
                      keyRange(QStringLiteral("m"), range, days) + QStringLiteral("\n");
     if (range == Range::EarlierWithoutItem)
         filter += QStringLiteral("   AND ") + reportedItem + QStringLiteral(" IS NULL\n");
+    // Without a marked day PostgreSQL skips the branch whole (a one-time filter) instead of
+    // building the hashes of every settlement table to find out that no movement joins a day.
+    if (days == Days::Marked && dialect == Dialect::Postgres)
+        filter += QStringLiteral("   AND EXISTS (SELECT 1 FROM kavro_fin.fluxo_caixa_pendente p\n"
+                                 "                WHERE p.dia >= :data_inicial"
+                                 " AND p.dia <= :data_final)\n");
     if (days == Days::Marked && dialect == Dialect::Sqlite)
         filter += QStringLiteral(
                       "   AND m.data >= (SELECT min(p.dia) FROM kavro_fin.fluxo_caixa_pendente p\n"
