@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <dbe/HostConnection.h>
 #include <functional>
+#include <kavro/maintenance/SummaryMaintenance.h>
 #include <kavro/sqlite_server/SqliteServer.h>
 #include <map>
 #include <memory>
@@ -358,31 +359,35 @@ void benchEveryFortnight(benchmark::State& state, const Backend& backend, int da
     state.counters["closing_lines"] = lines;
 }
 
-// Sets the day summary's marks of the period, as the database's owner: every day marked (a
-// change to every day not summed yet), or none, with every day summed first, so that the summary
-// holds the period's rows.
+// Sets the day summary's marks of the period as the database's writers and its upkeep do: with
+// every day marked, by a writer's change to every movement of the period (a column the cash flow
+// reads and the balances do not, set to what it holds, so no figure changes and the triggers mark
+// each day once); with none, by the maintenance tool's summing (kavro-fluxo-resumo
+// --refresh-summary, through its library), which first sums whatever is marked.
 void markPeriod(const Backend& backend, const CashFlowDataSets::Parameters& p, bool everyDay) {
     const bool postgres = backend.driver == QLatin1String("POSTGRES");
     dbe::HostConnection owner(backend.driver, backend.ownerParams());
     if (!postgres)
         bench::enableRole(owner, backend.driver);
-    const QString first = p.dataInicial.toString(Qt::ISODate);
-    const QString last = p.dataFinal.toString(Qt::ISODate);
-    owner.execute(postgres ? QStringLiteral("SELECT kavro_fin.atualiza_fluxo_caixa_dia()")
-                           : QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_atualiza (pedido)"
-                                            " VALUES (1)"));
+    kavro::maintenance::SummaryMaintenance upkeep(owner);
+    upkeep.refresh();
     if (!everyDay)
         return;
-    owner.execute(
-        postgres
-            ? QStringLiteral("INSERT INTO kavro_fin.fluxo_caixa_pendente (dia)"
-                             " SELECT d::date FROM generate_series(DATE '%1', DATE '%2',"
-                             " interval '1 day') d")
-                  .arg(first, last)
-            : QStringLiteral("WITH RECURSIVE d(dia) AS (SELECT '%1' UNION ALL"
-                             " SELECT date(dia, '+1 day') FROM d WHERE dia < '%2')"
-                             " INSERT INTO kavro_fin.fluxo_caixa_pendente (dia) SELECT dia FROM d")
-                  .arg(first, last));
+    owner.execute(QStringLiteral("UPDATE kavro_fin.movimento_bancario"
+                                 "   SET codigo_empenho = codigo_empenho"
+                                 " WHERE data >= :primeiro AND data < :depois"),
+                  {{QStringLiteral("primeiro"), p.dataInicial},
+                   {QStringLiteral("depois"), p.dataFinal.addDays(1)}});
+    const int marked = owner
+                           .execute(QStringLiteral("SELECT count(DISTINCT dia) FROM"
+                                                   " kavro_fin.fluxo_caixa_pendente"
+                                                   " WHERE dia >= :primeiro AND dia <= :ultimo"),
+                                    {{QStringLiteral("primeiro"), p.dataInicial},
+                                     {QStringLiteral("ultimo"), p.dataFinal}})
+                           .value(0, 0)
+                           .toInt();
+    std::fprintf(stderr, "%s: %d of %lld days marked\n", qPrintable(backend.label), marked,
+                 static_cast<long long>(p.dataInicial.daysTo(p.dataFinal) + 1));
     if (postgres)
         owner.execute(QStringLiteral("ANALYZE kavro_fin.fluxo_caixa_pendente"));
 }
@@ -391,7 +396,12 @@ void markPeriod(const Backend& backend, const CashFlowDataSets::Parameters& p, b
 // the marked days come from the movement tables, the others from the summary.
 void benchMarkedDays(benchmark::State& state, const Backend& backend, int days, bool everyDay) {
     const auto p = parameters(days);
-    markPeriod(backend, p, everyDay);
+    try {
+        markPeriod(backend, p, everyDay);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
     Session session(backend);
     CashFlowDataSets dataSets;
     int rows = 0;
@@ -442,6 +452,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // The statement that reads the period's movements from the summary and the marked days, as
+    // the server gets it, to plan by hand (psql's EXPLAIN with the marks of one's choice).
+    if (qEnvironmentVariableIsSet("KAVRO_BENCH_PRINT_SQL")) {
+        const auto& sql = cashflow::sqlMovimentoPeriodo(cashflow::MovementSource::DaySummary);
+        std::printf("-- SQLite\n%s\n-- PostgreSQL\n%s\n", qPrintable(sql.sqlite),
+                    qPrintable(sql.postgres));
+        return 0;
+    }
     const QString pg = qEnvironmentVariable("KAVRO_BENCH_PG_CONNINFO");
     if (!pg.isEmpty())
         preparePostgres(pg, wantedAccounts());

@@ -4,9 +4,11 @@
 #include "data/QueryValues.h"
 #include "data/SqlDialect.h"
 #include "dbe/Query.h"
+#include "reports/CashFlowCompanyList.h"
 #include "reports/CashFlowStatements.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringList>
 #include <algorithm>
 
@@ -180,6 +182,9 @@ CashFlowDataSets::CompanyFilter CashFlowDataSets::resolveCompanyFilter(const QSt
     movementSource_.reset();
     readOnly_.reset();
     companyCodes_.clear();
+    // The drill-down of this run binds the same list; published however the resolving ends, as
+    // the session's list keeps the lines resolved before an unknown one.
+    const auto publish = qScopeGuard([this] { cashflow::setSelectedCompanies(companyCodes_); });
     CompanyFilter result;
     // The report's own statements take the list bound; the session's list is still written for
     // other readers of it, where the session may write.
@@ -469,6 +474,7 @@ void CashFlowDataSets::openBalances(const Parameters& parameters, int quinzena) 
     Q_Saldo->close();
     useStatement(*Q_Saldo, cashflow::sqlSaldo());
     bindPeriod(*Q_Saldo, parameters);
+    Q_Saldo->paramByName(QStringLiteral("empresas")).setText(companyCodesJson());
     Q_Saldo->paramByName(QStringLiteral("quinzena")).setInteger(quinzena);
     openNormalized(*Q_Saldo);
     const int lastColumn =
@@ -480,6 +486,7 @@ void CashFlowDataSets::openBalances(const Parameters& parameters, int quinzena) 
     const auto found = movements.sums.find(quinzena);
     useStatement(*Q_SaldoFinal, cashflow::sqlSaldoFinal());
     bindPeriod(*Q_SaldoFinal, parameters);
+    Q_SaldoFinal->paramByName(QStringLiteral("empresas")).setText(companyCodesJson());
     Q_SaldoFinal->paramByName(QStringLiteral("quinzena")).setInteger(quinzena);
     Q_SaldoFinal->paramByName(QStringLiteral("movimento_existe"))
         .setInteger(found != movements.sums.end() ? 1 : 0);

@@ -5,6 +5,7 @@
 #include "dbe/Field.h"
 #include "dbe/Query.h"
 #include "dbe/ResultSet.h"
+#include "reports/CashFlowCompanyList.h"
 #include "reports/CashFlowDrillDownStatements.h"
 
 #include <QHash>
@@ -43,6 +44,7 @@ void bindPeriod(dbe::Query& query, const CashFlowDataSets::Parameters& p, int qu
     query.paramByName(QStringLiteral("data_inicial")).setDate(p.dataInicial);
     query.paramByName(QStringLiteral("data_final")).setDate(p.dataFinal);
     query.paramByName(QStringLiteral("codigo_empresa")).setInteger(p.codigoEmpresa);
+    query.paramByName(QStringLiteral("empresas")).setText(selectedCompaniesJson());
     query.paramByName(QStringLiteral("quinzena")).setInteger(quinzena);
     query.paramByName(QStringLiteral("coluna")).setInteger(coluna);
 }

@@ -10,7 +10,8 @@ class Query;
 }
 
 // The rows behind one figure of the cash-flow report, read on the library's alias with the
-// parameters of the run that printed it (selection list 1 still holds that run's companies).
+// parameters of the run that printed it and that run's companies (selection list 1, as the run
+// resolved it: see CashFlowCompanyList.h).
 namespace cashflow {
 
 // Closes the query, gives it the statement for the figure's block, binds the run's parameters

@@ -6,8 +6,15 @@
 #include <QStringList>
 #include <functional>
 
-// The filters, origins, day arithmetic and classification lists are the report's own
-// (CashFlowStatementParts); the tests hold both to the same figures.
+// The movement classification is written in three more places, kept in agreement by tests:
+//   CashFlowStatements.cpp  the report's own branches; the filters, origins, day arithmetic and
+//       item lists here are its fragments (CashFlowStatementParts), and every printed figure is
+//       the sum of the rows listed here (CashFlowDrillDownTest.EveryPrintedFigureIsTheSumOfItsRows)
+//   db/schema/sql/sqlite/001_resumo_fluxo_caixa_dia.sql and .../postgres/... the view
+//       kavro_fin.fluxo_caixa_movimento behind the day summary, one text on both servers
+//       (ClassificationViewTest.BothServersViewsAreOneText)
+// The drill-down reads the movement tables only: it lists each movement, which the summary no
+// longer holds one by one.
 
 namespace cashflow {
 namespace {
@@ -25,7 +32,7 @@ QString textParam(Dialect dialect, const QString& name) {
 
 QString commonFilters(Dialect dialect, const QString& companyColumn) {
     return parts::periodFilter().in(dialect) + parts::speciesFilter().in(dialect) +
-           parts::companyFilter(companyColumn);
+           parts::boundCompanyFilter(dialect, companyColumn);
 }
 
 // ---- one row per contribution of the four movement sources ----------------------------------
@@ -45,44 +52,29 @@ QString bankStatementBranch(Dialect dialect) {
                           "    ON h.codigo_historico_bancario = m.codigo_historico\n"
                           "  JOIN kavro_fin.especie_movimento e\n"
                           "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-                          " WHERE NOT EXISTS (SELECT 1 FROM kavro_fin.recebimento_titulo r\n"
-                          "                    WHERE r.sequencial_movimento_bancario =\n"
-                          "                          m.sequencial_movimento_bancario)\n"
-                          "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.pagamento_titulo p\n"
-                          "                    WHERE p.sequencial_movimento_bancario =\n"
-                          "                          m.sequencial_movimento_bancario)\n"
-                          "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.movimento_cheque_pre r\n"
-                          "                    WHERE r.sequencial_movimento_bancario =\n"
-                          "                          m.sequencial_movimento_bancario)\n") +
-           parts::bankStatementOrTransfer() +
+                          " WHERE ") +
+           parts::notSettled() + parts::bankStatementOrTransfer() +
            commonFilters(dialect, QStringLiteral("m.codigo_empresa"));
 }
 
 // The net payment apportioned to each cost line by the line's share of the title value.
 QString paymentsBranch(Dialect dialect) {
     return QStringLiteral("SELECT ") + parts::titleOrigin(QStringLiteral("Pagamentos")) +
+           QStringLiteral(" origem,\n"
+                          "       e.tipo, e.descricao especie, m.data, c.codigo_empenho,\n"
+                          "       t.codigo_empenho empenho_caixa,\n"
+                          "       ") +
+           parts::apportionedPayment() +
            QStringLiteral(
-               " origem,\n"
-               "       e.tipo, e.descricao especie, m.data, c.codigo_empenho,\n"
-               "       t.codigo_empenho empenho_caixa,\n"
-               "       round(p.valor_liquido * CASE WHEN c.valor IS NULL THEN 1\n"
-               "                  ELSE ((c.valor * 100.0) / t.valor) / 100 END, 2) valor,\n"
+               " valor,\n"
                "       t.codigo_empresa, t.codigo_empresa_local, m.sequencial_conta_corrente,\n"
                "       'Título a pagar ' || coalesce(t.numero_documento,\n"
                "                                     '#' || t.sequencial_titulo_pagar)\n"
                "       || CASE WHEN c.valor IS NULL THEN ''\n"
                "               ELSE ' (custo ' || c.valor || ' de ' || t.valor || ')' END\n"
                "       documento\n"
-               "  FROM kavro_fin.movimento_bancario m\n"
-               "  JOIN kavro_fin.pagamento_titulo p\n"
-               "    ON p.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
-               "  JOIN kavro_fin.titulo_pagar t\n"
-               "    ON t.sequencial_titulo_pagar = p.sequencial_titulo_pagar\n"
-               "  LEFT JOIN kavro_fin.custo_titulo_pagar c\n"
-               "    ON c.sequencial_titulo_pagar = t.sequencial_titulo_pagar\n"
-               "  JOIN kavro_fin.especie_movimento e\n"
-               "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-               " WHERE 1 = 1\n") +
+               "  FROM kavro_fin.movimento_bancario m\n") +
+           parts::paymentJoins() + QStringLiteral(" WHERE 1 = 1\n") +
            commonFilters(dialect, QStringLiteral("t.codigo_empresa")) +
            parts::localCompanyFilter(QStringLiteral("t"));
 }
@@ -97,14 +89,8 @@ QString receiptsBranch(Dialect dialect) {
                "       'Título a receber ' || coalesce(t.numero_documento,\n"
                "                                       '#' || t.sequencial_titulo_receber)\n"
                "       documento\n"
-               "  FROM kavro_fin.movimento_bancario m\n"
-               "  JOIN kavro_fin.recebimento_titulo r\n"
-               "    ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
-               "  JOIN kavro_fin.titulo_receber t\n"
-               "    ON t.sequencial_titulo_receber = r.sequencial_titulo_receber\n"
-               "  JOIN kavro_fin.especie_movimento e\n"
-               "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-               " WHERE 1 = 1\n") +
+               "  FROM kavro_fin.movimento_bancario m\n") +
+           parts::receiptJoins() + QStringLiteral(" WHERE 1 = 1\n") +
            commonFilters(dialect, QStringLiteral("t.codigo_empresa")) +
            parts::localCompanyFilter(QStringLiteral("t"));
 }
@@ -115,14 +101,8 @@ QString chequeBranch(Dialect dialect) {
                "       c.codigo_empenho, c.codigo_empenho empenho_caixa, r.valor_liquido valor,\n"
                "       c.codigo_empresa, c.codigo_empresa_local, m.sequencial_conta_corrente,\n"
                "       'Cheque ' || c.numero_cheque documento\n"
-               "  FROM kavro_fin.movimento_bancario m\n"
-               "  JOIN kavro_fin.movimento_cheque_pre r\n"
-               "    ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
-               "  JOIN kavro_fin.cheque_pre c\n"
-               "    ON c.sequencial_cheque_pre = r.sequencial_cheque_pre\n"
-               "  JOIN kavro_fin.especie_movimento e\n"
-               "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-               " WHERE 1 = 1\n") +
+               "  FROM kavro_fin.movimento_bancario m\n") +
+           parts::chequeJoins() + QStringLiteral(" WHERE 1 = 1\n") +
            commonFilters(dialect, QStringLiteral("c.codigo_empresa")) +
            parts::localCompanyFilter(QStringLiteral("c"));
 }
@@ -145,9 +125,7 @@ QString countedMovements(Dialect dialect) {
 const DialectSql movementDay{QStringLiteral("date(x.data)"), QStringLiteral("x.data::date")};
 
 const QString accountText =
-    QStringLiteral("cc.numero_conta || CASE WHEN coalesce(cc.digito, '') = '' THEN ''\n"
-                   "                              ELSE '-' || cc.digito END\n"
-                   "       || ' ' || cc.nome_conta");
+    parts::accountNumber(QStringLiteral("cc")) + QStringLiteral("\n       || ' ' || cc.nome_conta");
 
 // The movement rows of the fortnight :quinzena on day :coluna (every day for 0), filed under
 // their classification item and group; `extraFilter` narrows them, `counted` is what each adds.
@@ -196,9 +174,8 @@ const DialectSql earlierOrigin{QStringLiteral("mv.origem < x.origem"),
 
 QString carriedRows(Dialect dialect, const QString& entry, const QString& counted, bool cashOnly,
                     const QString& keys) {
-    const QString cash = QStringLiteral(
-        "           AND %1.empenho_caixa IN (SELECT codigo_empenho FROM kavro_ger.empenho\n"
-        "                                     WHERE fluxo_caixa = 1)\n");
+    const QString cash = QStringLiteral("           AND %1.empenho_caixa IN ") +
+                         parts::cashItems() + QStringLiteral("\n");
     return QStringLiteral("SELECT ") + movementDay.in(dialect) +
            QStringLiteral(" \"DIA\", mv.data \"DATA\", '%1' \"LANCAMENTO\",\n"
                           "       x.origem \"ORIGEM\", mv.codigo_empresa \"EMPRESA\",\n"
@@ -245,9 +222,7 @@ QString carriedRows(Dialect dialect, const QString& entry, const QString& counte
 
 // ---- bank balances --------------------------------------------------------------------------
 
-const DialectSql dayOfFortnight{
-    QStringLiteral("date(:data_inicial, printf('%+d days', :quinzena * 15 + %1))"),
-    QStringLiteral("(:data_inicial + (:quinzena::int * 15 + %1))")};
+const DialectSql& dayOfFortnight = parts::dayOfFortnight();
 
 const DialectSql balanceOf{QStringLiteral("kavro_saldo_anterior(%1, %2)"),
                            QStringLiteral("kavro_fin.saldo_anterior(%1, %2)")};
@@ -264,15 +239,16 @@ QString accountsAndDays(Dialect dialect, const QString& accountFilter) {
         numbers << QStringLiteral("SELECT %1 k").arg(k);
     return QStringLiteral(
                "  FROM (SELECT c.sequencial_conta_corrente, c.codigo_empresa, c.codigo_indice,\n"
-               "               c.numero_conta || CASE WHEN coalesce(c.digito, '') = '' THEN ''\n"
-               "                                      ELSE '-' || c.digito END numero_conta,\n"
-               "               c.nome_conta\n"
-               "          FROM kavro_fin.conta_corrente c\n"
-               "          JOIN kavro_fin.agencia ag\n"
-               "            ON ag.sequencial_agencia = c.sequencial_agencia\n"
-               "         WHERE c.incide_fluxo = 1\n"
-               "           AND c.ativa = 'S'\n") +
-           parts::companyFilter(QStringLiteral("c.codigo_empresa")) +
+               "               ") +
+           parts::accountNumber(QStringLiteral("c")) +
+           QStringLiteral(" numero_conta,\n"
+                          "               c.nome_conta\n"
+                          "          FROM kavro_fin.conta_corrente c\n"
+                          "          JOIN kavro_fin.agencia ag\n"
+                          "            ON ag.sequencial_agencia = c.sequencial_agencia\n"
+                          "         WHERE c.incide_fluxo = 1\n"
+                          "           AND c.ativa = 'S'\n") +
+           parts::boundCompanyFilter(dialect, QStringLiteral("c.codigo_empresa")) +
            parts::fortnightInPeriod().in(dialect) + accountFilter +
            QStringLiteral(") a\n"
                           " CROSS JOIN (SELECT n.k, ") +
@@ -338,15 +314,13 @@ QString detalheMovimentos(Dialect dialect) {
 // An account's balance on a day is its balance at the end of the day before the fortnight plus
 // every movement of the account since, whatever the report's filters; times the day's index.
 QString detalheSaldoBanco(Dialect dialect) {
-    const QString accountFilter =
-        QStringLiteral(
-            "           AND (:filtra_conta = 0\n"
-            "                OR (c.numero_conta || CASE WHEN coalesce(c.digito, '') = ''\n"
-            "                                           THEN '' ELSE '-' || c.digito END\n"
-            "                        = %1\n"
-            "                    AND c.nome_conta = %2))\n")
-            .arg(textParam(dialect, QStringLiteral("numero_conta")),
-                 textParam(dialect, QStringLiteral("nome_conta")));
+    const QString accountFilter = QStringLiteral("           AND (:filtra_conta = 0\n"
+                                                 "                OR (%1\n"
+                                                 "                        = %2\n"
+                                                 "                    AND c.nome_conta = %3))\n")
+                                      .arg(parts::accountNumber(QStringLiteral("c")),
+                                           textParam(dialect, QStringLiteral("numero_conta")),
+                                           textParam(dialect, QStringLiteral("nome_conta")));
     const QString dayBefore = dayOfFortnight.in(dialect).arg(QStringLiteral("-1"));
     const QString start = dayOfFortnight.in(dialect).arg(0);
     const QString index =
@@ -394,8 +368,7 @@ QString detalheSaldoFinal(Dialect dialect) {
                    QStringLiteral("CAST(NULL AS timestamp)")) +
         accountsAndDays(dialect, QString());
     const QString cashItem =
-        QStringLiteral("   AND x.empenho_caixa IN (SELECT codigo_empenho FROM kavro_ger.empenho\n"
-                       "                            WHERE fluxo_caixa = 1)\n");
+        QStringLiteral("   AND x.empenho_caixa IN ") + parts::cashItems() + QStringLiteral("\n");
     return wrap(balances + QStringLiteral("UNION ALL\n") +
                 movementRows(dialect, QStringLiteral("Movimento subtraído"),
                              QStringLiteral("-x.valor_sinal"), cashItem) +

@@ -12,7 +12,8 @@
 // The rows' VALOR_CONTADO add up to the figure. Each statement ends with its ORDER BY part,
 // introduced by the marker line that a title click replaces.
 //
-// Parameters (dates as dates, numbers as integers, the rest as text):
+// Parameters (dates as dates, numbers as integers, the rest as text; every statement also takes
+// empresas, the codes of selection list 1 as a JSON array, which codigo_empresa 1 filters by):
 //   movimentos   empresa_local, codigo_empresa, especie, data_inicial, data_final, data_base,
 //                quinzena, coluna (1..15, 0 = every day: the row total), nivel (how many of the
 //                keys below apply: 0 none, 1 the type, 2 and the origin, 3 and the

@@ -22,15 +22,6 @@ const DialectSql& speciesFilter() {
     return sql;
 }
 
-QString companyFilter(const QString& column) {
-    return QStringLiteral(
-               "   AND ((:codigo_empresa = 1\n"
-               "         AND %1 IN (SELECT numero FROM kavro.clausula_in WHERE chave = 1))\n"
-               "        OR :codigo_empresa = 0)\n"
-               "   AND %1 IN (SELECT codigo_empresa FROM kavro.empresas_permitidas)\n")
-        .arg(column);
-}
-
 QString boundCompanyFilter(data::Dialect dialect, const QString& column) {
     const QString list = dialect == data::Dialect::Sqlite
                              ? QStringLiteral("SELECT value FROM json_each(:empresas)")
@@ -60,6 +51,23 @@ QString titleOrigin(const QString& otherwise) {
         .arg(otherwise);
 }
 
+QString notSettled(const std::function<QString(const QString& alias)>& narrow) {
+    const auto none = [&](const QString& table, const QString& alias) {
+        const QString extra = narrow ? narrow(alias) : QString();
+        return QStringLiteral("NOT EXISTS (SELECT 1 FROM kavro_fin.%1 %2\n"
+                              "                    WHERE %2.sequencial_movimento_bancario =\n"
+                              "                          m.sequencial_movimento_bancario%3)\n")
+            .arg(table, alias,
+                 extra.isEmpty() ? QString()
+                                 : QStringLiteral("\n                      AND ") + extra);
+    };
+    return none(QStringLiteral("recebimento_titulo"), QStringLiteral("r")) +
+           QStringLiteral("   AND ") +
+           none(QStringLiteral("pagamento_titulo"), QStringLiteral("p")) +
+           QStringLiteral("   AND ") +
+           none(QStringLiteral("movimento_cheque_pre"), QStringLiteral("r"));
+}
+
 const QString& bankStatementOrTransfer() {
     static const QString sql =
         QStringLiteral("   AND ((h.transferencia = 0 AND h.transferencia_automatica = 0\n"
@@ -68,6 +76,67 @@ const QString& bankStatementOrTransfer() {
                        "        OR h.transferencia = 1 OR h.transferencia_automatica = 1\n"
                        "        OR h.gera_movimento_contrapartida = 1\n"
                        "        OR m.id_movimento_contrapartida IS NOT NULL)\n");
+    return sql;
+}
+
+const QString& apportionedPayment() {
+    static const QString sql =
+        QStringLiteral("round(p.valor_liquido * CASE WHEN c.valor IS NULL THEN 1\n"
+                       "                  ELSE ((c.valor * 100.0) / t.valor) / 100 END, 2)");
+    return sql;
+}
+
+const QString& paymentJoins() {
+    static const QString sql =
+        QStringLiteral("  JOIN kavro_fin.pagamento_titulo p\n"
+                       "    ON p.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
+                       "  JOIN kavro_fin.titulo_pagar t\n"
+                       "    ON t.sequencial_titulo_pagar = p.sequencial_titulo_pagar\n"
+                       "  LEFT JOIN kavro_fin.custo_titulo_pagar c\n"
+                       "    ON c.sequencial_titulo_pagar = t.sequencial_titulo_pagar\n"
+                       "  JOIN kavro_fin.especie_movimento e\n"
+                       "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n");
+    return sql;
+}
+
+const QString& receiptJoins() {
+    static const QString sql =
+        QStringLiteral("  JOIN kavro_fin.recebimento_titulo r\n"
+                       "    ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
+                       "  JOIN kavro_fin.titulo_receber t\n"
+                       "    ON t.sequencial_titulo_receber = r.sequencial_titulo_receber\n"
+                       "  JOIN kavro_fin.especie_movimento e\n"
+                       "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n");
+    return sql;
+}
+
+const QString& chequeJoins() {
+    static const QString sql =
+        QStringLiteral("  JOIN kavro_fin.movimento_cheque_pre r\n"
+                       "    ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
+                       "  JOIN kavro_fin.cheque_pre c\n"
+                       "    ON c.sequencial_cheque_pre = r.sequencial_cheque_pre\n"
+                       "  JOIN kavro_fin.especie_movimento e\n"
+                       "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n");
+    return sql;
+}
+
+const QString& cashItems() {
+    static const QString sql =
+        QStringLiteral("(SELECT codigo_empenho FROM kavro_ger.empenho WHERE fluxo_caixa = 1)");
+    return sql;
+}
+
+QString accountNumber(const QString& alias) {
+    return QStringLiteral("%1.numero_conta || CASE WHEN coalesce(%1.digito, '') = '' THEN ''\n"
+                          "                        ELSE '-' || %1.digito END")
+        .arg(alias);
+}
+
+const DialectSql& dayOfFortnight() {
+    static const DialectSql sql{
+        QStringLiteral("date(:data_inicial, printf('%+d days', :quinzena * 15 + %1))"),
+        QStringLiteral("(:data_inicial + (:quinzena::int * 15 + %1))")};
     return sql;
 }
 

@@ -8,6 +8,16 @@
 #include <map>
 #include <tuple>
 
+// The movement classification (origin, reported item, the item that decides the closing line,
+// company, local company, species) is written in three more places, kept in agreement by tests:
+//   CashFlowDrillDownStatements.cpp  the drill-down's rows behind each printed figure; its
+//       filters, origins and item lists come from CashFlowStatementParts, as here
+//       (CashFlowDrillDownTest.EveryPrintedFigureIsTheSumOfItsRows)
+//   db/schema/sql/sqlite/001_resumo_fluxo_caixa_dia.sql and .../postgres/... the view
+//       kavro_fin.fluxo_caixa_movimento that sums the day summary, one text on both servers
+//       (ClassificationViewTest.BothServersViewsAreOneText); the summary's figures equal those of
+//       the branches below (CashFlowReadingTest.TheDaySummaryFollowsEveryChangeToTheMovements)
+//
 // The statements are assembled once from the fragments below. Where the two servers need
 // different text, both variants stand side by side; a fragment written once is the same on both.
 //
@@ -63,10 +73,8 @@ const QString lastFortnight = QStringLiteral(":quinzena_final");
 // (for bank movements the history's, for payments the title's); every movement row says whether
 // it is one, so the report and the closing line come from one reading of the movements.
 QString cashItemFlag(const QString& column) {
-    return QStringLiteral("CASE WHEN %1 IN (SELECT codigo_empenho FROM kavro_ger.empenho\n"
-                          "                       WHERE fluxo_caixa = 1)\n"
-                          "            THEN 1 ELSE 0 END caixa")
-        .arg(column);
+    return QStringLiteral("CASE WHEN %1 IN %2 THEN 1 ELSE 0 END caixa")
+        .arg(column, parts::cashItems());
 }
 
 // Which movements a statement reads: the whole period, or the fortnights
@@ -155,6 +163,12 @@ QString scopeFilter(Dialect dialect, Range range, Days days, const QString& repo
                      keyRange(QStringLiteral("m"), range, days) + QStringLiteral("\n");
     if (range == Range::EarlierWithoutItem)
         filter += QStringLiteral("   AND ") + reportedItem + QStringLiteral(" IS NULL\n");
+    // Without a marked day PostgreSQL skips the branch whole (a one-time filter) instead of
+    // building the hashes of every settlement table to find out that no movement joins a day.
+    if (days == Days::Marked && dialect == Dialect::Postgres)
+        filter += QStringLiteral("   AND EXISTS (SELECT 1 FROM kavro_fin.fluxo_caixa_pendente p\n"
+                                 "                WHERE p.dia >= :data_inicial"
+                                 " AND p.dia <= :data_final)\n");
     if (days == Days::Marked && dialect == Dialect::Sqlite)
         filter += QStringLiteral(
                       "   AND m.data >= (SELECT min(p.dia) FROM kavro_fin.fluxo_caixa_pendente p\n"
@@ -174,16 +188,18 @@ QString commonFilters(Dialect dialect, Range range, Days days, const QString& co
 }
 
 // The bank movements a branch starts from. For the marked days the days lead, so that a
-// database with few marks reads few movements: each day's by the date index.
+// database with few marks reads few movements. PostgreSQL joins them by an equality on the day:
+// joined by a range, it would take the days as the inner side of a nested loop and test every
+// movement of the period against every day; hashed, each movement looks its day up once, and an
+// empty list of days ends the join before any movement is read. SQLite, told to take the days
+// first, would still put the history or species table before the movements and build an index
+// on the whole movement table for each run; it reads the movements between the first and the
+// last marked day by the date index instead (see scopeFilter).
 QString movementsFrom(Dialect dialect, Days days) {
-    // SQLite reads them by the date index between the first and the last marked day (see
-    // scopeFilter).
     if (days == Days::All || dialect == Dialect::Sqlite)
         return QStringLiteral("  FROM kavro_fin.movimento_bancario m\n");
-    return QStringLiteral("  FROM (") + markedDays() +
-           QStringLiteral(") d\n"
-                          "  JOIN kavro_fin.movimento_bancario m\n"
-                          "    ON m.data >= d.dia AND m.data < d.dia + 1\n");
+    return QStringLiteral("  FROM kavro_fin.movimento_bancario m\n  JOIN (") + markedDays() +
+           QStringLiteral(") d\n    ON d.dia = CAST(m.data AS date)\n");
 }
 
 // ---- layer 1: the five movement branches ----------------------------------------------------
@@ -202,23 +218,8 @@ QString bankStatementBranch(Dialect dialect, Range range, Days days) {
                           "    ON h.codigo_historico_bancario = m.codigo_historico\n"
                           "  JOIN kavro_fin.especie_movimento e\n"
                           "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-                          " WHERE NOT EXISTS (SELECT 1 FROM kavro_fin.recebimento_titulo r\n"
-                          "                    WHERE r.sequencial_movimento_bancario =\n"
-                          "                          m.sequencial_movimento_bancario\n"
-                          "                      AND ") +
-           keyRange(QStringLiteral("r"), range, days) +
-           QStringLiteral(")\n"
-                          "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.pagamento_titulo p\n"
-                          "                    WHERE p.sequencial_movimento_bancario =\n"
-                          "                          m.sequencial_movimento_bancario\n"
-                          "                      AND ") +
-           keyRange(QStringLiteral("p"), range, days) +
-           QStringLiteral(")\n"
-                          "   AND NOT EXISTS (SELECT 1 FROM kavro_fin.movimento_cheque_pre r\n"
-                          "                    WHERE r.sequencial_movimento_bancario =\n"
-                          "                          m.sequencial_movimento_bancario\n"
-                          "                      AND ") +
-           keyRange(QStringLiteral("r"), range, days) + QStringLiteral(")\n") +
+                          " WHERE ") +
+           parts::notSettled([&](const QString& alias) { return keyRange(alias, range, days); }) +
            parts::bankStatementOrTransfer() +
            commonFilters(dialect, range, days, QStringLiteral("m.codigo_empresa"),
                          QStringLiteral("m.codigo_empenho"));
@@ -228,24 +229,12 @@ QString bankStatementBranch(Dialect dialect, Range range, Days days) {
 // without cost lines keeps the whole payment, without a classification item.
 QString paymentsBranch(Dialect dialect, Range range, Days days) {
     return QStringLiteral("SELECT ") + parts::titleOrigin(QStringLiteral("Pagamentos")) +
-           QStringLiteral(
-               " origem,\n"
-               "       e.tipo, m.data, c.codigo_empenho,\n"
-               "       round(p.valor_liquido * CASE WHEN c.valor IS NULL THEN 1\n"
-               "                  ELSE ((c.valor * 100.0) / t.valor) / 100 END, 2) valor,\n"
-               "       ") +
+           QStringLiteral(" origem,\n"
+                          "       e.tipo, m.data, c.codigo_empenho,\n"
+                          "       ") +
+           parts::apportionedPayment() + QStringLiteral(" valor,\n       ") +
            cashItemFlag(QStringLiteral("t.codigo_empenho")) + QStringLiteral("\n") +
-           movementsFrom(dialect, days) +
-           QStringLiteral(
-               "  JOIN kavro_fin.pagamento_titulo p\n"
-               "    ON p.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
-               "  JOIN kavro_fin.titulo_pagar t\n"
-               "    ON t.sequencial_titulo_pagar = p.sequencial_titulo_pagar\n"
-               "  LEFT JOIN kavro_fin.custo_titulo_pagar c\n"
-               "    ON c.sequencial_titulo_pagar = t.sequencial_titulo_pagar\n"
-               "  JOIN kavro_fin.especie_movimento e\n"
-               "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-               " WHERE ") +
+           movementsFrom(dialect, days) + parts::paymentJoins() + QStringLiteral(" WHERE ") +
            keyRange(QStringLiteral("p"), range, days) + QStringLiteral("\n") +
            commonFilters(dialect, range, days, QStringLiteral("t.codigo_empresa"),
                          QStringLiteral("c.codigo_empenho")) +
@@ -258,15 +247,7 @@ QString receiptsBranch(Dialect dialect, Range range, Days days) {
                           "       e.tipo, m.data, t.codigo_empenho, r.valor_liquido valor,\n"
                           "       ") +
            cashItemFlag(QStringLiteral("t.codigo_empenho")) + QStringLiteral("\n") +
-           movementsFrom(dialect, days) +
-           QStringLiteral(
-               "  JOIN kavro_fin.recebimento_titulo r\n"
-               "    ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
-               "  JOIN kavro_fin.titulo_receber t\n"
-               "    ON t.sequencial_titulo_receber = r.sequencial_titulo_receber\n"
-               "  JOIN kavro_fin.especie_movimento e\n"
-               "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-               " WHERE ") +
+           movementsFrom(dialect, days) + parts::receiptJoins() + QStringLiteral(" WHERE ") +
            keyRange(QStringLiteral("r"), range, days) + QStringLiteral("\n") +
            commonFilters(dialect, range, days, QStringLiteral("t.codigo_empresa"),
                          QStringLiteral("t.codigo_empenho")) +
@@ -278,15 +259,7 @@ QString chequeBranch(Dialect dialect, Range range, Days days) {
                           "       r.valor_liquido valor,\n"
                           "       ") +
            cashItemFlag(QStringLiteral("c.codigo_empenho")) + QStringLiteral("\n") +
-           movementsFrom(dialect, days) +
-           QStringLiteral(
-               "  JOIN kavro_fin.movimento_cheque_pre r\n"
-               "    ON r.sequencial_movimento_bancario = m.sequencial_movimento_bancario\n"
-               "  JOIN kavro_fin.cheque_pre c ON c.sequencial_cheque_pre = "
-               "r.sequencial_cheque_pre\n"
-               "  JOIN kavro_fin.especie_movimento e\n"
-               "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
-               " WHERE ") +
+           movementsFrom(dialect, days) + parts::chequeJoins() + QStringLiteral(" WHERE ") +
            keyRange(QStringLiteral("r"), range, days) + QStringLiteral("\n") +
            commonFilters(dialect, range, days, QStringLiteral("c.codigo_empresa"),
                          QStringLiteral("c.codigo_empenho")) +
@@ -308,9 +281,8 @@ QString unmarkedDay(Dialect dialect) {
 QString daySummaryBranch(Dialect dialect, Range range) {
     return QStringLiteral("SELECT m.origem, e.tipo, m.data, m.codigo_empenho, m.valor,\n"
                           "       ") +
-           cashItemFlag(QStringLiteral("m.empenho_caixa")) +
-           QStringLiteral("\n"
-                          "  FROM kavro_fin.fluxo_caixa_dia m\n"
+           cashItemFlag(QStringLiteral("m.empenho_caixa")) + QStringLiteral("\n") +
+           QStringLiteral("  FROM kavro_fin.fluxo_caixa_dia m\n"
                           "  JOIN kavro_fin.especie_movimento e\n"
                           "    ON e.codigo_especie_movimento = m.codigo_especie_movimento\n"
                           " WHERE 1 = 1\n") +
@@ -512,9 +484,6 @@ QString relatorio(Dialect dialect, Reading reading, PeriodRowsFrom from) {
 }
 
 // Day k of the fortnight :quinzena, computed once per statement.
-const DialectSql fortnightDays{
-    QStringLiteral("date(:data_inicial, printf('%+d days', :quinzena * 15 + %1)) dia_%2"),
-    QStringLiteral("(:data_inicial + (:quinzena::int * 15 + %1)) dia_%2")};
 
 const DialectSql balanceTimesIndex{
     QStringLiteral("kavro_saldo_anterior(c.sequencial_conta_corrente, d.dia_%1)\n"
@@ -526,8 +495,9 @@ const DialectSql balanceTimesIndex{
 // fortnight, in the national currency.
 QString accountBalances(Dialect dialect) {
     return QStringLiteral("SELECT :quinzena quinzena,\n"
-                          "       c.numero_conta || CASE WHEN coalesce(c.digito, '') = '' THEN ''\n"
-                          "                              ELSE '-' || c.digito END numero_conta,\n"
+                          "       ") +
+           parts::accountNumber(QStringLiteral("c")) +
+           QStringLiteral(" numero_conta,\n"
                           "       c.nome_conta, c.sequencial_conta_corrente, c.codigo_indice,\n"
                           "       ") +
            dayColumns([&](int k) { return balanceTimesIndex.in(dialect).arg(k); }) +
@@ -536,12 +506,16 @@ QString accountBalances(Dialect dialect) {
                "  FROM kavro_fin.conta_corrente c\n"
                "  JOIN kavro_fin.agencia a ON a.sequencial_agencia = c.sequencial_agencia\n"
                " CROSS JOIN (SELECT ") +
-           dayColumns([&](int k) { return fortnightDays.in(dialect).arg(k - 1).arg(k); },
-                      QStringLiteral(",\n                     ")) +
+           dayColumns(
+               [&](int k) {
+                   return parts::dayOfFortnight().in(dialect).arg(k - 1) +
+                          QStringLiteral(" dia_%1").arg(k);
+               },
+               QStringLiteral(",\n                     ")) +
            QStringLiteral(") d\n"
                           " WHERE c.incide_fluxo = 1\n"
                           "   AND c.ativa = 'S'\n") +
-           parts::companyFilter(QStringLiteral("c.codigo_empresa")) +
+           parts::boundCompanyFilter(dialect, QStringLiteral("c.codigo_empresa")) +
            parts::fortnightInPeriod().in(dialect);
 }
 

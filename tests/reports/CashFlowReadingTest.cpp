@@ -3,12 +3,16 @@
 // time of day, and species texts that name no species.
 #include "CashFlowDriverTest.h"
 #include "CashFlowFixture.h"
+#include "data/DatabaseRoutines.h"
 #include "data/QueryValues.h"
 #include "data/SqlDialect.h"
 #include "dbe/DbError.h"
 #include "dbe/HostConnection.h"
 #include "dbe/Query.h"
+#include "reports/CashFlowCompanyList.h"
 #include "reports/CashFlowDataSets.h"
+#include "reports/CashFlowDrillDown.h"
+#include "reports/CashFlowFigure.h"
 #include "reports/CashFlowRun.h"
 #include "reports/CashFlowStatements.h"
 
@@ -206,6 +210,8 @@ Rows referenceClosingLine(const Parameters& p, int quinzena,
     closing.paramByName(QStringLiteral("data_inicial")).setDate(p.dataInicial);
     closing.paramByName(QStringLiteral("data_final")).setDate(p.dataFinal);
     closing.paramByName(QStringLiteral("codigo_empresa")).setInteger(p.codigoEmpresa);
+    // The company list as the run resolved it.
+    closing.paramByName(QStringLiteral("empresas")).setText(cashflow::selectedCompaniesJson());
     closing.paramByName(QStringLiteral("quinzena")).setInteger(quinzena);
     const auto found = sums.find(quinzena);
     closing.paramByName(QStringLiteral("movimento_existe")).setInteger(found != sums.end());
@@ -669,6 +675,72 @@ TEST_P(CashFlowReadingTest, AReadOnlySessionShowsTheFiguresOfAWritableOne) {
         }
         database.releaseLibraryAlias();
     }
+}
+
+// A session that may not write cannot fill its own selection list, so that list holds whatever
+// was there before (nothing, on a fresh read-only login). The run and the drill-downs of its
+// figures filter by the companies the run resolved all the same: here the session's list is left
+// holding another company, and the read-only figures and drill-down rows equal the writable ones.
+TEST_P(CashFlowReadingTest, AReadOnlySessionFiltersByTheRunsCompaniesNotBySessionsList) {
+    struct CompanyCase {
+        const char* memo;
+        int otherCompany; // what the session's list is left holding
+    };
+    const std::vector<CompanyCase> cases{{"12\n30", 5}, {"5", 12}, {"30", 5}};
+    using Kind = CashFlowFigure::Kind;
+    const auto figure = [](Kind kind, int coluna, const QString& type = {}) {
+        CashFlowFigure f;
+        f.kind = kind;
+        f.coluna = coluna;
+        f.descricaoTipo = type;
+        return f;
+    };
+    // Every block of the drill-down: movements by type, the bank balances, the closing line.
+    const std::vector<CashFlowFigure> figures{figure(Kind::Type, 0, QStringLiteral("Entradas")),
+                                              figure(Kind::Type, 0, QStringLiteral("Saídas")),
+                                              figure(Kind::Banks, 15), figure(Kind::Closing, 15),
+                                              figure(Kind::Closing, 5)};
+    const Parameters base = period(QDate(2026, 3, 1), QDate(2026, 3, 15), QDate(2026, 3, 31));
+
+    CashFlowDatabase database(GetParam(), kavro::test::rowsWithoutItem);
+    database.bindLibraryAlias();
+    {
+        CashFlowDataSets dataSets;
+        dbe::Query detail(data::libraryAlias);
+        // The run's figures followed by the rows behind each figure above.
+        const auto everything = [&](const char* memo) {
+            Parameters p = base;
+            Rows rows = runFigures(dataSets, p, QString::fromUtf8(memo));
+            p.codigoEmpresa = 1;
+            for (const CashFlowFigure& f : figures) {
+                cashflow::openDrillDown(detail, f, p);
+                const Rows part = rowsOf(detail);
+                rows.push_back({QVariant(int(f.kind)), QVariant(qlonglong(part.size()))});
+                rows.insert(rows.end(), part.begin(), part.end());
+            }
+            return rows;
+        };
+        for (const CompanyCase& c : cases) {
+            SCOPED_TRACE(c.memo);
+            const Rows writable = everything(c.memo);
+            // The companies matter: every company's figures differ from the filtered ones.
+            ASSERT_NE(runFigures(dataSets, base, QString()),
+                      runFigures(dataSets, base, QString::fromUtf8(c.memo)));
+            LimpaClausulaIn(1);
+            InsereClausulaIn(1, QVariant(c.otherCompany));
+            setSessionReadOnly(true);
+            Rows readOnly;
+            try {
+                readOnly = everything(c.memo);
+            } catch (...) {
+                setSessionReadOnly(false);
+                throw;
+            }
+            setSessionReadOnly(false);
+            EXPECT_EQ(readOnly, writable);
+        }
+    }
+    database.releaseLibraryAlias();
 }
 
 // PostgreSQL reads the movements with more work memory than its default; the session's own
