@@ -3,7 +3,7 @@
 #include "app/Application.h"
 #include "app/WaitCursor.h"
 #include "forms/ExportMessages.h"
-#include "forms/U_Preview.h"
+#include "forms/preview/U_Preview.h"
 #include "reports/CashFlowRun.h"
 #include "reports/CashFlowWorkbook.h"
 #include "reportview/PrintSetupDialog.h"
@@ -20,8 +20,7 @@ namespace {
 void writeWorkbook(TF_Preview& preview, CashFlowRun& run, const QString& path) {
     // The pages still being laid out read their fortnights first; the workbook then reads the
     // whole period once, as a printout does.
-    preview.ppViewer1->pageCount();
-    if (!preview.ppViewer1->pages() || !preview.ppViewer1->pages()->isComplete())
+    if (!preview.ppViewer1->layOutAllPages())
         return; // the user stopped the generation
     {
         const app::WaitCursor busy;
