@@ -1,6 +1,6 @@
 #include "HostWindow.h"
 
-#include "forms/ArchivePreview.h"
+#include "forms/preview/ArchivePreview.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -3,7 +3,7 @@
 #include "app/Application.h"
 #include "app/SilentAbort.h"
 #include "forms/FormStyle.h"
-#include "forms/PreviewWindow.h"
+#include "forms/preview/PreviewWindow.h"
 #include "l10n/LanguageDispatcher.h"
 #include "l10n/TranslationTable.h"
 

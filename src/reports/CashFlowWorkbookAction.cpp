@@ -3,10 +3,10 @@
 #include "app/Application.h"
 #include "app/WaitCursor.h"
 #include "forms/ExportMessages.h"
-#include "forms/U_Preview.h"
+#include "forms/preview/U_Preview.h"
+#include "report/OutputFiles.h"
 #include "reports/CashFlowRun.h"
 #include "reports/CashFlowWorkbook.h"
-#include "reportview/PrintSetupDialog.h"
 
 #include <QAction>
 #include <QDir>

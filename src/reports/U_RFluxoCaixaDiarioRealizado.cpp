@@ -7,7 +7,7 @@
 #include "dbe/Query.h"
 #include "forms/FormStyle.h"
 #include "forms/ToolGlyphs.h"
-#include "forms/U_Preview.h"
+#include "forms/preview/U_Preview.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "report/Report.h"
 #include "reports/CashFlowLastParameters.h"

@@ -1,8 +1,8 @@
-#include "forms/ArchivePreview.h"
+#include "forms/preview/ArchivePreview.h"
 
 #include "TempDir.h"
-#include "forms/U_Preview.h"
 #include "forms/preview/PreviewTools.h"
+#include "forms/preview/U_Preview.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
 #include "report/ReportArchive.h"

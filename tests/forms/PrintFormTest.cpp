@@ -7,7 +7,7 @@
 #include "dbe/Query.h"
 #include "forms/C_Print_Form5.h"
 #include "forms/FormLifecycle.h"
-#include "forms/PreviewWindow.h"
+#include "forms/preview/PreviewWindow.h"
 #include "l10n/LanguageDispatcher.h"
 #include "l10n/QtTranslations.h"
 #include "report/Report.h"

@@ -7,7 +7,7 @@
 #include "app/Application.h"
 #include "dbe/Query.h"
 #include "forms/FormLifecycle.h"
-#include "forms/U_Preview.h"
+#include "forms/preview/U_Preview.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "reports/U_RFluxoCaixaDiarioRealizado.h"
 #include "reportview/Viewer.h"

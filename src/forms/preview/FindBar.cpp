@@ -111,7 +111,7 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
 void FindBar::search() {
     // A search covers the whole report: pages still being laid out are waited for, with the
     // progress in the status and Esc to stop the wait.
-    viewer_.pageCount();
+    viewer_.layOutAllPages();
     searched_ = viewer_.pages();
     searchedPages_ = searched_ ? searched_->pageCount() : 0;
     matches_ = searched_ ? report::findInPages(*searched_, query_->text())

@@ -1,6 +1,6 @@
 #include "CompactPages.h"
 
-#include "PageModel.h"
+#include "Page.h"
 
 #include <cstring>
 

@@ -39,8 +39,10 @@ PrintProgress::~PrintProgress() = default;
 
 DeviceDialogs::~DeviceDialogs() = default;
 
-void installDeviceDialogs(std::unique_ptr<DeviceDialogs> dialogs) {
+std::unique_ptr<DeviceDialogs> installDeviceDialogs(std::unique_ptr<DeviceDialogs> dialogs) {
+    std::unique_ptr<DeviceDialogs> replaced = std::move(installed());
     installed() = dialogs ? std::move(dialogs) : std::make_unique<NoDialogs>();
+    return replaced;
 }
 
 const DeviceDialogs& deviceDialogs() {

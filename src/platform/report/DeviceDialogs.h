@@ -41,8 +41,8 @@ public:
                                                          QObject* parent) const = 0;
 };
 
-// Replaces the dialogs the devices use.
-void installDeviceDialogs(std::unique_ptr<DeviceDialogs> dialogs);
+// Replaces the dialogs the devices use (null: none) and gives back the ones replaced.
+std::unique_ptr<DeviceDialogs> installDeviceDialogs(std::unique_ptr<DeviceDialogs> dialogs);
 const DeviceDialogs& deviceDialogs();
 
 } // namespace report

@@ -74,6 +74,36 @@ void PdfFileDevice::render(const PageSet& pages, QIODevice& out) const {
     renderPagesPdf(pages, out, fileName_);
 }
 
+ArchiveFileDevice::ArchiveFileDevice(QString fileName, bool showDialog, QObject* dialogParent)
+    : fileName_(std::move(fileName))
+    , showDialog_(showDialog)
+    , parent_(dialogParent) {}
+
+bool ArchiveFileDevice::setUp() {
+    if (showDialog_) {
+        const QString chosen =
+            deviceDialogs().saveFileName(parent_, QStringLiteral("Salvar arquivo de relatório"),
+                                         fileName_, QStringLiteral("Arquivo de relatório (*.raf)"));
+        if (chosen.isEmpty())
+            return false;
+        fileName_ = chosen;
+    }
+    if (fileName_.trimmed().isEmpty())
+        throw ReportError(QStringLiteral("Não foi informado o arquivo de relatório."));
+    // A target that cannot be replaced (a folder, a device) is refused before the report runs.
+    try {
+        io::resolveWriteTarget(fileName_);
+    } catch (const io::FileWriteError& error) {
+        throw ReportError(error.message());
+    }
+    return true;
+}
+
+bool ArchiveFileDevice::output(const PageSet& pages) {
+    ReportArchive::save(pages, fileName_);
+    return true;
+}
+
 PrinterDevice::PrinterDevice(QPrinter& printer, bool showPrintDialog, bool showCancelDialog,
                              QObject* dialogParent)
     : printer_(printer)

@@ -48,6 +48,22 @@ private:
     QPointer<QObject> parent_;
 };
 
+// Saves the pages as a report archive. With its dialog on, the user first confirms or changes
+// the file name.
+class ArchiveFileDevice final : public Device {
+public:
+    ArchiveFileDevice(QString fileName, bool showDialog, QObject* dialogParent = nullptr);
+
+    const QString& fileName() const { return fileName_; }
+    bool setUp() override;
+    bool output(const PageSet& pages) override;
+
+private:
+    QString fileName_;
+    bool showDialog_;
+    QPointer<QObject> parent_;
+};
+
 // Prints on a QPrinter: the print dialog first (printer, page range, copies, print to a PDF
 // file or save to a report archive), then a cancel dialog with the progress while the pages go
 // out.

@@ -12,6 +12,7 @@
 
 namespace report {
 
+class Band;
 class Pipeline;
 class Sum;
 class TextMeasurer;
@@ -32,10 +33,6 @@ public:
 // Where an element stays when the printable width changes (the page turns): at its distance
 // from the left margin, at its distance from the right margin, or stretched between both.
 enum class HorizontalAnchor { Left, Right, Stretch };
-
-// Marks in a text item for the page number and the page count, filled in once all pages exist.
-inline constexpr QChar kPageNumberMark = QChar(0xE000);
-inline constexpr QChar kPageCountMark = QChar(0xE001);
 
 // Something printed in a band, placed in millimetres relative to the band's top-left corner
 // (the left margin) as designed for the report's design orientation.
@@ -84,6 +81,9 @@ public:
 
     // Whether the printed height can differ from the designed one.
     virtual bool canGrow() const { return false; }
+
+    // The bands inside this element (a sub-report's), searched and walked with its band's.
+    virtual std::vector<Band*> nestedBands() { return {}; }
 
     // Appends the items of this element for the current record, placed in the box (page
     // coordinates, top relative to the band), and returns the height it took.

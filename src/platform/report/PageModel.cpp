@@ -1,7 +1,5 @@
 #include "PageModel.h"
 
-#include "Element.h"
-
 #include <QStringList>
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 
 #include "CompactPages.h"
 #include "FontStyle.h"
+#include "Page.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -15,49 +16,9 @@
 
 namespace report {
 
-// Where a printed value came from, in keys a report's own events choose (the fields of the
-// record, the column), so that the report can explain the figure; empty for most items.
-using ItemSource = QVariantMap;
-
-enum class ItemKind { Text, Line, Rectangle, Ellipse, Image };
-
-// One thing drawn on a page, in millimetres from the paper's top-left corner. Layout produces
-// these once; devices only draw them.
-struct PageItem {
-    ItemKind kind = ItemKind::Text;
-    QRectF rect;   // a line runs from rect.topLeft() to rect.bottomRight()
-    QString text;  // Text
-    int font = -1; // Text: index into PageSet::fonts()
-    // Text: its width as layout measured it, in mm; negative when layout did not (the page
-    // numbers, written in later). Spares a device that measures alike a second shaping.
-    double textWidth = -1.0;
-    Qt::Alignment alignment = Qt::AlignLeft;
-    QColor color = Qt::black;   // line and outline colour
-    double penWidth = 0.0;      // mm; 0 draws no line or outline
-    std::optional<QColor> fill; // Rectangle, Ellipse
-    QImage image;               // Image
-    QString element;            // name of the element it came from
-    ItemSource source;          // Text: copied from its element; devices ignore it
-};
-
-// A section of the report as it starts on a page: a group header printed for the first time.
-// Viewers list these to let the user jump to a section.
-struct OutlineEntry {
-    int level = 0; // 0 for the outermost sections
-    QString text;
-    int page = 0;   // 0-based page index
-    double top = 0; // mm from the paper's top edge
-};
-
 // Whether a run keeps its pages whole (to be shown, searched and drawn in any order) or compact
 // (to be drawn once, in order, by a printing device).
 enum class PageRetention { Whole, Compact };
-
-struct Page {
-    int number = 0; // 1-based
-    QSizeF size;    // mm, as oriented
-    std::vector<PageItem> items;
-};
 
 // The generated pages of one run of a report, with the fonts their texts use. While the report
 // is still being laid out the set holds the pages finished so far and is not complete; texts

@@ -1,10 +1,8 @@
 #include "ReportArchive.h"
 
-#include "DeviceDialogs.h"
 #include "ReportError.h"
 #include "io/FileWriteError.h"
 #include "io/SafeFileWriter.h"
-#include "io/WriteTarget.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -446,36 +444,6 @@ std::shared_ptr<PageSet> ReportArchive::load(const QString& fileName) {
     } catch (const ReportError& error) {
         throw ReportError(QStringLiteral("%1 (%2)").arg(error.message(), nativeName(fileName)));
     }
-}
-
-ArchiveFileDevice::ArchiveFileDevice(QString fileName, bool showDialog, QObject* dialogParent)
-    : fileName_(std::move(fileName))
-    , showDialog_(showDialog)
-    , parent_(dialogParent) {}
-
-bool ArchiveFileDevice::setUp() {
-    if (showDialog_) {
-        const QString chosen =
-            deviceDialogs().saveFileName(parent_, QStringLiteral("Salvar arquivo de relatório"),
-                                         fileName_, QStringLiteral("Arquivo de relatório (*.raf)"));
-        if (chosen.isEmpty())
-            return false;
-        fileName_ = chosen;
-    }
-    if (fileName_.trimmed().isEmpty())
-        throw ReportError(QStringLiteral("Não foi informado o arquivo de relatório."));
-    // A target that cannot be replaced (a folder, a device) is refused before the report runs.
-    try {
-        io::resolveWriteTarget(fileName_);
-    } catch (const io::FileWriteError& error) {
-        throw ReportError(error.message());
-    }
-    return true;
-}
-
-bool ArchiveFileDevice::output(const PageSet& pages) {
-    ReportArchive::save(pages, fileName_);
-    return true;
 }
 
 } // namespace report

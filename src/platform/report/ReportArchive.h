@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Devices.h"
 #include "PageModel.h"
 
 #include <QString>
@@ -30,22 +29,6 @@ public:
     // The same on an open device; write throws ReportError when a write fails.
     static void write(const PageSet& pages, QIODevice& device);
     static std::shared_ptr<PageSet> read(QIODevice& device);
-};
-
-// Saves the pages as a report archive. With its dialog on, the user first confirms or changes
-// the file name.
-class ArchiveFileDevice final : public Device {
-public:
-    ArchiveFileDevice(QString fileName, bool showDialog, QObject* dialogParent = nullptr);
-
-    const QString& fileName() const { return fileName_; }
-    bool setUp() override;
-    bool output(const PageSet& pages) override;
-
-private:
-    QString fileName_;
-    bool showDialog_;
-    QPointer<QObject> parent_;
 };
 
 } // namespace report

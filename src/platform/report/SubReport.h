@@ -30,6 +30,7 @@ public:
     const Band& summary() const { return summary_; }
 
     bool canGrow() const override { return true; }
+    std::vector<Band*> nestedBands() override;
     // Sub-reports are laid out by the layout engine itself, across pages.
     double render(RenderContext& context, const QRectF& box,
                   std::vector<PageItem>& out) const override;

@@ -212,9 +212,14 @@ void Viewer::setLayoutAhead(bool on) {
         slices_->stop();
 }
 
-int Viewer::pageCount() {
+bool Viewer::layOutAllPages() {
     if (generating_ && !waiting_ && !inSlice_)
         waitFor(INT_MAX);
+    return pages_ && pages_->isComplete();
+}
+
+int Viewer::pageCount() {
+    layOutAllPages();
     return readyPageCount();
 }
 

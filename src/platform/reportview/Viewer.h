@@ -96,8 +96,12 @@ public:
     // Out-of-range numbers show the nearest page, from its top.
     void gotoPage(int absolutePageNo);
     int absolutePageNo() const { return page_ + 1; }
-    // The report's page count; while the report is generated in the background, waits for the
-    // rest of it (see readyPageCount()).
+    // Lays out the rest of a report being generated in the background, in the foreground with
+    // its progress in the status (the user may stop it), and tells whether the pages are then
+    // complete: false when the generation was stopped or there is no report.
+    bool layOutAllPages();
+    // The report's page count; lays out the rest of the report first (see layOutAllPages() and
+    // readyPageCount()).
     int pageCount();
 
     QString status() const { return status_; }

@@ -344,6 +344,23 @@ TEST_F(BackgroundViewerTest, PageOneShowsAtOnceAndEveryPageGetsTheCountOnceKnown
     EXPECT_EQ(cancels, 0);
 }
 
+TEST_F(BackgroundViewerTest, LayingOutAllPagesFinishesTheReportOrSaysItWasStopped) {
+    viewer.beginGeneration();
+    ASSERT_EQ(viewer.readyPageCount(), 1);
+    EXPECT_TRUE(viewer.layOutAllPages());
+    EXPECT_FALSE(viewer.isGenerating());
+    EXPECT_EQ(viewer.readyPageCount(), wholeCount());
+    EXPECT_TRUE(statuses.contains("Gerando página 2..."));
+    EXPECT_TRUE(viewer.layOutAllPages()) << "nothing left to lay out";
+    EXPECT_EQ(runs, 1);
+
+    viewer.beginGeneration();
+    viewer.gotoPage(2);
+    viewer.stopGeneration();
+    EXPECT_FALSE(viewer.layOutAllPages()) << "stopped: the pages stay incomplete";
+    EXPECT_EQ(viewer.readyPageCount(), 2);
+}
+
 TEST_F(BackgroundViewerTest, PagingBeyondTheReadyPagesWaitsForThemWithProgress) {
     viewer.beginGeneration();
     ASSERT_EQ(viewer.readyPageCount(), 1);

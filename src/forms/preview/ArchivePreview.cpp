@@ -1,7 +1,7 @@
-#include "forms/ArchivePreview.h"
+#include "forms/preview/ArchivePreview.h"
 
 #include "app/Application.h"
-#include "forms/U_Preview.h"
+#include "forms/preview/U_Preview.h"
 #include "report/Report.h"
 #include "report/ReportArchive.h"
 #include "reportview/Viewer.h"

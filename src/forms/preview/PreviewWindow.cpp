@@ -1,4 +1,4 @@
-#include "forms/PreviewWindow.h"
+#include "forms/preview/PreviewWindow.h"
 
 namespace {
 PreviewWindowFactory& factory() {

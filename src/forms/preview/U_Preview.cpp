@@ -1,10 +1,10 @@
-#include "forms/U_Preview.h"
+#include "forms/preview/U_Preview.h"
 
 #include "app/Application.h"
 #include "forms/NumEdit.h"
-#include "forms/PreviewGlyphs.h"
-#include "forms/PreviewWindow.h"
+#include "forms/preview/PreviewGlyphs.h"
 #include "forms/preview/PreviewTools.h"
+#include "forms/preview/PreviewWindow.h"
 #include "forms/preview/ToolBarParts.h"
 #include "report/Report.h"
 #include "reportview/Viewer.h"
