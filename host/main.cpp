@@ -101,22 +101,10 @@ cli::ProgramHelp programHelp() {
               "window (for checks)."),
          {}},
     };
-    help.epilogue = said(
-        "Senha do papel KAVRO_USER (banco SQLite): da variável KAVRO_ROLE_PASSWORD ou, sem ela,\n"
-        "do arquivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca da linha de "
-        "comando.\n"
-        "\n"
-        "Saída: 0 normal; 1 falha (o motivo é dito); 2 parâmetros inválidos.",
-        "Contraseña del rol KAVRO_USER (base SQLite): de la variable KAVRO_ROLE_PASSWORD o, sin\n"
-        "ella, del archivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca de la línea\n"
-        "de órdenes.\n"
-        "\n"
-        "Salida: 0 normal; 1 error (se dice el motivo); 2 parámetros no válidos.",
-        "Password of the role KAVRO_USER (SQLite database): from the variable\n"
-        "KAVRO_ROLE_PASSWORD or, without it, from the file\n"
-        "${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; never from the command line.\n"
-        "\n"
-        "Exit: 0 normal; 1 failure (the reason is told); 2 invalid parameters.");
+    help.epilogue = cli::rolePasswordNote() +
+                    said("Saída: 0 normal; 1 falha (o motivo é dito); 2 parâmetros inválidos.",
+                         "Salida: 0 normal; 1 error (se dice el motivo); 2 parámetros no válidos.",
+                         "Exit: 0 normal; 1 failure (the reason is told); 2 invalid parameters.");
     return help;
 }
 

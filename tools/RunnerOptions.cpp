@@ -154,34 +154,19 @@ cli::ProgramHelp runnerHelp() {
                 "N+1 s and closes the connection at N+3 s, failing. SQLite: the statement is "
                 "interrupted at N s (default: no limit)."}),
     };
-    help.epilogue = said(
-        {"Senha do papel KAVRO_USER (banco SQLite): da variável KAVRO_ROLE_PASSWORD ou, sem ela,\n"
-         "do arquivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca da linha de "
-         "comando.\n"
-         "\n"
-         "Idioma das mensagens: LANGUAGE, LC_ALL, LC_MESSAGES ou LANG (es, en; padrão português).\n"
-         "\n"
-         "Saída: 0 relatório gerado; 1 falha (banco de dados, arquivo); 2 parâmetros inválidos;\n"
-         "3 não há dados para os parâmetros; 128 + o sinal quando interrompido (Ctrl-C, SIGTERM).",
-         "Contraseña del rol KAVRO_USER (base SQLite): de la variable KAVRO_ROLE_PASSWORD o, sin\n"
-         "ella, del archivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca de la línea\n"
-         "de órdenes.\n"
-         "\n"
-         "Idioma de los mensajes: LANGUAGE, LC_ALL, LC_MESSAGES o LANG (es, en; predeterminado\n"
-         "portugués).\n"
-         "\n"
-         "Salida: 0 informe generado; 1 error (base de datos, archivo); 2 parámetros no válidos;\n"
-         "3 no hay datos para los parámetros; 128 + la señal al ser interrumpido (Ctrl-C,\n"
-         "SIGTERM).",
-         "Password of the role KAVRO_USER (SQLite database): from the variable\n"
-         "KAVRO_ROLE_PASSWORD or, without it, from the file\n"
-         "${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; never from the command line.\n"
-         "\n"
-         "Message language: LANGUAGE, LC_ALL, LC_MESSAGES or LANG (es, en; Portuguese by\n"
-         "default).\n"
-         "\n"
-         "Exit: 0 report written; 1 failure (database, file); 2 invalid parameters;\n"
-         "3 no data for the parameters; 128 + the signal when interrupted (Ctrl-C, SIGTERM)."});
+    help.epilogue =
+        cli::rolePasswordNote() + cli::messageLanguageNote() +
+        said(
+            {"Saída: 0 relatório gerado; 1 falha (banco de dados, arquivo); 2 parâmetros "
+             "inválidos;\n"
+             "3 não há dados para os parâmetros; 128 + o sinal quando interrompido (Ctrl-C, "
+             "SIGTERM).",
+             "Salida: 0 informe generado; 1 error (base de datos, archivo); 2 parámetros no "
+             "válidos;\n"
+             "3 no hay datos para los parámetros; 128 + la señal al ser interrumpido (Ctrl-C,\n"
+             "SIGTERM).",
+             "Exit: 0 report written; 1 failure (database, file); 2 invalid parameters;\n"
+             "3 no data for the parameters; 128 + the signal when interrupted (Ctrl-C, SIGTERM)."});
     return help;
 }
 

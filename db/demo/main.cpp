@@ -132,29 +132,13 @@ cli::ProgramHelp programHelp() {
               "The --summary session's user (default: KAVRO)."),
          {}},
     };
-    help.epilogue = said(
-        "Senha do papel KAVRO_USER: da variável KAVRO_ROLE_PASSWORD ou, sem ela, do arquivo\n"
-        "${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca da linha de comando.\n"
-        "\n"
-        "Idioma das mensagens: LANGUAGE, LC_ALL, LC_MESSAGES ou LANG (es, en; padrão português).\n"
-        "\n"
-        "Saída: 0 pronto; 1 o banco recusou (o motivo é dito); 2 parâmetros inválidos.",
-        "Contraseña del rol KAVRO_USER: de la variable KAVRO_ROLE_PASSWORD o, sin ella, del\n"
-        "archivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca de la línea de\n"
-        "órdenes.\n"
-        "\n"
-        "Idioma de los mensajes: LANGUAGE, LC_ALL, LC_MESSAGES o LANG (es, en; predeterminado\n"
-        "portugués).\n"
-        "\n"
-        "Salida: 0 listo; 1 la base rechazó (se dice el motivo); 2 parámetros no válidos.",
-        "Password of the role KAVRO_USER: from the variable KAVRO_ROLE_PASSWORD or, without it,\n"
-        "from the file ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; never from the command\n"
-        "line.\n"
-        "\n"
-        "Message language: LANGUAGE, LC_ALL, LC_MESSAGES or LANG (es, en; Portuguese by\n"
-        "default).\n"
-        "\n"
-        "Exit: 0 done; 1 the database refused (the reason is told); 2 invalid parameters.");
+    help.epilogue =
+        cli::rolePasswordNote() + cli::messageLanguageNote() +
+        said("Saída: 0 pronto; 1 o banco recusou (o motivo é dito); 2 parâmetros inválidos.",
+             "Salida: 0 listo; 1 la base rechazó (se dice el motivo); 2 parámetros no "
+             "válidos.",
+             "Exit: 0 done; 1 the database refused (the reason is told); 2 invalid "
+             "parameters.");
     return help;
 }
 

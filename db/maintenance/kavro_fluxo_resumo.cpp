@@ -105,33 +105,15 @@ cli::ProgramHelp programHelp() {
               "Last day checked (dd/mm/yyyy)."),
          {}},
     };
-    help.epilogue = said(
-        "Senha do papel KAVRO_USER (banco SQLite): da variável KAVRO_ROLE_PASSWORD ou, sem ela,\n"
-        "do arquivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca da linha de "
-        "comando.\n"
-        "\n"
-        "Idioma das mensagens: LANGUAGE, LC_ALL, LC_MESSAGES ou LANG (es, en; padrão português).\n"
-        "\n"
-        "Saída: 0 pronto (--check-summary: tudo confere); 1 --check-summary achou diferenças;\n"
-        "2 parâmetros inválidos ou o banco recusou (o motivo é dito).",
-        "Contraseña del rol KAVRO_USER (base SQLite): de la variable KAVRO_ROLE_PASSWORD o, sin\n"
-        "ella, del archivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca de la línea\n"
-        "de órdenes.\n"
-        "\n"
-        "Idioma de los mensajes: LANGUAGE, LC_ALL, LC_MESSAGES o LANG (es, en; predeterminado\n"
-        "portugués).\n"
-        "\n"
-        "Salida: 0 listo (--check-summary: todo coincide); 1 --check-summary encontró\n"
-        "diferencias; 2 parámetros no válidos o la base rechazó (se dice el motivo).",
-        "Password of the role KAVRO_USER (SQLite database): from the variable\n"
-        "KAVRO_ROLE_PASSWORD or, without it, from the file\n"
-        "${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; never from the command line.\n"
-        "\n"
-        "Message language: LANGUAGE, LC_ALL, LC_MESSAGES or LANG (es, en; Portuguese by\n"
-        "default).\n"
-        "\n"
-        "Exit: 0 done (--check-summary: everything matches); 1 --check-summary found\n"
-        "differences; 2 invalid parameters or the database refused (the reason is told).");
+    help.epilogue =
+        cli::rolePasswordNote() + cli::messageLanguageNote() +
+        said(
+            "Saída: 0 pronto (--check-summary: tudo confere); 1 --check-summary achou diferenças;\n"
+            "2 parâmetros inválidos ou o banco recusou (o motivo é dito).",
+            "Salida: 0 listo (--check-summary: todo coincide); 1 --check-summary encontró\n"
+            "diferencias; 2 parámetros no válidos o la base rechazó (se dice el motivo).",
+            "Exit: 0 done (--check-summary: everything matches); 1 --check-summary found\n"
+            "differences; 2 invalid parameters or the database refused (the reason is told).");
     return help;
 }
 

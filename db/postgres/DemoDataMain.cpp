@@ -49,33 +49,30 @@ cli::ProgramHelp programHelp() {
          {}},
     };
     help.options += kavro::demo::dataOptions(SizeOptions::Movements);
-    help.epilogue = said(
-        "Um login PostgreSQL (membro de kavro_user) vê as empresas que kavro_ger.usuario_empresa\n"
-        "dá ao seu nome em maiúsculas, e nenhuma (relatório vazio) se não estiver nela. Os dados\n"
-        "de demonstração dão a KAVRO as empresas 1 a 4, 6 e 7; a GERENTE, 1 a 8; a OPERADOR,\n"
-        "1 e 2.\n"
-        "\n"
-        "Idioma das mensagens: LANGUAGE, LC_ALL, LC_MESSAGES ou LANG (es, en; padrão português).\n"
-        "\n"
-        "Saída: 0 pronto; 1 o banco recusou (o motivo é dito); 2 parâmetros inválidos.",
-        "Un login PostgreSQL (miembro de kavro_user) ve las empresas que\n"
-        "kavro_ger.usuario_empresa da a su nombre en mayúsculas, y ninguna (informe vacío) si no\n"
-        "está en ella. Los datos de demostración dan a KAVRO las empresas 1 a 4, 6 y 7; a\n"
-        "GERENTE, 1 a 8; a OPERADOR, 1 y 2.\n"
-        "\n"
-        "Idioma de los mensajes: LANGUAGE, LC_ALL, LC_MESSAGES o LANG (es, en; predeterminado\n"
-        "portugués).\n"
-        "\n"
-        "Salida: 0 listo; 1 la base rechazó (se dice el motivo); 2 parámetros no válidos.",
-        "A PostgreSQL login (a member of kavro_user) sees the companies kavro_ger.usuario_empresa\n"
-        "gives its name in capitals, and none (an empty report) if it is not there. The\n"
-        "demonstration data gives KAVRO the companies 1 to 4, 6 and 7; GERENTE, 1 to 8;\n"
-        "OPERADOR, 1 and 2.\n"
-        "\n"
-        "Message language: LANGUAGE, LC_ALL, LC_MESSAGES or LANG (es, en; Portuguese by\n"
-        "default).\n"
-        "\n"
-        "Exit: 0 done; 1 the database refused (the reason is told); 2 invalid parameters.");
+    help.epilogue =
+        cli::messageLanguageNote() +
+        said("Um login PostgreSQL (membro de kavro_user) vê as empresas que "
+             "kavro_ger.usuario_empresa\n"
+             "dá ao seu nome em maiúsculas, e nenhuma (relatório vazio) se não estiver nela. Os "
+             "dados\n"
+             "de demonstração dão a KAVRO as empresas 1 a 4, 6 e 7; a GERENTE, 1 a 8; a OPERADOR,\n"
+             "1 e 2.\n"
+             "\n"
+             "Saída: 0 pronto; 1 o banco recusou (o motivo é dito); 2 parâmetros inválidos.",
+             "Un login PostgreSQL (miembro de kavro_user) ve las empresas que\n"
+             "kavro_ger.usuario_empresa da a su nombre en mayúsculas, y ninguna (informe vacío) si "
+             "no\n"
+             "está en ella. Los datos de demostración dan a KAVRO las empresas 1 a 4, 6 y 7; a\n"
+             "GERENTE, 1 a 8; a OPERADOR, 1 y 2.\n"
+             "\n"
+             "Salida: 0 listo; 1 la base rechazó (se dice el motivo); 2 parámetros no válidos.",
+             "A PostgreSQL login (a member of kavro_user) sees the companies "
+             "kavro_ger.usuario_empresa\n"
+             "gives its name in capitals, and none (an empty report) if it is not there. The\n"
+             "demonstration data gives KAVRO the companies 1 to 4, 6 and 7; GERENTE, 1 to 8;\n"
+             "OPERADOR, 1 and 2.\n"
+             "\n"
+             "Exit: 0 done; 1 the database refused (the reason is told); 2 invalid parameters.");
     return help;
 }
 

@@ -68,33 +68,15 @@ cli::ProgramHelp programHelp() {
               "install: replaces an existing Kavro installation (deletes its data)."),
          {}},
     };
-    help.epilogue = said(
-        "Senha do papel KAVRO_USER (banco SQLite): da variável KAVRO_ROLE_PASSWORD ou, sem ela,\n"
-        "do arquivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca da linha de "
-        "comando.\n"
-        "\n"
-        "Idioma das mensagens: LANGUAGE, LC_ALL, LC_MESSAGES ou LANG (es, en; padrão português).\n"
-        "\n"
-        "Saída: 0 pronto (status: nada pendente); 1 o banco recusou (o motivo é dito);\n"
-        "2 parâmetros inválidos; 3 status: há migrações pendentes ou nada instalado.",
-        "Contraseña del rol KAVRO_USER (base SQLite): de la variable KAVRO_ROLE_PASSWORD o, sin\n"
-        "ella, del archivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca de la línea\n"
-        "de órdenes.\n"
-        "\n"
-        "Idioma de los mensajes: LANGUAGE, LC_ALL, LC_MESSAGES o LANG (es, en; predeterminado\n"
-        "portugués).\n"
-        "\n"
-        "Salida: 0 listo (status: nada pendiente); 1 la base rechazó (se dice el motivo);\n"
-        "2 parámetros no válidos; 3 status: hay migraciones pendientes o nada instalado.",
-        "Password of the role KAVRO_USER (SQLite database): from the variable\n"
-        "KAVRO_ROLE_PASSWORD or, without it, from the file\n"
-        "${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; never from the command line.\n"
-        "\n"
-        "Message language: LANGUAGE, LC_ALL, LC_MESSAGES or LANG (es, en; Portuguese by\n"
-        "default).\n"
-        "\n"
-        "Exit: 0 done (status: nothing pending); 1 the database refused (the reason is told);\n"
-        "2 invalid parameters; 3 status: migrations are pending or nothing is installed.");
+    help.epilogue =
+        cli::rolePasswordNote() + cli::messageLanguageNote() +
+        said(
+            "Saída: 0 pronto (status: nada pendente); 1 o banco recusou (o motivo é dito);\n"
+            "2 parâmetros inválidos; 3 status: há migrações pendentes ou nada instalado.",
+            "Salida: 0 listo (status: nada pendiente); 1 la base rechazó (se dice el motivo);\n"
+            "2 parámetros no válidos; 3 status: hay migraciones pendientes o nada instalado.",
+            "Exit: 0 done (status: nothing pending); 1 the database refused (the reason is told);\n"
+            "2 invalid parameters; 3 status: migrations are pending or nothing is installed.");
     return help;
 }
 

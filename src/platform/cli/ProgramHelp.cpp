@@ -191,6 +191,29 @@ QString seeHelpText() {
     return frameText(&FrameTexts::seeHelp);
 }
 
+QString rolePasswordNote() {
+    return base::localized(
+        "Senha do papel KAVRO_USER (banco SQLite): da variável KAVRO_ROLE_PASSWORD ou, sem ela,\n"
+        "do arquivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca da linha de "
+        "comando.\n\n",
+        "Contraseña del rol KAVRO_USER (base SQLite): de la variable KAVRO_ROLE_PASSWORD o, sin\n"
+        "ella, del archivo ${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; nunca de la línea\n"
+        "de órdenes.\n\n",
+        "Password of the role KAVRO_USER (SQLite database): from the variable\n"
+        "KAVRO_ROLE_PASSWORD or, without it, from the file\n"
+        "${XDG_CONFIG_HOME:-~/.config}/kavro/role-password; never from the command line.\n\n");
+}
+
+QString messageLanguageNote() {
+    return base::localized(
+        "Idioma das mensagens: LANGUAGE, LC_ALL, LC_MESSAGES ou LANG (es, en; padrão português).\n"
+        "\n",
+        "Idioma de los mensajes: LANGUAGE, LC_ALL, LC_MESSAGES o LANG (es, en; predeterminado\n"
+        "portugués).\n\n",
+        "Message language: LANGUAGE, LC_ALL, LC_MESSAGES or LANG (es, en; Portuguese by\n"
+        "default).\n\n");
+}
+
 void printError(const QString& program, const QString& text) {
     print(stderr, QStringLiteral("%1: %2\n").arg(program, text));
 }

@@ -53,6 +53,11 @@ std::optional<int> parseCommandLine(QCommandLineParser& parser, const ProgramHel
 // "use --help para ver os parâmetros", in the message language.
 QString seeHelpText();
 
+// The help's paragraphs that every program opening a database, or choosing its language from the
+// environment, prints the same way; each ends with an empty line, for the exit codes after it.
+QString rolePasswordNote();
+QString messageLanguageNote();
+
 // "<program>: <text>" on standard error.
 void printError(const QString& program, const QString& text);
 // A usage error: "<program>: <text>" and the pointer to --help, on standard error.
