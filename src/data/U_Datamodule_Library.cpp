@@ -7,8 +7,10 @@
 #include "dbe/Query.h"
 #include "l10n/LanguageDispatcher.h"
 #include "l10n/Localizer.h"
+#include "l10n/ModuleCatalogue.h"
 #include "l10n/QtTranslations.h"
 #include "session/SessionSetup.h"
+#include "translations/ModuleTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,6 +58,11 @@ TDataModule_Library::TDataModule_Library(QObject* owner, data::LibrarySettings s
     auto* qtTexts = new l10n::QtTranslations(this);
     qtTexts->setObjectName(QStringLiteral("qtTranslations"));
     qtTexts->setDispatcher(siLangDispatcher_Main);
+    // The windows' own texts; installed after Qt's, so they are asked first.
+    auto* moduleTexts = new l10n::ModuleCatalogue(translations::moduleCatalogueBaseName(),
+                                                  translations::moduleCatalogueFolder(), this);
+    moduleTexts->setObjectName(QStringLiteral("moduleTranslations"));
+    moduleTexts->setDispatcher(siLangDispatcher_Main);
     Database1 = new dbe::Database(this);
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setDatabaseName(data::libraryAlias);

@@ -16,22 +16,21 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent)
     setObjectName(QStringLiteral("F_Consult_Form5"));
     setWindowTitle(QStringLiteral("F_Consult_Form5"));
     setBorderIcons(true, true);
-    B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
+    B_Sair->setToolTip(tr("Fechar a janela"));
 
     ToolButton1 = ToolBar1->addDivider(QStringLiteral("ToolButton1"));
-    B_Localiza =
-        ToolBar1->addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                 QStringLiteral("Localiza um registro"), forms::ToolGlyph::Find);
+    B_Localiza = ToolBar1->addSpeedButton(QStringLiteral("B_Localiza"), tr("&Localizar"),
+                                          tr("Localiza um registro"), forms::ToolGlyph::Find);
     B_Localiza->setOnClick([this](QObject* Sender) { B_LocalizaClick(Sender); });
-    b_detalhe = ToolBar1->addSpeedButton(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
-                                         QStringLiteral("Exibir detalhes do item selecionado"),
+    b_detalhe = ToolBar1->addSpeedButton(QStringLiteral("b_detalhe"), tr("&Detalhes"),
+                                         tr("Exibir detalhes do item selecionado"),
                                          forms::ToolGlyph::Details);
-    b_imprime = ToolBar1->addSpeedButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
-                                         QStringLiteral("Imprimir os dados da consulta"),
-                                         forms::ToolGlyph::Print);
-    b_grafico = ToolBar1->addSpeedButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
-                                         QStringLiteral("Exibir o gráfico da consulta"),
-                                         forms::ToolGlyph::Chart);
+    b_imprime =
+        ToolBar1->addSpeedButton(QStringLiteral("b_imprime"), tr("&Imprime"),
+                                 tr("Imprimir os dados da consulta"), forms::ToolGlyph::Print);
+    b_grafico =
+        ToolBar1->addSpeedButton(QStringLiteral("b_grafico"), tr("&Gráfico"),
+                                 tr("Exibir o gráfico da consulta"), forms::ToolGlyph::Chart);
     b_grafico->setVisible(false);
 
     PrintDialog1 = new forms::PrintDialog(this);

@@ -15,13 +15,13 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     forms::setTextColour(this, Qt::black);
     setKeyPreview(true);
 
-    B_Sair = ToolBar1->addSpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                                      QStringLiteral("Fechar a tela"), forms::ToolGlyph::Exit);
+    B_Sair = ToolBar1->addSpeedButton(QStringLiteral("B_Sair"), tr("&Sair"), tr("Fechar a tela"),
+                                      forms::ToolGlyph::Exit);
     B_Sair->setOnClick([this](QObject* Sender) { B_SairClick(Sender); });
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
+    Sair1 = PopupMenu3->addAction(tr("&Sair"));
     Sair1->setObjectName(QStringLiteral("Sair1"));
     Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
     Sair1->setShortcutContext(Qt::WindowShortcut);

@@ -5,7 +5,7 @@
 TF_Global_Form5::TF_Global_Form5(QWidget* parent)
     : forms::FormWindow(parent) {
     setObjectName(QStringLiteral("F_Global_Form5"));
-    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    setWindowTitle(tr("<Inserir um Título>"));
     setBorderStyle(BorderStyle::Single);
     setClientSize(398, 210);
     forms::setTextColour(this, Qt::white); // descendants turn it black

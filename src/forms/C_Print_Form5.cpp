@@ -61,8 +61,8 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent)
     B_Imprime =
         ToolBar1->addSpeedButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                                  QStringLiteral("Imprimir o relatório"), forms::ToolGlyph::Print);
-    B_Exportar = ToolBar1->addSpeedButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"),
-                                          QStringLiteral("Exportar"), forms::ToolGlyph::Export);
+    B_Exportar = ToolBar1->addSpeedButton(QStringLiteral("B_Exportar"), tr("E&xportar"),
+                                          tr("Exportar"), forms::ToolGlyph::Export);
     B_Exportar->setVisible(false);
     B_Envia = ToolBar1->addSpeedButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"),
                                        QStringLiteral("Enviar E-mail"), forms::ToolGlyph::Send);

@@ -1,6 +1,7 @@
 #include "forms/ExportMessages.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -68,8 +69,9 @@ bool confirmOverwrite(const QString& path, QWidget* parent) {
     if (!QFileInfo::exists(path))
         return true;
     return exportMessage(app::MessageIcon::Warning,
-                         QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o "
-                                        "arquivo existente?"),
+                         QCoreApplication::translate("Export",
+                                                     "O Arquivo informado já existe. \r\nDeseja "
+                                                     "sobrescrever o arquivo existente?"),
                          {app::MessageButton::Yes, app::MessageButton::No},
                          parent) == app::MessageButton::Yes;
 }

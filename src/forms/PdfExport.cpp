@@ -4,6 +4,8 @@
 #include "report/PagesPdf.h"
 #include "report/Report.h"
 
+#include <QCoreApplication>
+
 void exportar_pdf(report::Report& ppRelatorio, const QString& caminho, QWidget* parent) {
     if (!confirmOverwrite(caminho, parent))
         return;
@@ -13,7 +15,8 @@ void exportar_pdf(report::Report& ppRelatorio, const QString& caminho, QWidget* 
     // A run the user cancelled wrote nothing worth announcing.
     if (!ppRelatorio.print())
         return;
-    exportMessage(app::MessageIcon::Information, QStringLiteral("Relatório exportado com sucesso"),
+    exportMessage(app::MessageIcon::Information,
+                  QCoreApplication::translate("Export", "Relatório exportado com sucesso"),
                   {app::MessageButton::Ok}, parent);
 }
 
@@ -21,6 +24,7 @@ void exportar_pdf_paginas(const report::PageSet& paginas, const QString& caminho
     if (!confirmOverwrite(caminho, parent))
         return;
     report::writePagesPdf(paginas, caminho);
-    exportMessage(app::MessageIcon::Information, QStringLiteral("Relatório exportado com sucesso"),
+    exportMessage(app::MessageIcon::Information,
+                  QCoreApplication::translate("Export", "Relatório exportado com sucesso"),
                   {app::MessageButton::Ok}, parent);
 }

@@ -6,6 +6,7 @@
 #include "dbe/Query.h"
 #include "forms/ErrorPictures.h"
 #include "forms/InconsistencyReportWindow.h"
+#include "l10n/TranslatedTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,7 +57,9 @@ QString exceptionMessage(const std::exception& e) {
 TF_Erro::TF_Erro(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("F_Erro"));
-    setWindowTitle(QStringLiteral("Mensagem"));
+    // Made at start-up, before the module's language is chosen: its texts follow later changes.
+    auto* texts = new l10n::TranslatedTexts(this);
+    texts->add(this, "windowTitle", "TF_Erro", QT_TRANSLATE_NOOP("TF_Erro", "Mensagem"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(479, 208);
     setFont(sansSerif11());
@@ -77,8 +80,11 @@ TF_Erro::TF_Erro(QWidget* parent)
     Image2->setAlignment(Qt::AlignCenter);
 
     PopupMenu1 = new QMenu(this);
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
-    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(QString());
+    texts->add(Copiarinformaestcnicas1, "text", "TF_Erro",
+               QT_TRANSLATE_NOOP("TF_Erro", "Copiar informações técnicas"));
+    Fechar1 = PopupMenu1->addAction(QString());
+    texts->add(Fechar1, "text", "TF_Erro", QT_TRANSLATE_NOOP("TF_Erro", "Fechar"));
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     Fechar1->setShortcutContext(Qt::WindowShortcut);
     addAction(Fechar1); // Enter anywhere in the window closes it

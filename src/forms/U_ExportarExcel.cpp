@@ -7,6 +7,7 @@
 #include "forms/QueryRowsWriter.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -76,8 +77,9 @@ void SpreadsheetExporter::exportar_excel2(dbe::Query& Q_Registro, const QString&
     try {
         writeWorkbook(Q_Registro, caminho);
         if (exportMessage(MessageIcon::Question,
-                          QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
-                          QStringLiteral(".:: Processo Concluído ::."),
+                          QCoreApplication::translate(
+                              "Export", "Exportação concluída! \r\nDeseja visualizar a planilha?"),
+                          QCoreApplication::translate("Export", ".:: Processo Concluído ::."),
                           {MessageButton::Yes, MessageButton::No}, window_) == MessageButton::Yes)
             abrir_planilha(XLS.fileName());
     } catch (...) {
@@ -85,8 +87,9 @@ void SpreadsheetExporter::exportar_excel2(dbe::Query& Q_Registro, const QString&
         qCWarning(lcExport).noquote()
             << "spreadsheet export to" << caminho << "failed:" << currentExceptionText();
         exportMessage(MessageIcon::Information,
-                      QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado "
-                                     "o programa: Office ou OpenOffice."),
+                      QCoreApplication::translate(
+                          "Export", "Erro ao Gerar Arquivo! Por favor verifique se esta instalado "
+                                    "o programa: Office ou OpenOffice."),
                       {MessageButton::Ok}, window_);
     }
 }
@@ -124,7 +127,8 @@ void SpreadsheetExporter::exportar_excel(dbe::Query& Q_Registro, const QString& 
         }
     }
     book.save(caminho);
-    exportMessage(MessageIcon::Information, QStringLiteral("Relatório exportado com sucesso"),
+    exportMessage(MessageIcon::Information,
+                  QCoreApplication::translate("Export", "Relatório exportado com sucesso"),
                   {MessageButton::Ok}, window_);
 }
 
@@ -141,10 +145,12 @@ void SpreadsheetExporter::abrir_planilha(const QString& FileName) noexcept {
     }
     try {
         exportMessage(MessageIcon::Warning,
-                      QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o "
-                                     "OpenOffice.\r\nVerifique se algum destes softwares estão "
-                                     "instalado!"),
-                      QStringLiteral(".:: Advertência ::."), {MessageButton::Ok}, window_);
+                      QCoreApplication::translate(
+                          "Export", "Não foi possível iniciar o Microsoft Excel ou o "
+                                    "OpenOffice.\r\nVerifique se algum destes softwares estão "
+                                    "instalado!"),
+                      QCoreApplication::translate("Export", ".:: Advertência ::."),
+                      {MessageButton::Ok}, window_);
     } catch (...) {
         // Nothing may leave: the caller's export already succeeded.
     }

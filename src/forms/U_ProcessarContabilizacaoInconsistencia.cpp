@@ -71,14 +71,13 @@ private:
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
     : TF_Single_Form5(parent) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
+    setWindowTitle(tr("Inconsistências Contábeis"));
     setBorderIcons(true, true);
     setClientSize(885, 560);
 
     ToolButton1 = ToolBar1->addDivider(QStringLiteral("ToolButton1"));
-    B_Imprime =
-        ToolBar1->addSpeedButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                                 QStringLiteral("Imprimir o relatório"), forms::ToolGlyph::Print);
+    B_Imprime = ToolBar1->addSpeedButton(QStringLiteral("B_Imprime"), tr("&Imprime"),
+                                         tr("Imprimir o relatório"), forms::ToolGlyph::Print);
     B_Imprime->setOnClick([this](QObject* Sender) { B_ImprimeClick(Sender); });
 
     Q_Inconsistencia = new dbe::Query(data::libraryAlias, this);

@@ -34,11 +34,11 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, int 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent)
     : TF_Consult_Form5(parent) {
     setObjectName(QStringLiteral("F_RelatorioExportar"));
-    setWindowTitle(QStringLiteral("Exportar"));
+    setWindowTitle(tr("Exportar"));
     setClientSize(489, 168);
 
-    B_Localiza->setText(QStringLiteral("&Salvar"));
-    B_Localiza->setToolTip(QStringLiteral("Salvar"));
+    B_Localiza->setText(tr("&Salvar"));
+    B_Localiza->setToolTip(tr("Salvar"));
     b_detalhe->setVisible(false);
     b_imprime->setVisible(false);
     b_grafico->setVisible(false);
@@ -48,13 +48,13 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent)
     // The body takes every pixel below the tool strip, so the designed positions hold.
     static_cast<QBoxLayout*>(layout())->addWidget(body, 1);
 
-    Label1 = addLabel(body, QStringLiteral("Label1"), QStringLiteral("Formato"), 24, 78);
+    Label1 = addLabel(body, QStringLiteral("Label1"), tr("Formato"), 24, 78);
     cxComboFormaExportar = new QComboBox(body);
     cxComboFormaExportar->setObjectName(QStringLiteral("cxComboFormaExportar"));
     cxComboFormaExportar->addItems({QStringLiteral("Excel"), QStringLiteral("PDF")});
     cxComboFormaExportar->setGeometry(75, 74 - kToolStripHeight, 219, 21);
 
-    Label11 = addLabel(body, QStringLiteral("Label11"), QStringLiteral("Caminho"), 23, 108);
+    Label11 = addLabel(body, QStringLiteral("Label11"), tr("Caminho"), 23, 108);
     caminho = new QLineEdit(body);
     caminho->setObjectName(QStringLiteral("caminho"));
     caminho->setGeometry(75, 104 - kToolStripHeight, 331, 21);
@@ -110,8 +110,8 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
     // the program runs in.
     if (caminho->text().trimmed().isEmpty()) {
         exportMessage(app::MessageIcon::Information,
-                      QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por "
-                                     "favor, verifique!"),
+                      tr("Não foi informado o caminho para salvar o arquivo. Por "
+                         "favor, verifique!"),
                       {app::MessageButton::Ok}, this);
         caminho->setFocus();
         return;
@@ -134,8 +134,8 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
     } else if (!Q_Registro && paginas) {
         // A report shown from rows that no query holds has none to give a spreadsheet.
         exportMessage(app::MessageIcon::Information,
-                      QStringLiteral("Este relatório não tem linhas de consulta para exportar "
-                                     "como planilha. Escolha o formato PDF."),
+                      tr("Este relatório não tem linhas de consulta para exportar "
+                         "como planilha. Escolha o formato PDF."),
                       {app::MessageButton::Ok}, this);
         cxComboFormaExportar->setFocus();
     } else {

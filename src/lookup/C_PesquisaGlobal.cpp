@@ -10,7 +10,9 @@
 #include "app/SilentAbort.h"
 #include "app/WaitCursor.h"
 #include "dbe/Query.h"
+#include "l10n/TranslatedTexts.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -44,7 +46,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     resize(426, 336);
     styleToolbar();
     buildSearchPanel();
-    Pesquisar2 = PopupMenu2->addAction(QStringLiteral("&Localizar"));
+    texts().add(Pesquisar1, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "&Pesquisar"));
+    Pesquisar2 = PopupMenu2->addAction(QString());
+    texts().add(Pesquisar2, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "&Localizar"));
     Pesquisar2->setShortcut(Qt::Key_Return);
     routeKeys();
     connectSearchHandlers();
@@ -57,18 +61,26 @@ void TF_PesquisaGlobal::styleToolbar() {
 
 void TF_PesquisaGlobal::buildSearchPanel() {
     Panel1->setFixedHeight(62);
-    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
-    RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
-    RadioButton1->setToolTip(
-        QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
+    Label1 = new QLabel(Panel1);
+    texts().add(Label1, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "Modo de Pesquisa:"));
+    RadioButton1 = new QRadioButton(Panel1);
+    texts().add(RadioButton1, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "Conteúdo"));
+    texts().add(
+        RadioButton1, "toolTip", "Lookup",
+        QT_TRANSLATE_NOOP("Lookup", "Considera o conteúdo do campo para executar a pesquisa"));
     RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(QStringLiteral("Iniciado por"), Panel1);
-    RadioButton2->setToolTip(
-        QStringLiteral("Considera o início do campo para executar a pesquisa"));
-    RadioButton3 = new QRadioButton(QStringLiteral("Finalizado por"), Panel1);
-    RadioButton3->setToolTip(QStringLiteral("Considera o final do campo para executar a pesquisa"));
+    RadioButton2 = new QRadioButton(Panel1);
+    texts().add(RadioButton2, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "Iniciado por"));
+    texts().add(
+        RadioButton2, "toolTip", "Lookup",
+        QT_TRANSLATE_NOOP("Lookup", "Considera o início do campo para executar a pesquisa"));
+    RadioButton3 = new QRadioButton(Panel1);
+    texts().add(RadioButton3, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "Finalizado por"));
+    texts().add(RadioButton3, "toolTip", "Lookup",
+                QT_TRANSLATE_NOOP("Lookup", "Considera o final do campo para executar a pesquisa"));
     Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
-    B_Pesquisa = lookup::makeSpeedButton(Panel1, QStringLiteral("&Pesquisar"));
+    B_Pesquisa = lookup::makeSpeedButton(Panel1, QString());
+    texts().add(B_Pesquisa, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "&Pesquisar"));
     auto* modes = new QHBoxLayout;
     modes->addWidget(Label1);
     modes->addWidget(RadioButton1);
@@ -209,7 +221,8 @@ void OrdenaGridPorColuna(QTableView& grid, int column) {
         });
     } catch (const std::exception&) {
         wait.restore();
-        app::showMessage(app::MessageIcon::Error, QStringLiteral("Erro no filtro!"),
+        app::showMessage(app::MessageIcon::Error,
+                         QCoreApplication::translate("Lookup", "Erro no filtro!"),
                          {app::MessageButton::Ok}, grid.window());
         model->change([&] {
             query.setSql(previous);

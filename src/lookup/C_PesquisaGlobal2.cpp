@@ -7,6 +7,7 @@
 #include "QueryValues.h"
 #include "app/Application.h"
 #include "app/WaitCursor.h"
+#include "l10n/TranslatedTexts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,9 +36,11 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     resize(705, 440);
 
-    B_Pesquisa = lookup::makeSpeedButton(Panel1, QStringLiteral("&Pesquisar"));
+    B_Pesquisa = lookup::makeSpeedButton(Panel1, QString());
+    texts().add(B_Pesquisa, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "&Pesquisar"));
+    texts().add(Pesquisar1, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "&Pesquisar"));
     searchRow()->addWidget(B_Pesquisa);
-    Localizar1->setText(QStringLiteral("&Localizar"));
+    texts().add(Localizar1, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "&Localizar"));
 
     keys()->addMenu(this, PopupMenu1);
     keys()->addMenu(Panel1, PopupMenu2);

@@ -10,10 +10,12 @@
 #include "app/WaitCursor.h"
 #include "data/StatementMarkers.h"
 #include "dbe/Query.h"
+#include "l10n/TranslatedTexts.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -73,21 +75,28 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
 
 void TF_PesquisaGlobal5Report::buildSituationPanel() {
-    chkAtivos = new QCheckBox(QStringLiteral("Ativos"));
+    chkAtivos = new QCheckBox;
+    texts().add(chkAtivos, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "Ativos"));
     chkAtivos->setChecked(true);
-    chkInativos = new QCheckBox(QStringLiteral("Inativos"));
+    chkInativos = new QCheckBox;
+    texts().add(chkInativos, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "Inativos"));
     pnlAtivo = row(Panel1, {chkAtivos, chkInativos});
     caseRow()->addWidget(pnlAtivo);
     setTabOrder(chkInativos, cxGrid1DBTableView1);
 }
 
 void TF_PesquisaGlobal5Report::buildMultipleSelectionPanel() {
-    b_SelecionarTodos = lookup::makeSpeedButton(nullptr, QStringLiteral("Selecionar Todos"));
-    b_SelecionarTodos->setToolTip(QStringLiteral("Selecionar Todos"));
-    b_DesmarcarTodos = lookup::makeSpeedButton(nullptr, QStringLiteral("Desmarcar Todos"));
-    b_DesmarcarTodos->setToolTip(QStringLiteral("Desmarcar Todos"));
-    b_InverterSelecao = lookup::makeSpeedButton(nullptr, QStringLiteral("Inverter Seleção"));
-    b_InverterSelecao->setToolTip(QStringLiteral("Inverter Seleção"));
+    b_SelecionarTodos = lookup::makeSpeedButton(nullptr, QString());
+    b_DesmarcarTodos = lookup::makeSpeedButton(nullptr, QString());
+    b_InverterSelecao = lookup::makeSpeedButton(nullptr, QString());
+    for (const char* property : {"text", "toolTip"}) {
+        texts().add(b_SelecionarTodos, property, "Lookup",
+                    QT_TRANSLATE_NOOP("Lookup", "Selecionar Todos"));
+        texts().add(b_DesmarcarTodos, property, "Lookup",
+                    QT_TRANSLATE_NOOP("Lookup", "Desmarcar Todos"));
+        texts().add(b_InverterSelecao, property, "Lookup",
+                    QT_TRANSLATE_NOOP("Lookup", "Inverter Seleção"));
+    }
     pnlMultiplasSelecao = row(this, {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao});
     pnlMultiplasSelecao->layout()->setContentsMargins(4, 2, 4, 2);
     windowLayout()->addWidget(pnlMultiplasSelecao);
@@ -306,7 +315,8 @@ void TF_PesquisaGlobal5Report::FormShow() {
 bool TF_PesquisaGlobal5Report::searchRows() {
     if (situationShown() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
         app::showMessage(app::MessageIcon::Information,
-                         QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
+                         QCoreApplication::translate(
+                             "Lookup", "Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
                          {app::MessageButton::Ok}, this);
         return false;
     }

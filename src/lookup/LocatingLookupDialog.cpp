@@ -7,8 +7,10 @@
 #include "app/SilentAbort.h"
 #include "app/WaitCursor.h"
 #include "dbe/Query.h"
+#include "l10n/TranslatedTexts.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,11 +22,16 @@ namespace lookup {
 
 LocatingLookupDialog::LocatingLookupDialog(QWidget* parent)
     : PredicateLookupDialog(operatorItems(), QStringLiteral("&Localizar"), parent) {
-    B_Localiza = makeToolbarButton(QStringLiteral("&Localizar"));
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
+    B_Localiza = makeToolbarButton(QString());
+    texts().add(B_Localiza, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "&Localizar"));
+    texts().add(B_Localiza, "toolTip", "Lookup",
+                QT_TRANSLATE_NOOP("Lookup", "Localiza um registro"));
+    texts().add(Pesquisar1, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "&Localizar"));
     B_Localiza->setEnabled(false);
 
-    Lbl_NenhumRegistro = new QLabel(noRecordText(), Panel1);
+    Lbl_NenhumRegistro = new QLabel(Panel1);
+    texts().add(Lbl_NenhumRegistro, "text", "Lookup",
+                QT_TRANSLATE_NOOP("Lookup", "Nenhum registro encontrado"));
     Lbl_NenhumRegistro->setObjectName(QStringLiteral("Lbl_NenhumRegistro"));
     Lbl_NenhumRegistro->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
     Lbl_NenhumRegistro->hide();
@@ -55,7 +62,7 @@ bool LocatingLookupDialog::searchRows() {
 }
 
 QString LocatingLookupDialog::noRecordText() {
-    return tr("Nenhum registro encontrado");
+    return QCoreApplication::translate("Lookup", "Nenhum registro encontrado");
 }
 
 void LocatingLookupDialog::B_LocalizaClick() {

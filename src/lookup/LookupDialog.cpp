@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "data/SqlDialect.h"
 #include "dbe/Query.h"
+#include "l10n/TranslatedTexts.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -23,8 +24,9 @@ constexpr int toolbarHeight = 37;
 } // namespace
 
 LookupDialog::LookupDialog(const QString& searchCaption, QWidget* parent)
-    : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    : QDialog(parent)
+    , texts_(new l10n::TranslatedTexts(this)) {
+    texts_->add(this, "windowTitle", "Lookup", QT_TRANSLATE_NOOP("Lookup", "Pesquisa "));
     createQuery();
     buildWindow();
     buildMenus(searchCaption);
@@ -41,7 +43,8 @@ void LookupDialog::buildWindow() {
     QWidget* toolbar = makeToolbar(this, toolbarHeight);
     toolbarRow_ = static_cast<QHBoxLayout*>(toolbar->layout());
     B_OK = makeToolbarButton(QStringLiteral("&OK"));
-    B_Cancela = makeToolbarButton(QStringLiteral("&Cancela"));
+    B_Cancela = makeToolbarButton(QString());
+    texts_->add(B_Cancela, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "&Cancela"));
     Panel1 = new QWidget(this);
     DBGrid1 = makeGrid(this, DataSource1);
 
@@ -60,7 +63,8 @@ void LookupDialog::buildMenus(const QString& searchCaption) {
     N1 = PopupMenu1->addSeparator();
     OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
     OK1->setShortcut(Qt::Key_Return);
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    Cancela1 = PopupMenu1->addAction(QString());
+    texts_->add(Cancela1, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "Cancela"));
     Cancela1->setShortcut(Qt::Key_Escape);
     PopupMenu2 = new QMenu(this);
     keys_ = new MenuKeyRouter(this);

@@ -16,6 +16,10 @@ namespace dbe {
 class Query;
 }
 
+namespace l10n {
+class TranslatedTexts;
+}
+
 namespace lookup {
 
 class LookupGridModel;
@@ -53,6 +57,8 @@ protected:
     // `searchCaption` is the text of Pesquisar1.
     LookupDialog(const QString& searchCaption, QWidget* parent);
 
+    // The window's texts (context "Lookup"); they follow a language chosen after start-up.
+    l10n::TranslatedTexts& texts() const { return *texts_; }
     // A speed button appended to the toolbar, after the ones already there.
     QToolButton* makeToolbarButton(const QString& text);
     // Runs `handler` of this dialog inside the application's guard when `signal` fires.
@@ -65,6 +71,7 @@ protected:
     MenuKeyRouter* keys() const { return keys_; }
 
 private:
+    l10n::TranslatedTexts* texts_ = nullptr;
     void createQuery();
     void buildWindow();
     void buildMenus(const QString& searchCaption);

@@ -9,8 +9,11 @@
 #include "data/SqlDialect.h"
 #include "data/StatementMarkers.h"
 #include "dbe/Query.h"
+#include "l10n/TranslatedTexts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,7 +33,8 @@ PredicateLookupDialog::PredicateLookupDialog(const QStringList& operators,
                                              const QString& searchCaption, QWidget* parent)
     : LookupDialog(searchCaption, parent) {
     buildSearchPanel(operators);
-    Localizar1 = PopupMenu2->addAction(QStringLiteral("Localizar"));
+    Localizar1 = PopupMenu2->addAction(QString());
+    texts().add(Localizar1, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "Localizar"));
     Localizar1->setShortcut(Qt::Key_Return);
 }
 
@@ -38,12 +42,18 @@ void PredicateLookupDialog::buildSearchPanel(const QStringList& operators) {
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setMinimumWidth(140);
     ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->addItems(operators);
+    // Shown in the module's language; the item data keeps the operator the statement reads.
+    for (const QString& op : operators)
+        ComboBox2->addItem(op, op);
+    retranslateOperators();
     Word_Search = new QLineEdit(Panel1);
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula = new QRadioButton(Panel1);
+    texts().add(RadioMaiuscula, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "&Maiúsculas"));
     RadioMaiuscula->setChecked(true);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioMinuscula = new QRadioButton(Panel1);
+    texts().add(RadioMinuscula, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "Mi&núsculas"));
+    RadioIdentico = new QRadioButton(Panel1);
+    texts().add(RadioIdentico, "text", "Lookup", QT_TRANSLATE_NOOP("Lookup", "&Idêntico"));
     searchRow_ = new QHBoxLayout;
     searchRow_->addWidget(ComboBox1);
     searchRow_->addWidget(ComboBox2);
@@ -61,6 +71,27 @@ void PredicateLookupDialog::buildSearchPanel(const QStringList& operators) {
     // The grid was made first; the keyboard still goes from the search panel to the grid.
     setTabOrder(RadioIdentico, DBGrid1);
 }
+
+void PredicateLookupDialog::changeEvent(QEvent* event) {
+    LookupDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateOperators();
+}
+
+void PredicateLookupDialog::retranslateOperators() {
+    // The words are translated; the comparison signs are the same in every language.
+    for (int i = 0; i < ComboBox2->count(); ++i) {
+        const QByteArray key = ComboBox2->itemData(i).toString().toUtf8();
+        ComboBox2->setItemText(i, QCoreApplication::translate("Lookup", key.constData()));
+    }
+}
+
+// The operators' names, for lupdate; the statement reads the Portuguese one.
+[[maybe_unused]] const char* const operatorNames[] = {
+    QT_TRANSLATE_NOOP("Lookup", "Iniciado"),
+    QT_TRANSLATE_NOOP("Lookup", "Finalizado"),
+    QT_TRANSLATE_NOOP("Lookup", "Contendo"),
+};
 
 void PredicateLookupDialog::buildStatement(const QString& sql, const QString& orderField) {
     DataSource1->change([&] {
@@ -94,7 +125,8 @@ void PredicateLookupDialog::search() {
 
 void PredicateLookupDialog::writeSearchControls() {
     const QString column = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
-    const QString operador = ComboBox2->currentIndex() >= 0 ? ComboBox2->currentText() : QString();
+    const QString operador =
+        ComboBox2->currentIndex() >= 0 ? ComboBox2->currentData().toString() : QString();
     writeSearchCondition(*Query, column, operador, caseModeOf(*RadioMaiuscula, *RadioMinuscula),
                          Word_Search->text());
 }

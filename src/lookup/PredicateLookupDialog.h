@@ -55,7 +55,11 @@ protected:
     // The case buttons, then room on the right.
     QHBoxLayout* caseRow() const { return caseRow_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retranslateOperators();
     void buildSearchPanel(const QStringList& operators);
 
     QHBoxLayout* searchRow_ = nullptr;

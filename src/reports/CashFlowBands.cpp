@@ -578,6 +578,8 @@ SubReport& CashFlowLayout::buildBankBlock(Band& footer) {
         place<SubReport>(footer, QStringLiteral("SR_SaldoBanco"), 0, 1.912, kPrintableWidth, 7.144);
     bank.setPipeline(sources_.ppBDEPipelineSaldo);
     bank.setKeepTogether(true);
+    // The preview's outline leads to each fortnight's bank block and closing line.
+    bank.setOutline(1, [] { return QStringLiteral("Banco"); });
     bank.setAnchor(HorizontalAnchor::Stretch);
 
     Band& title = bank.title();
@@ -630,6 +632,7 @@ void CashFlowLayout::buildClosingBlock(Band& footer, const SubReport& bank) {
     closing.setPipeline(sources_.ppBDEPipelineSaldoFinal);
     closing.setAnchor(HorizontalAnchor::Stretch);
     closing.setShiftRelativeTo(&bank);
+    closing.setOutline(1, [] { return QStringLiteral("Saldo Final"); });
     closing.title().setName(QStringLiteral("ppTitleBandSaldoFinal"));
     closing.title().setHeight(0);
     Band& line = closing.detail();

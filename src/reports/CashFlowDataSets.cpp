@@ -7,6 +7,7 @@
 #include "reports/CashFlowCompanyList.h"
 #include "reports/CashFlowStatements.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringList>
@@ -138,7 +139,7 @@ CashFlowDataSets::CashFlowDataSets(QObject* parent)
 CashFlowDataSets::~CashFlowDataSets() = default;
 
 QString CashFlowDataSets::unknownCompanyMessage(const QString& line) {
-    return QStringLiteral("Empresa (") + line + QStringLiteral(") não cadastrada!");
+    return QCoreApplication::translate("CashFlowRun", "Empresa (%1) não cadastrada!").arg(line);
 }
 
 void CashFlowDataSets::openLocalCompanies() {
@@ -159,8 +160,9 @@ bool CashFlowDataSets::validSpecies(const QString& especie) {
 }
 
 QString CashFlowDataSets::invalidSpeciesMessage() {
-    return QStringLiteral("Espécie inválida! Informe o código numérico da espécie, ou 0 para "
-                          "todas as espécies.");
+    return QCoreApplication::translate("CashFlowRun",
+                                       "Espécie inválida! Informe o código numérico da espécie, "
+                                       "ou 0 para todas as espécies.");
 }
 
 int CashFlowDataSets::fortnightCount(const Parameters& parameters) {

@@ -5,10 +5,13 @@
 #include "dbe/Field.h"
 #include "dbe/Query.h"
 #include "dbe/ResultSet.h"
+#include "report/NumberFormat.h"
 #include "reports/CashFlowCompanyList.h"
 #include "reports/CashFlowDrillDownStatements.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 
@@ -74,6 +77,34 @@ QStringList statementLines(const QString& text) {
     return text.split(QLatin1Char('\n'));
 }
 
+// The costs a document text quotes ("(custo 25.16 de 83.38)") come with the database's dot
+// decimals; they show in the module's number format, as every other amount does.
+void formatDocumentAmounts(dbe::Query& query) {
+    static const QRegularExpression cost(
+        QStringLiteral("\\(custo (-?\\d+(?:\\.\\d+)?) de (-?\\d+(?:\\.\\d+)?)\\)"));
+    const report::NumberFormat money(QStringLiteral("#,0.00;-#,0.00"));
+    const dbe::ResultSet& rows = query.rows();
+    int column = -1;
+    for (int c = 0; c < rows.columnCount(); ++c) {
+        if (rows.columns()[size_t(c)].name.compare(QLatin1String("DOCUMENTO"),
+                                                   Qt::CaseInsensitive) == 0)
+            column = c;
+    }
+    if (column < 0)
+        return;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString text = rows.value(r, column).toString();
+        const QRegularExpressionMatch m = cost.match(text);
+        if (!m.hasMatch())
+            continue;
+        const QString formatted = QStringLiteral("(custo %1 de %2)")
+                                      .arg(money.format(m.captured(1).toDouble()),
+                                           money.format(m.captured(2).toDouble()));
+        query.setLocalValue(
+            r, column, QString(text).replace(m.capturedStart(), m.capturedLength(), formatted));
+    }
+}
+
 } // namespace
 
 void openDrillDown(dbe::Query& query, const CashFlowFigure& figure,
@@ -112,6 +143,7 @@ void openDrillDown(dbe::Query& query, const CashFlowFigure& figure,
     declareTypes(query);
     query.open();
     data::normalizeReportValues(query);
+    formatDocumentAmounts(query);
     query.first();
 }
 
@@ -131,25 +163,27 @@ double drillDownTotal(const dbe::Query& query) {
 }
 
 QString drillDownTitle(const QString& field) {
-    static const QHash<QString, QString> titles{
-        {QStringLiteral("DIA"), QStringLiteral("Dia")},
-        {QStringLiteral("DATA"), QStringLiteral("Data")},
-        {QStringLiteral("LANCAMENTO"), QStringLiteral("Lançamento")},
-        {QStringLiteral("ORIGEM"), QStringLiteral("Origem")},
-        {QStringLiteral("EMPRESA"), QStringLiteral("Empresa")},
-        {QStringLiteral("EMPRESA_LOCAL"), QStringLiteral("Empresa Local")},
-        {QStringLiteral("CONTA"), QStringLiteral("Conta")},
-        {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
-        {QStringLiteral("EMPENHO"), QStringLiteral("Empenho")},
-        {QStringLiteral("GRUPO"), QStringLiteral("Grupo")},
-        {QStringLiteral("ESPECIE"), QStringLiteral("Espécie")},
-        {QStringLiteral("TIPO"), QStringLiteral("Tipo")},
-        {QStringLiteral("VALOR"), QStringLiteral("Valor")},
-        {QStringLiteral("VALOR_SINAL"), QStringLiteral("Valor com Sinal")},
-        {QStringLiteral("INDICE"), QStringLiteral("Índice")},
-        {QStringLiteral("VALOR_CONTADO"), QStringLiteral("Valor Contado")},
+    // Sources of the module's catalogue: the titles follow the module's language.
+    static const QHash<QString, const char*> titles{
+        {QStringLiteral("DIA"), QT_TRANSLATE_NOOP("CashFlowDrillDown", "Dia")},
+        {QStringLiteral("DATA"), QT_TRANSLATE_NOOP("CashFlowDrillDown", "Data")},
+        {QStringLiteral("LANCAMENTO"), QT_TRANSLATE_NOOP("CashFlowDrillDown", "Lançamento")},
+        {QStringLiteral("ORIGEM"), QT_TRANSLATE_NOOP("CashFlowDrillDown", "Origem")},
+        {QStringLiteral("EMPRESA"), QT_TRANSLATE_NOOP("CashFlowDrillDown", "Empresa")},
+        {QStringLiteral("EMPRESA_LOCAL"), QT_TRANSLATE_NOOP("CashFlowDrillDown", "Empresa Local")},
+        {QStringLiteral("CONTA"), QT_TRANSLATE_NOOP("CashFlowDrillDown", "Conta")},
+        {QStringLiteral("DOCUMENTO"), QT_TRANSLATE_NOOP("CashFlowDrillDown", "Documento")},
+        {QStringLiteral("EMPENHO"), QT_TRANSLATE_NOOP("CashFlowDrillDown", "Empenho")},
+        {QStringLiteral("GRUPO"), QT_TRANSLATE_NOOP("CashFlowDrillDown", "Grupo")},
+        {QStringLiteral("ESPECIE"), QT_TRANSLATE_NOOP("CashFlowDrillDown", "Espécie")},
+        {QStringLiteral("TIPO"), QT_TRANSLATE_NOOP("CashFlowDrillDown", "Tipo")},
+        {QStringLiteral("VALOR"), QT_TRANSLATE_NOOP("CashFlowDrillDown", "Valor")},
+        {QStringLiteral("VALOR_SINAL"), QT_TRANSLATE_NOOP("CashFlowDrillDown", "Valor com Sinal")},
+        {QStringLiteral("INDICE"), QT_TRANSLATE_NOOP("CashFlowDrillDown", "Índice")},
+        {QStringLiteral("VALOR_CONTADO"), QT_TRANSLATE_NOOP("CashFlowDrillDown", "Valor Contado")},
     };
-    return titles.value(field.toUpper(), field);
+    const char* source = titles.value(field.toUpper(), nullptr);
+    return source ? QCoreApplication::translate("CashFlowDrillDown", source) : field;
 }
 
 } // namespace cashflow

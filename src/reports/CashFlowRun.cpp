@@ -7,6 +7,7 @@
 #include "dbe/Query.h"
 #include "report/Report.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 namespace {
@@ -33,11 +34,14 @@ CashFlowPeriodProblem checkCashFlowPeriod(const QDate& initial, const QDate& fin
 QString cashFlowPeriodMessage(CashFlowPeriodProblem problem) {
     switch (problem) {
     case CashFlowPeriodProblem::MissingInitial:
-        return QStringLiteral("ATENÇÃO: É necessário informar a data inicial");
+        return QCoreApplication::translate("CashFlowRun",
+                                           "ATENÇÃO: É necessário informar a data inicial");
     case CashFlowPeriodProblem::MissingFinal:
-        return QStringLiteral("ATENÇÃO: É necessário informar a data final");
+        return QCoreApplication::translate("CashFlowRun",
+                                           "ATENÇÃO: É necessário informar a data final");
     case CashFlowPeriodProblem::FinalBeforeInitial:
-        return QStringLiteral("ATENÇÃO: A data final deve ser maior ou igual a data inicial");
+        return QCoreApplication::translate(
+            "CashFlowRun", "ATENÇÃO: A data final deve ser maior ou igual a data inicial");
     case CashFlowPeriodProblem::None:
         break;
     }
@@ -139,7 +143,8 @@ report::Report& CashFlowRun::ppReport() {
 }
 
 QString CashFlowRun::noDataMessage() {
-    return QStringLiteral("Não existem dados para serem impressos com os parâmetros informados.!");
+    return QCoreApplication::translate(
+        "CashFlowRun", "Não existem dados para serem impressos com os parâmetros informados.!");
 }
 
 CashFlowRun::Preparation CashFlowRun::prepare(const CashFlowRunParameters& parameters,

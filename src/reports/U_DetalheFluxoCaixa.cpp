@@ -91,12 +91,12 @@ constexpr PrintColumn kPrintColumns[] = {
 TF_DetalheFluxoCaixa::TF_DetalheFluxoCaixa(QWidget* parent)
     : TF_Consult_Form5(parent) {
     setObjectName(QStringLiteral("F_DetalheFluxoCaixa"));
-    setWindowTitle(QStringLiteral("Detalhe do Fluxo de Caixa"));
+    setWindowTitle(tr("Detalhe do Fluxo de Caixa"));
     setClientSize(980, 460);
     b_detalhe->setVisible(false);
-    B_Exportar = ToolBar1->addSpeedButton(QStringLiteral("B_Exportar"), QStringLiteral("&Exportar"),
-                                          QStringLiteral("Exportar a consulta para planilha"),
-                                          forms::ToolGlyph::Export);
+    B_Exportar =
+        ToolBar1->addSpeedButton(QStringLiteral("B_Exportar"), tr("&Exportar"),
+                                 tr("Exportar a consulta para planilha"), forms::ToolGlyph::Export);
     B_Exportar->setOnClick([this](QObject* Sender) { B_ExportarClick(Sender); });
     b_imprime->setOnClick([this](QObject* Sender) { b_imprimeClick(Sender); });
 
@@ -157,7 +157,7 @@ void TF_DetalheFluxoCaixa::showFigure(const CashFlowFigure& figure,
                                       const QString& printedText) {
     caption_ = figure.caption(parameters.dataInicial, parameters.dataFinal);
     printedText_ = printedText;
-    setWindowTitle(QStringLiteral("Detalhe do Fluxo de Caixa: ") + caption_);
+    setWindowTitle(tr("Detalhe do Fluxo de Caixa: ") + caption_);
     model_->refresh();
     cashflow::openDrillDown(*Q_Detalhe, figure, parameters);
     model_->refresh();
@@ -250,11 +250,11 @@ void TF_DetalheFluxoCaixa::showTotal() {
     if (negative)
         printed = -printed;
     matches_ = ok && std::abs(printed - total_) < 0.005;
-    QString line = QStringLiteral("%1 lançamento(s)    Total: %2    Valor no relatório: %3")
+    QString line = tr("%1 lançamento(s)    Total: %2    Valor no relatório: %3")
                        .arg(model_->rowCount())
                        .arg(money(total_), printedText_);
     if (!matches_)
-        line += QStringLiteral("    Diferença: %1").arg(money(total_ - (ok ? printed : 0.0)));
+        line += tr("    Diferença: %1").arg(money(total_ - (ok ? printed : 0.0)));
     Lbl_Total->setText(line);
     Lbl_Total->setStyleSheet(matches_ ? QString() : QStringLiteral("color: #B00000"));
 }
@@ -322,8 +322,8 @@ QString TF_DetalheFluxoCaixa::cellText(int row, int column) const {
 }
 
 void TF_DetalheFluxoCaixa::B_ExportarClick(QObject*) {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar"), QString(),
-                                                      QStringLiteral("Planilha do Excel (*.xlsx)"));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Exportar"), QString(),
+                                                      tr("Planilha do Excel (*.xlsx)"));
     if (path.isEmpty())
         return;
     exporter_->exportar_excel2(*Q_Detalhe, path);
@@ -335,7 +335,7 @@ void TF_DetalheFluxoCaixa::buildPrintedList(report::Report& list,
     list.setDesignOrientation(report::Orientation::Landscape);
     list.setOrientation(report::Orientation::Landscape);
     list.setMargins({8, 8, 10, 10});
-    list.setPrintJobName(QStringLiteral("Detalhe do Fluxo de Caixa"));
+    list.setPrintJobName(tr("Detalhe do Fluxo de Caixa"));
     list.setPipeline(&pipeline);
 
     const report::FontStyle regular = report::FontStyle::arial(7);
@@ -345,7 +345,7 @@ void TF_DetalheFluxoCaixa::buildPrintedList(report::Report& list,
     auto& title = header.add<report::Label>(QStringLiteral("Titulo"));
     title.setGeometry(0, 0, 277, 6);
     title.setFont(report::FontStyle::arial(11, true));
-    title.setText(QStringLiteral("Detalhe do Fluxo de Caixa: ") + caption_);
+    title.setText(tr("Detalhe do Fluxo de Caixa: ") + caption_);
     report::Band& detail = list.detail();
     detail.setHeight(4);
     double left = 0;
@@ -372,7 +372,7 @@ void TF_DetalheFluxoCaixa::buildPrintedList(report::Report& list,
     auto& totalLabel = summary.add<report::Label>(QStringLiteral("Total"));
     totalLabel.setGeometry(0, 2, 120, 4);
     totalLabel.setFont(bold);
-    totalLabel.setText(QStringLiteral("Total (valor no relatório: %1)").arg(printedText_));
+    totalLabel.setText(tr("Total (valor no relatório: %1)").arg(printedText_));
     auto& total = summary.add<report::Sum>(QStringLiteral("Soma_VALOR_CONTADO"));
     total.setGeometry(left - 20, 2, 19, 4);
     total.setField(QStringLiteral("VALOR_CONTADO"));

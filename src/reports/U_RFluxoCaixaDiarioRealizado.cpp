@@ -31,6 +31,9 @@
 
 namespace {
 
+// The local company's name as the printed report shows it.
+constexpr int kPrintedTextRole = Qt::UserRole + 1;
+
 constexpr char16_t enterKey = 13;
 
 // The company lookup: code and "code - name" of the companies the user may see, by name.
@@ -99,7 +102,7 @@ TF_RFluxoCaixaDiarioRealizado::TF_RFluxoCaixaDiarioRealizado(QWidget* parent)
     : TF_Print_Form5(parent)
     , run_(std::make_unique<CashFlowRun>()) {
     setObjectName(QStringLiteral("F_RFluxoCaixaDiarioRealizado"));
-    setWindowTitle(QStringLiteral("Relatório Fluxo de Caixa Realizado"));
+    setWindowTitle(tr("Relatório Fluxo de Caixa Realizado"));
     setClientSize(519, 321);
     buildControls();
     ppReport().setDialogParent(this);
@@ -121,58 +124,53 @@ TF_RFluxoCaixaDiarioRealizado::~TF_RFluxoCaixaDiarioRealizado() = default;
 void TF_RFluxoCaixaDiarioRealizado::buildControls() {
     // Captions end at the fields' column, as designed (Label16 at 31 + 70).
     constexpr int captionsEnd = 101;
-    Label16 = makeCaption(this, QStringLiteral("Label16"), QStringLiteral("Empresa Local"),
-                          captionsEnd, 72);
+    Label16 = makeCaption(this, QStringLiteral("Label16"), tr("Empresa Local"), captionsEnd, 72);
     DBLookupComboBox2 = new QComboBox(this);
     DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
     DBLookupComboBox2->setGeometry(106, 66, 356, 21);
 
-    Label1 =
-        makeCaption(this, QStringLiteral("Label1"), QStringLiteral("Empresa"), captionsEnd, 93);
+    Label1 = makeCaption(this, QStringLiteral("Label1"), tr("Empresa"), captionsEnd, 93);
     mmEmpresa = new QPlainTextEdit(this);
     mmEmpresa->setObjectName(QStringLiteral("mmEmpresa"));
     mmEmpresa->setGeometry(106, 93, 69, 45);
     mmEmpresa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mmEmpresa->setTabChangesFocus(true);
     btnEmpresa = makeLookupButton(this, QStringLiteral("btnEmpresa"), QRect(177, 95, 22, 21));
-    lblEmpresa = makeLabel(this, QStringLiteral("lblEmpresa"), QStringLiteral("<Todas>"), 202, 99);
+    lblEmpresa = makeLabel(this, QStringLiteral("lblEmpresa"), tr("<Todas>"), 202, 99);
     emphasize(lblEmpresa);
     lblEmpresa->resize(120, lblEmpresa->height());
 
-    Label3 =
-        makeCaption(this, QStringLiteral("Label3"), QStringLiteral("Espécie"), captionsEnd, 146);
+    Label3 = makeCaption(this, QStringLiteral("Label3"), tr("Espécie"), captionsEnd, 146);
     edEspecie = new QLineEdit(this);
     edEspecie->setObjectName(QStringLiteral("edEspecie"));
     edEspecie->setGeometry(106, 144, 68, 21);
     SpeedButton2 = makeLookupButton(this, QStringLiteral("SpeedButton2"), QRect(176, 144, 20, 20));
-    SpeedButton2->setToolTip(QStringLiteral("Consulta ..."));
+    SpeedButton2->setToolTip(tr("Consulta ..."));
     Label9 = makeLabel(this, QStringLiteral("Label9"), QStringLiteral("."), 200, 148);
     emphasize(Label9);
     Label9->resize(300, Label9->height());
 
-    Label21 =
-        makeCaption(this, QStringLiteral("Label21"), QStringLiteral("Período"), captionsEnd, 173);
+    Label21 = makeCaption(this, QStringLiteral("Label21"), tr("Período"), captionsEnd, 173);
     AdrockDateTimeEdit1 = makeDateEdit(this, QStringLiteral("AdrockDateTimeEdit1"), 106, 171);
     AdrockDateTimeEdit3 = makeDateEdit(this, QStringLiteral("AdrockDateTimeEdit3"), 222, 170);
-    Label4 =
-        makeCaption(this, QStringLiteral("Label4"), QStringLiteral("Data Base"), captionsEnd, 201);
+    Label4 = makeCaption(this, QStringLiteral("Label4"), tr("Data Base"), captionsEnd, 201);
     AdrockDateTimeEdit2 = makeDateEdit(this, QStringLiteral("AdrockDateTimeEdit2"), 106, 199);
 
-    cbVisualizaValoresPorData = new QCheckBox(QStringLiteral(" Visualiza Valores por Data"), this);
+    cbVisualizaValoresPorData = new QCheckBox(tr(" Visualiza Valores por Data"), this);
     cbVisualizaValoresPorData->setObjectName(QStringLiteral("cbVisualizaValoresPorData"));
     cbVisualizaValoresPorData->setGeometry(
         106, 225, std::max(148, cbVisualizaValoresPorData->sizeHint().width()), 17);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Opções de Impressão"), this);
+    GroupBox1 = new QGroupBox(tr("Opções de Impressão"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(22, 250, 440, 48);
     QFont boldCaption = GroupBox1->font();
     boldCaption.setBold(true);
     GroupBox1->setFont(boldCaption);
-    Label2 = makeCaption(GroupBox1, QStringLiteral("Label2"), QStringLiteral("Formato"), 96, 23);
+    Label2 = makeCaption(GroupBox1, QStringLiteral("Label2"), tr("Formato"), 96, 23);
     AdrockRadioGroup1 = new ui::RadioGroup(GroupBox1);
     AdrockRadioGroup1->setObjectName(QStringLiteral("AdrockRadioGroup1"));
-    AdrockRadioGroup1->setItems({QStringLiteral("Sintético"), QStringLiteral("Analítico")},
+    AdrockRadioGroup1->setItems({tr("Sintético"), tr("Analítico")},
                                 {QStringLiteral("0"), QStringLiteral("1")});
     AdrockRadioGroup1->setColumns(2);
     AdrockRadioGroup1->setGeometry(102, 21, 228, 18);
@@ -211,9 +209,12 @@ void TF_RFluxoCaixaDiarioRealizado::fillLocalCompanies() {
     dbe::Query& list = *run_->dataSets().Q_EmpresaLocal;
     DBLookupComboBox2->clear();
     for (list.first(); !list.eof(); list.next()) {
-        DBLookupComboBox2->addItem(
-            list.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString(),
-            int(list.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger()));
+        const QString name = list.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString();
+        const int code = int(list.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger());
+        // Code 0 is the list's "all companies" line: shown in the module's language, printed
+        // as the list names it.
+        DBLookupComboBox2->addItem(code == 0 ? tr("<Todas>") : name, code);
+        DBLookupComboBox2->setItemData(DBLookupComboBox2->count() - 1, name, kPrintedTextRole);
     }
     list.first();
 }
@@ -223,7 +224,7 @@ void TF_RFluxoCaixaDiarioRealizado::FormShow(QObject* Sender) {
     run_->dataSets().openLocalCompanies();
     fillLocalCompanies();
     mmEmpresa->clear();
-    lblEmpresa->setText(QStringLiteral("<Todas>"));
+    lblEmpresa->setText(tr("<Todas>"));
     DBLookupComboBox2->setCurrentIndex(DBLookupComboBox2->findData(0));
 
     const QDate today = QDate::currentDate();
@@ -310,8 +311,7 @@ void TF_RFluxoCaixaDiarioRealizado::mmEmpresaKeyDown(QObject*, int& Key, Qt::Key
 }
 
 void TF_RFluxoCaixaDiarioRealizado::mmEmpresaExit(QObject*) {
-    lblEmpresa->setText(mmEmpresa->toPlainText().trimmed().isEmpty() ? QStringLiteral("<Todas>")
-                                                                     : QString());
+    lblEmpresa->setText(mmEmpresa->toPlainText().trimmed().isEmpty() ? tr("<Todas>") : QString());
 }
 
 void TF_RFluxoCaixaDiarioRealizado::btnEmpresaClick(QObject*) {
@@ -337,10 +337,13 @@ void TF_RFluxoCaixaDiarioRealizado::edEspecieKeyDown(QObject*, int& Key, Qt::Key
 void TF_RFluxoCaixaDiarioRealizado::edEspecieExit(QObject*) {
     const std::optional<QString> caption = cashFlowSpeciesCaption(edEspecie->text());
     speciesRejected_ = !caption.has_value();
-    Label9->setText(caption.value_or(QString()));
+    // The printed report keeps the Portuguese caption; the window shows it translated.
+    speciesCaption_ = caption.value_or(QString());
+    Label9->setText(speciesCaption_ == QLatin1String("< Todas >") ? tr("< Todas >")
+                                                                  : speciesCaption_);
     if (!caption) {
         edEspecie->setFocus();
-        throw std::runtime_error(kInvalidSpeciesMessage.toStdString());
+        throw std::runtime_error(tr("Espécie inválida !").toStdString());
     }
 }
 
@@ -382,9 +385,9 @@ CashFlowRunParameters TF_RFluxoCaixaDiarioRealizado::runParameters() const {
     p.dataBase = AdrockDateTimeEdit2->date();
     p.empresas = mmEmpresa->toPlainText();
     p.empresaLocal = DBLookupComboBox2->currentData().toInt();
-    p.empresaLocalText = DBLookupComboBox2->currentText();
+    p.empresaLocalText = DBLookupComboBox2->currentData(kPrintedTextRole).toString();
     p.especie = edEspecie->text();
-    p.especieCaption = Label9->text();
+    p.especieCaption = speciesCaption_;
     p.format =
         AdrockRadioGroup1->itemIndex() == 1 ? CashFlowFormat::Analitico : CashFlowFormat::Sintetico;
     p.showDayColumns = cbVisualizaValoresPorData->isChecked();

@@ -89,4 +89,5 @@ private:
     qint32 Empresa = 0;        // 1 = the companies of selection list 1, 0 = every company
     // The species check failed when the edit was last left; a run refuses to start then.
     bool speciesRejected_ = false;
+    QString speciesCaption_; // as the printed report names the species (Label9 may translate it)
 };

@@ -730,6 +730,60 @@ TEST_F(PreviewToolsTest, SidePanelShowsEveryPageAndAClickGoesThere) {
     });
 }
 
+// Jumps are retraced with Alt+Left and Alt+Right (or the tool bar's buttons): each returns to
+// the page and the place within it that the jump left.
+TEST_F(PreviewToolsTest, BackAndForwardRetraceTheJumps) {
+    runPreview([&] {
+        EXPECT_FALSE(tools().B_Voltar->isEnabled());
+        EXPECT_FALSE(tools().B_Avancar->isEnabled());
+        // Paging is not a jump; a page chosen by number, a found text and a picture click are.
+        viewer().nextPage();
+        viewer().verticalBar().setPosition(viewer().verticalBar().position() + 40);
+        const int scrolled = viewer().verticalBar().position();
+        viewer().gotoPage(5);
+        key(Qt::Key_F, Qt::ControlModifier);
+        find("Lançamento 250 da");
+        const int found = pageOfRow(250) + 1;
+        ASSERT_EQ(viewer().absolutePageNo(), found);
+        EXPECT_TRUE(tools().B_Voltar->isEnabled());
+
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            int page;
+            bool back;
+            bool forward;
+        };
+        const auto alt = [&](Qt::Key k) { return [&, k] { key(k, Qt::AltModifier); }; };
+        const Step steps[] = {
+            {"Alt+Left to the page chosen by number", alt(Qt::Key_Left), 5, true, true},
+            {"Alt+Left to where the first jump started", alt(Qt::Key_Left), 2, false, true},
+            {"Alt+Left with nothing left stays", alt(Qt::Key_Left), 2, false, true},
+            {"Alt+Right to page 5 again", alt(Qt::Key_Right), 5, true, true},
+            {"the forward button to the found text",
+             [&] { QTest::mouseClick(tools().B_Avancar, Qt::LeftButton); }, found, true, false},
+            {"the back button", [&] { QTest::mouseClick(tools().B_Voltar, Qt::LeftButton); }, 5,
+             true, true},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            EXPECT_EQ(viewer().absolutePageNo(), step.page) << step.what;
+            EXPECT_EQ(shownInBox(), step.page) << step.what;
+            EXPECT_EQ(tools().B_Voltar->isEnabled(), step.back) << step.what;
+            EXPECT_EQ(tools().B_Avancar->isEnabled(), step.forward) << step.what;
+            EXPECT_EQ(tools().Voltar1->isEnabled(), step.back) << step.what;
+        }
+        // Back to the start: the place within page 2 is the one scrolled to.
+        key(Qt::Key_Left, Qt::AltModifier);
+        EXPECT_EQ(viewer().absolutePageNo(), 2);
+        EXPECT_EQ(viewer().verticalBar().position(), scrolled);
+        // A new jump drops the way forward.
+        viewer().gotoPage(7);
+        EXPECT_FALSE(tools().B_Avancar->isEnabled());
+        EXPECT_TRUE(tools().B_Voltar->isEnabled());
+    });
+}
+
 TEST(PreviewOutline, TheOutlineListsTheSectionsAndTakesYouToTheirPage) {
     ListingReport listing(300, true);
     TF_Preview preview;

@@ -269,8 +269,9 @@ TEST_P(CashFlowDrillDownTest, ListsExactlyTheContributionsOfACell) {
     const QString recebimentos = QStringLiteral("Recebimentos");
     const QString pagamentos = QStringLiteral("Pagamentos");
     const QString mov = QStringLiteral("Movimento | ");
-    const QString costOf600 = QStringLiteral("Título a pagar #1 (custo 600 de 1000)");
-    const QString costOf400 = QStringLiteral("Título a pagar #1 (custo 400 de 1000)");
+    // The costs quoted in the module's number format, not the database's dot decimals.
+    const QString costOf600 = QStringLiteral("Título a pagar #1 (custo 600,00 de 1.000,00)");
+    const QString costOf400 = QStringLiteral("Título a pagar #1 (custo 400,00 de 1.000,00)");
     const QString alfa = QStringLiteral("1111-1 CONTA ALFA");
     const QString beta = QStringLiteral("2222 CONTA BETA DOLAR");
     const std::vector<CellCase> cases{

@@ -522,14 +522,15 @@ TEST_F(CashFlowLayoutTest, LongNamesAndWideFiguresStayInTheirColumns) {
         return measurer.textWidth(pages->fonts().at(size_t(item.font)), item.text);
     };
 
-    // The name is cut at its field's end (14.800 + 32.191 from the margin), before column 1.
+    // The name prints whole in a smaller size rather than cut mid-word, within its field's end
+    // (14.800 + 32.191 from the margin), before column 1.
     const auto names = pages->findItems(QStringLiteral("ppDBText31"));
     ASSERT_EQ(names.size(), 1u);
     const report::PageItem& name = *names.front().second;
     EXPECT_NEAR(name.rect.right(), kLeftMargin + 46.991, kTolerance);
     EXPECT_LT(name.rect.right(), kLeftMargin + 48.326);
-    EXPECT_TRUE(longName.startsWith(name.text));
-    EXPECT_LT(name.text.size(), longName.size());
+    EXPECT_EQ(name.text, longName);
+    EXPECT_LT(pages->fonts().at(size_t(name.font)).pointSize, 5.0);
     EXPECT_LE(widthOf(name), name.rect.width() + 0.001);
 
     // Figures keep every digit: one that does not fit its column prints smaller.
@@ -573,32 +574,41 @@ TEST_F(CashFlowLayoutTest, EveryTextFitsItsBoxInEveryFormat) {
 
 } // namespace
 
-TEST_F(CashFlowLayoutTest, OutlineListsFortnightsThenTheirTypesAndOrigins) {
+TEST_F(CashFlowLayoutTest, OutlineListsFortnightsThenTheirTypesAndOriginsBanksAndClosingLine) {
     fillSmallSample(sample);
     const auto pages = run(true, CashFlowFormat::Analitico);
     const auto& outline = pages->outline();
     std::vector<int> levels;
-    for (const report::OutlineEntry& entry : outline)
+    QStringList texts;
+    for (const report::OutlineEntry& entry : outline) {
         levels.push_back(entry.level);
-    // Per fortnight: its type bars, each with its origin bars.
-    const std::vector<int> fortnight{0, 1, 2, 2, 1, 2, 2};
+        texts << entry.text;
+    }
+    // Per fortnight: its type bars, each with its origin bars; then its bank block and its
+    // closing line.
+    const std::vector<int> fortnight{0, 1, 2, 2, 1, 2, 2, 1, 1};
     std::vector<int> expected = fortnight;
     expected.insert(expected.end(), fortnight.begin(), fortnight.end());
-    ASSERT_EQ(levels, expected);
+    ASSERT_EQ(levels, expected) << texts.join(QLatin1Char('|')).toStdString();
 
     EXPECT_EQ(outline[0].text, QStringLiteral("Quinzena 1: 01/03/2026 a 15/03/2026"));
-    EXPECT_EQ(outline[7].text, QStringLiteral("Quinzena 2: 16/03/2026 a 30/03/2026"));
-    EXPECT_LT(outline[0].page, outline[7].page);
-    // Each entry is where its header prints: the fortnight's dates, the type and origin bars.
+    EXPECT_EQ(outline[7].text, QStringLiteral("Banco"));
+    EXPECT_EQ(outline[8].text, QStringLiteral("Saldo Final"));
+    EXPECT_EQ(outline[9].text, QStringLiteral("Quinzena 2: 16/03/2026 a 30/03/2026"));
+    EXPECT_LT(outline[0].page, outline[9].page);
+    // Each entry is where its header prints: the fortnight's dates, the type and origin bars,
+    // the bank block's title and the closing line's caption.
     struct Header {
-        int level;
         const char* element;
         double offset; // of the element in its band
     };
-    const Header headers[] = {
-        {0, "lbData1", 1.058}, {1, "ppDBText25", 0.265}, {2, "ppDBText28", 2.086}};
+    const Header byLevel[] = {{"lbData1", 1.058}, {"ppDBText25", 0.265}, {"ppDBText28", 2.086}};
+    const Header bank{"ppLabel5", 0.352};
+    const Header closing{"ppLabel1", 3.166};
     for (const report::OutlineEntry& entry : outline) {
-        const Header& header = headers[entry.level];
+        const Header& header = entry.text == QLatin1String("Banco")         ? bank
+                               : entry.text == QLatin1String("Saldo Final") ? closing
+                                                                            : byLevel[entry.level];
         const auto there = placed(*pages, QString::fromLatin1(header.element));
         const auto at = std::find_if(there.begin(), there.end(), [&](const PlacedItem& p) {
             return p.page == entry.page &&

@@ -6,6 +6,7 @@
 #include "report/ReportArchive.h"
 #include "reportview/Viewer.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QToolButton>
 
@@ -15,8 +16,10 @@ void openReportArchive(const QString& fileName, QWidget* parent) {
 
 void chooseAndOpenReportArchive(QWidget* parent) {
     const QString fileName = QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Abrir arquivo de relatório"), QString(),
-        QStringLiteral("Arquivo de relatório (*.raf);;Todos os arquivos (*)"));
+        parent, QCoreApplication::translate("ArchivePreview", "Abrir arquivo de relatório"),
+        QString(),
+        QCoreApplication::translate("ArchivePreview",
+                                    "Arquivo de relatório (*.raf);;Todos os arquivos (*)"));
     if (!fileName.isEmpty())
         openReportArchive(fileName, parent);
 }

@@ -42,24 +42,24 @@ FindBar::FindBar(report::Viewer& viewer, QLabel& status, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 3, 8, 3);
     layout->setSpacing(6);
-    auto* caption = new QLabel(QStringLiteral("Localizar:"), this);
+    auto* caption = new QLabel(tr("Localizar:"), this);
     caption->setObjectName(QStringLiteral("L_Localizar"));
     query_ = new QLineEdit(this);
     query_->setObjectName(QStringLiteral("edLocalizar"));
-    query_->setPlaceholderText(QStringLiteral("Texto ou valor (ex.: 1234,56)"));
-    query_->setToolTip(QStringLiteral("Enter: próxima ocorrência; Shift+Enter: anterior"));
+    query_->setPlaceholderText(tr("Texto ou valor (ex.: 1234,56)"));
+    query_->setToolTip(tr("Enter: próxima ocorrência; Shift+Enter: anterior"));
     query_->setClearButtonEnabled(true);
     query_->setMinimumWidth(260);
     caption->setBuddy(query_);
-    prior_ = barButton(this, QStringLiteral("B_Anterior"), QStringLiteral("Anterior"),
-                       QStringLiteral("Ocorrência anterior (Shift+Enter)"),
+    prior_ = barButton(this, QStringLiteral("B_Anterior"), tr("Anterior"),
+                       tr("Ocorrência anterior (Shift+Enter)"),
                        style()->standardIcon(QStyle::SP_ArrowUp));
-    next_ = barButton(this, QStringLiteral("B_Proxima"), QStringLiteral("Próxima"),
-                      QStringLiteral("Próxima ocorrência (Enter)"),
-                      style()->standardIcon(QStyle::SP_ArrowDown));
-    close_ = barButton(this, QStringLiteral("B_FecharBusca"), QStringLiteral("Fechar"),
-                       QStringLiteral("Fechar a busca (Esc)"),
-                       style()->standardIcon(QStyle::SP_DialogCloseButton));
+    next_ =
+        barButton(this, QStringLiteral("B_Proxima"), tr("Próxima"),
+                  tr("Próxima ocorrência (Enter)"), style()->standardIcon(QStyle::SP_ArrowDown));
+    close_ =
+        barButton(this, QStringLiteral("B_FecharBusca"), tr("Fechar"), tr("Fechar a busca (Esc)"),
+                  style()->standardIcon(QStyle::SP_DialogCloseButton));
     layout->addWidget(caption);
     layout->addWidget(query_);
     layout->addWidget(prior_);
@@ -189,9 +189,9 @@ void FindBar::showCount() {
     if (query_->text().trimmed().isEmpty())
         status_->clear();
     else if (matches_.empty())
-        status_->setText(QStringLiteral("Nenhuma ocorrência"));
+        status_->setText(tr("Nenhuma ocorrência"));
     else
-        status_->setText(QStringLiteral("%1 de %2").arg(current_ + 1).arg(matches_.size()));
+        status_->setText(tr("%1 de %2").arg(current_ + 1).arg(matches_.size()));
 }
 
 } // namespace preview

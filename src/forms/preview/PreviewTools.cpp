@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -70,35 +71,41 @@ void PreviewTools::buildToolBar() {
     Panel5->setGeometry(299, 0, 88, 49);
     Panel5->setFrameShape(QFrame::Panel);
     Panel5->setFrameShadow(QFrame::Sunken);
-    auto* title = new QLabel(QStringLiteral("Exibição"), Panel5);
+    auto* title = new QLabel(tr("Exibição"), Panel5);
     title->setObjectName(QStringLiteral("Label5"));
     title->setFont(toolBarFont(11, false));
     paintText(*title, kToolBarNavy);
     title->move(22, 2);
     title->adjustSize();
-    B_ZoomMenos = smallButton(Panel5, QStringLiteral("B_ZoomMenos"),
-                              QStringLiteral("Diminuir o zoom (Ctrl+-)"),
+    B_ZoomMenos = smallButton(Panel5, QStringLiteral("B_ZoomMenos"), tr("Diminuir o zoom (Ctrl+-)"),
                               previewViewGlyph(ViewGlyph::ZoomOut), 4);
-    B_ZoomMais = smallButton(Panel5, QStringLiteral("B_ZoomMais"),
-                             QStringLiteral("Aumentar o zoom (Ctrl++)"),
+    B_ZoomMais = smallButton(Panel5, QStringLiteral("B_ZoomMais"), tr("Aumentar o zoom (Ctrl++)"),
                              previewViewGlyph(ViewGlyph::ZoomIn), 31);
-    B_DuasPaginas = smallButton(Panel5, QStringLiteral("B_DuasPaginas"),
-                                QStringLiteral("Duas páginas lado a lado"),
-                                previewViewGlyph(ViewGlyph::TwoPages), 58);
+    B_DuasPaginas =
+        smallButton(Panel5, QStringLiteral("B_DuasPaginas"), tr("Duas páginas lado a lado"),
+                    previewViewGlyph(ViewGlyph::TwoPages), 58);
     B_DuasPaginas->setCheckable(true);
 
     QWidget* bar = window_.ToolBar1;
-    B_Exportar = toolBarButton(bar, QStringLiteral("B_Exportar"), QStringLiteral("&Exportar"),
-                               QStringLiteral("Exportar o relatório em PDF ou planilha (Ctrl+E)"),
+    B_Exportar = toolBarButton(bar, QStringLiteral("B_Exportar"), tr("&Exportar"),
+                               tr("Exportar o relatório em PDF ou planilha (Ctrl+E)"),
                                previewExportGlyph(), kFirstToolLeft);
-    B_Localizar = toolBarButton(bar, QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
-                                QStringLiteral("Localizar um texto ou valor (Ctrl+F)"),
-                                previewFindGlyph(), kFirstToolLeft + 65);
-    B_Painel = toolBarButton(bar, QStringLiteral("B_Painel"), QStringLiteral("Pai&nel"),
-                             QStringLiteral("Miniaturas das páginas e estrutura do relatório "
-                                            "(Ctrl+T)"),
+    B_Localizar = toolBarButton(bar, QStringLiteral("B_Localizar"), tr("&Localizar"),
+                                tr("Localizar um texto ou valor (Ctrl+F)"), previewFindGlyph(),
+                                kFirstToolLeft + 65);
+    B_Painel = toolBarButton(bar, QStringLiteral("B_Painel"), tr("Pai&nel"),
+                             tr("Miniaturas das páginas e estrutura do relatório "
+                                "(Ctrl+T)"),
                              previewPanelGlyph(), kFirstToolLeft + 130);
     B_Painel->setCheckable(true);
+    B_Voltar =
+        toolBarButton(bar, QStringLiteral("B_Voltar"), tr("&Voltar"),
+                      tr("Voltar para onde estava antes do salto (Alt+Esquerda)"),
+                      window_.style()->standardIcon(QStyle::SP_ArrowBack), kFirstToolLeft + 195);
+    B_Avancar =
+        toolBarButton(bar, QStringLiteral("B_Avancar"), tr("Avança&r"),
+                      tr("Refazer o salto desfeito (Alt+Direita)"),
+                      window_.style()->standardIcon(QStyle::SP_ArrowForward), kFirstToolLeft + 260);
 
     const auto guarded = [this](auto body) { return app::guarded(&window_, std::move(body)); };
     report::Viewer* viewer = window_.ppViewer1;
@@ -110,6 +117,8 @@ void PreviewTools::buildToolBar() {
     connect(B_Localizar, &QToolButton::clicked, this, guarded([this] { openFindBar(); }));
     connect(B_Painel, &QToolButton::toggled, this,
             guarded([this](bool on) { setSidePanelShown(on); }));
+    connect(B_Voltar, &QToolButton::clicked, this, guarded([viewer] { viewer->goBack(); }));
+    connect(B_Avancar, &QToolButton::clicked, this, guarded([viewer] { viewer->goForward(); }));
 }
 
 void PreviewTools::buildBody() {
@@ -163,23 +172,25 @@ void PreviewTools::buildMenu() {
         window_.addAction(action);
         return action;
     };
-    Exportar1 = item(QStringLiteral("Exportar1"), QStringLiteral("Exportar ..."),
-                     {QKeySequence(Qt::CTRL | Qt::Key_E)});
-    Localizar1 = item(QStringLiteral("Localizar1"), QStringLiteral("Localizar ..."),
+    Exportar1 =
+        item(QStringLiteral("Exportar1"), tr("Exportar ..."), {QKeySequence(Qt::CTRL | Qt::Key_E)});
+    Localizar1 = item(QStringLiteral("Localizar1"), tr("Localizar ..."),
                       {QKeySequence(Qt::CTRL | Qt::Key_F)});
-    AbrirArquivo1 =
-        item(QStringLiteral("AbrirArquivo1"), QStringLiteral("Abrir arquivo de relatório..."),
-             {QKeySequence(Qt::CTRL | Qt::Key_O)});
-    Painel1 = item(QStringLiteral("Painel1"), QStringLiteral("Miniaturas e estrutura"),
+    AbrirArquivo1 = item(QStringLiteral("AbrirArquivo1"), tr("Abrir arquivo de relatório..."),
+                         {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    Painel1 = item(QStringLiteral("Painel1"), tr("Miniaturas e estrutura"),
                    {QKeySequence(Qt::CTRL | Qt::Key_T)});
     Painel1->setCheckable(true);
-    DuasPaginas1 = item(QStringLiteral("DuasPaginas1"), QStringLiteral("Duas páginas"), {});
+    DuasPaginas1 = item(QStringLiteral("DuasPaginas1"), tr("Duas páginas"), {});
     DuasPaginas1->setCheckable(true);
     ZoomMais1 =
-        item(QStringLiteral("ZoomMais1"), QStringLiteral("Aumentar o zoom"),
+        item(QStringLiteral("ZoomMais1"), tr("Aumentar o zoom"),
              {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    ZoomMenos1 = item(QStringLiteral("ZoomMenos1"), QStringLiteral("Diminuir o zoom"),
+    ZoomMenos1 = item(QStringLiteral("ZoomMenos1"), tr("Diminuir o zoom"),
                       {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    Voltar1 = item(QStringLiteral("Voltar1"), tr("Voltar"), {QKeySequence(Qt::ALT | Qt::Key_Left)});
+    Avancar1 =
+        item(QStringLiteral("Avancar1"), tr("Avançar"), {QKeySequence(Qt::ALT | Qt::Key_Right)});
 
     const auto guarded = [this](auto body) { return app::guarded(&window_, std::move(body)); };
     report::Viewer* viewer = window_.ppViewer1;
@@ -193,6 +204,18 @@ void PreviewTools::buildMenu() {
             guarded([this] { setTwoPages(!window_.ppViewer1->twoPages()); }));
     connect(ZoomMais1, &QAction::triggered, this, guarded([viewer] { viewer->zoomIn(); }));
     connect(ZoomMenos1, &QAction::triggered, this, guarded([viewer] { viewer->zoomOut(); }));
+    connect(Voltar1, &QAction::triggered, this, guarded([viewer] { viewer->goBack(); }));
+    connect(Avancar1, &QAction::triggered, this, guarded([viewer] { viewer->goForward(); }));
+    connect(viewer, &report::Viewer::historyChanged, this, [this] { historyFollowsViewer(); });
+    historyFollowsViewer();
+}
+
+void PreviewTools::historyFollowsViewer() {
+    const report::Viewer& viewer = *window_.ppViewer1;
+    B_Voltar->setEnabled(viewer.canGoBack());
+    Voltar1->setEnabled(viewer.canGoBack());
+    B_Avancar->setEnabled(viewer.canGoForward());
+    Avancar1->setEnabled(viewer.canGoForward());
 }
 
 bool PreviewTools::closeFindBar() {
@@ -225,7 +248,7 @@ void PreviewTools::setTwoPages(bool on) {
         viewer->setZoomSetting(report::ZoomSetting::WholePage);
         const QSignalBlocker quietList(window_.AdrockComboBox1);
         window_.AdrockComboBox1->setCurrentIndex(
-            window_.AdrockComboBox1->findText(QStringLiteral("Página Inteira")));
+            window_.AdrockComboBox1->findText(TF_Preview::tr("Página Inteira")));
     }
     const QSignalBlocker quietButton(B_DuasPaginas);
     B_DuasPaginas->setChecked(on);
@@ -246,8 +269,8 @@ void PreviewTools::exportReport() {
     const auto pages = viewer->pages();
     if (!pages || pages->pageCount() == 0) {
         exportMessage(app::MessageIcon::Information,
-                      QStringLiteral("Não há páginas do relatório para exportar."),
-                      {app::MessageButton::Ok}, &window_);
+                      tr("Não há páginas do relatório para exportar."), {app::MessageButton::Ok},
+                      &window_);
         return;
     }
     auto dialog = forms::createForm<TF_RelatorioExportar>(&window_);

@@ -30,6 +30,9 @@ public:
     QToolButton* B_Exportar = nullptr;
     QToolButton* B_Localizar = nullptr;
     QToolButton* B_Painel = nullptr;
+    // Back and forward across jumps (a page by number, a found text, an outline entry).
+    QToolButton* B_Voltar = nullptr;
+    QToolButton* B_Avancar = nullptr;
     QFrame* Panel5 = nullptr; // view group: zoom steps and two pages
     QToolButton* B_ZoomMenos = nullptr;
     QToolButton* B_ZoomMais = nullptr;
@@ -42,6 +45,8 @@ public:
     QAction* DuasPaginas1 = nullptr;
     QAction* ZoomMais1 = nullptr;
     QAction* ZoomMenos1 = nullptr;
+    QAction* Voltar1 = nullptr;  // Alt+Left
+    QAction* Avancar1 = nullptr; // Alt+Right
 
     // Esc closes the find bar before the window: true when there was a bar to close.
     bool closeFindBar();
@@ -56,6 +61,7 @@ private:
     void buildBody();
     void buildMenu();
     void zoomListFollowsViewer();
+    void historyFollowsViewer();
 
     TF_Preview& window_;
     FindBar* findBar_ = nullptr;

@@ -46,13 +46,13 @@ SidePanel::SidePanel(report::Viewer& viewer, QWidget* parent)
     thumbnails_->setIconSize(QSize(kPictureHeight, kPictureHeight));
     thumbnails_->setSpacing(6);
     thumbnails_->setUniformItemSizes(true);
-    addTab(thumbnails_, QStringLiteral("Páginas"));
+    addTab(thumbnails_, tr("Páginas"));
 
     outline_ = new QTreeWidget(this);
     outline_->setObjectName(QStringLiteral("arvEstrutura"));
     outline_->setHeaderHidden(true);
     outline_->setColumnCount(1);
-    addTab(outline_, QStringLiteral("Estrutura"));
+    addTab(outline_, tr("Estrutura"));
 
     painter_ = new QTimer(this);
     painter_->setInterval(0);
@@ -93,8 +93,7 @@ void SidePanel::refresh() {
             blankSize = pages->page(p).size;
             blank = QIcon(blankPicture(blankSize));
         }
-        auto* item =
-            new QListWidgetItem(blank, QStringLiteral("Página %1").arg(p + 1), thumbnails_);
+        auto* item = new QListWidgetItem(blank, tr("Página %1").arg(p + 1), thumbnails_);
         item->setData(kPageRole, p);
         item->setTextAlignment(Qt::AlignHCenter);
     }
@@ -117,8 +116,8 @@ void SidePanel::refresh() {
                 open.pop_back();
             auto* item =
                 open.empty() ? new QTreeWidgetItem(outline_) : new QTreeWidgetItem(open.back());
-            item->setText(0, entry.text.isEmpty() ? QStringLiteral("(sem descrição)") : entry.text);
-            item->setToolTip(0, QStringLiteral("Página %1").arg(entry.page + 1));
+            item->setText(0, entry.text.isEmpty() ? tr("(sem descrição)") : entry.text);
+            item->setToolTip(0, tr("Página %1").arg(entry.page + 1));
             item->setData(0, kPageRole, entry.page);
             item->setData(0, kTopRole, entry.top);
             item->setData(0, kLevelRole, entry.level);

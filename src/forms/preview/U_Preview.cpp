@@ -78,21 +78,21 @@ QToolButton* pageButton(QWidget* parent, const QString& name, const QString& hin
 }
 
 struct ZoomChoice {
-    const char16_t* item;
+    const char* item; // source text of the module's catalogue
     report::ZoomSetting setting;
     int percent; // for a percentage setting
 };
 
 const std::array<ZoomChoice, 9> zoomChoices{{
-    {u"Largura da Página", report::ZoomSetting::PageWidth, 0},
-    {u"Página Inteira", report::ZoomSetting::WholePage, 0},
-    {u"Tamanho Normal", report::ZoomSetting::Percentage, 100},
-    {u"10%", report::ZoomSetting::Percentage, 10},
-    {u"25%", report::ZoomSetting::Percentage, 25},
-    {u"50%", report::ZoomSetting::Percentage, 50},
-    {u"75%", report::ZoomSetting::Percentage, 75},
-    {u"100%", report::ZoomSetting::Percentage, 100},
-    {u"150%", report::ZoomSetting::Percentage, 150},
+    {QT_TRANSLATE_NOOP("TF_Preview", "Largura da Página"), report::ZoomSetting::PageWidth, 0},
+    {QT_TRANSLATE_NOOP("TF_Preview", "Página Inteira"), report::ZoomSetting::WholePage, 0},
+    {QT_TRANSLATE_NOOP("TF_Preview", "Tamanho Normal"), report::ZoomSetting::Percentage, 100},
+    {"10%", report::ZoomSetting::Percentage, 10},
+    {"25%", report::ZoomSetting::Percentage, 25},
+    {"50%", report::ZoomSetting::Percentage, 50},
+    {"75%", report::ZoomSetting::Percentage, 75},
+    {"100%", report::ZoomSetting::Percentage, 100},
+    {"150%", report::ZoomSetting::Percentage, 150},
 }};
 
 bool onlyCtrl(Qt::KeyboardModifiers shift) {
@@ -105,7 +105,7 @@ bool onlyCtrl(Qt::KeyboardModifiers shift) {
 TF_Preview::TF_Preview(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("F_Preview"));
-    setWindowTitle(QStringLiteral("Visualização"));
+    setWindowTitle(tr("Visualização"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(toolBarFont(11));
@@ -156,10 +156,10 @@ TF_Preview::TF_Preview(QWidget* parent)
 TF_Preview::~TF_Preview() = default;
 
 void TF_Preview::buildToolBar() {
-    B_Sair = toolBarButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                           QStringLiteral("Fechar a janela"), previewCloseGlyph(), 0);
-    B_Imprime = toolBarButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                              QStringLiteral("Imprimir o relatório"), previewPrintGlyph(), 65);
+    B_Sair = toolBarButton(ToolBar1, QStringLiteral("B_Sair"), tr("&Sair"), tr("Fechar a janela"),
+                           previewCloseGlyph(), 0);
+    B_Imprime = toolBarButton(ToolBar1, QStringLiteral("B_Imprime"), tr("&Imprime"),
+                              tr("Imprimir o relatório"), previewPrintGlyph(), 65);
 
     ToolButton7 = new QFrame(ToolBar1);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
@@ -170,24 +170,24 @@ void TF_Preview::buildToolBar() {
     Panel4 = panel(ToolBar1, QStringLiteral("Panel4"), QRect(138, 2, 543, 50), false);
 
     Panel2 = panel(Panel4, QStringLiteral("Panel2"), QRect(0, 0, 155, 49), true);
-    Label2 = groupTitle(Panel2, QStringLiteral("Label2"), QStringLiteral("Paginação"), {53, 2});
-    SpeedButton3 = pageButton(Panel2, QStringLiteral("SpeedButton3"),
-                              QStringLiteral("Primeira página"), PageGlyph::First, 7);
-    SpeedButton4 = pageButton(Panel2, QStringLiteral("SpeedButton4"),
-                              QStringLiteral("Página anterior"), PageGlyph::Prior, 34);
+    Label2 = groupTitle(Panel2, QStringLiteral("Label2"), tr("Paginação"), {53, 2});
+    SpeedButton3 = pageButton(Panel2, QStringLiteral("SpeedButton3"), tr("Primeira página"),
+                              PageGlyph::First, 7);
+    SpeedButton4 = pageButton(Panel2, QStringLiteral("SpeedButton4"), tr("Página anterior"),
+                              PageGlyph::Prior, 34);
     NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->setGeometry(61, 19, 34, 24);
-    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    NumEdit1->setToolTip(tr("Ir para a página ..."));
     NumEdit1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     NumEdit1->setDecimals(0);
     NumEdit1->setFont(toolBarFont(13, true));
     NumEdit1->setShowSeparator(true);
     NumEdit1->setValue(1);
-    SpeedButton5 = pageButton(Panel2, QStringLiteral("SpeedButton5"),
-                              QStringLiteral("Próxima página"), PageGlyph::Next, 98);
-    SpeedButton6 = pageButton(Panel2, QStringLiteral("SpeedButton6"),
-                              QStringLiteral("Última página"), PageGlyph::Last, 125);
+    SpeedButton5 = pageButton(Panel2, QStringLiteral("SpeedButton5"), tr("Próxima página"),
+                              PageGlyph::Next, 98);
+    SpeedButton6 = pageButton(Panel2, QStringLiteral("SpeedButton6"), tr("Última página"),
+                              PageGlyph::Last, 125);
 
     Panel3 = panel(Panel4, QStringLiteral("Panel3"), QRect(158, 0, 138, 49), true);
     Label3 = groupTitle(Panel3, QStringLiteral("Label3"), QStringLiteral("Zoom"), {51, 3});
@@ -196,7 +196,7 @@ void TF_Preview::buildToolBar() {
     AdrockComboBox1->setEditable(false);
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
     for (const ZoomChoice& choice : zoomChoices)
-        AdrockComboBox1->addItem(QString::fromUtf16(choice.item));
+        AdrockComboBox1->addItem(tr(choice.item));
     AdrockComboBox1->setGeometry(7, 21, 124, 22);
     AdrockComboBox1->setMaxVisibleItems(int(zoomChoices.size()));
 
@@ -219,17 +219,16 @@ void TF_Preview::buildPopupMenu() {
         addAction(action); // the shortcut works anywhere in the window, menu closed
         return action;
     };
-    Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"),
-                    QKeySequence(Qt::CTRL | Qt::Key_P));
+    Imprime1 = item(QStringLiteral("Imprime1"), tr("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
-    Irparapgina1 = item(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
+    Irparapgina1 = item(QStringLiteral("Irparapgina1"), tr("Ir para página ..."),
                         QKeySequence(Qt::CTRL | Qt::Key_G));
     Zoom1 =
         item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     N3 = PopupMenu1->addSeparator();
     N3->setObjectName(QStringLiteral("N3"));
-    Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
+    Sair1 = item(QStringLiteral("Sair1"), tr("Sair"), QKeySequence(Qt::Key_Escape));
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -481,15 +480,14 @@ void TF_Preview::ppViewer1StatusChange(QObject* /*Sender*/) {
 }
 
 void TF_Preview::AdrockComboBox1Change(QObject* /*Sender*/) {
-    const QString item = AdrockComboBox1->currentText();
-    for (const ZoomChoice& choice : zoomChoices) {
-        if (item != QString::fromUtf16(choice.item))
-            continue;
+    // By position: the items' texts are in the module's language.
+    const int index = AdrockComboBox1->currentIndex();
+    if (index >= 0 && index < int(zoomChoices.size())) {
+        const ZoomChoice& choice = zoomChoices[std::size_t(index)];
         if (choice.setting == report::ZoomSetting::Percentage)
             ppViewer1->setZoomPercentage(choice.percent);
         else
             ppViewer1->setZoomSetting(choice.setting);
-        break;
     }
     NumEdit1->setFocus(Qt::OtherFocusReason);
 }

@@ -13,7 +13,7 @@ public:
     QString saveFileName(QObject*, const QString&, const QString&, const QString&) const override {
         throw ReportError(unavailable());
     }
-    PrinterChoice choosePrinter(QPrinter&, int, const QString&, QObject*) const override {
+    PrinterChoice choosePrinter(QPrinter&, int, int, const QString&, QObject*) const override {
         throw ReportError(unavailable());
     }
     std::unique_ptr<PrintProgress> printProgress(const QString&, int, QObject*) const override {

@@ -33,9 +33,10 @@ public:
     // The file to write, starting from `proposed`; empty when the user cancelled.
     virtual QString saveFileName(QObject* parent, const QString& title, const QString& proposed,
                                  const QString& filter) const = 0;
-    // The print dialog: printer, page range (1 to `pageCount`), copies, print to a PDF file, or
-    // a report archive (proposed as `archiveFile`) instead of the printer.
-    virtual PrinterChoice choosePrinter(QPrinter& printer, int pageCount,
+    // The print dialog: printer, page range (1 to `pageCount`, or the page the user looks at,
+    // `currentPage`, when not 0), copies, print to a PDF file, or a report archive (proposed as
+    // `archiveFile`) instead of the printer.
+    virtual PrinterChoice choosePrinter(QPrinter& printer, int pageCount, int currentPage,
                                         const QString& archiveFile, QObject* parent) const = 0;
     virtual std::unique_ptr<PrintProgress> printProgress(const QString& jobName, int pageCount,
                                                          QObject* parent) const = 0;

@@ -115,8 +115,9 @@ bool PrinterDevice::setUp() {
     archiveFile_.clear();
     if (!showPrintDialog_)
         return true;
-    const PrinterChoice choice = deviceDialogs().choosePrinter(
-        printer_, knownPageCount_ > 0 ? knownPageCount_ : 9999, defaultArchiveFileName(), parent_);
+    const PrinterChoice choice =
+        deviceDialogs().choosePrinter(printer_, knownPageCount_ > 0 ? knownPageCount_ : 9999,
+                                      currentPage_, defaultArchiveFileName(), parent_);
     if (!choice.accepted)
         return false;
     archiveFile_ = choice.archiveFile;
@@ -135,6 +136,9 @@ bool PrinterDevice::output(const PageSet& pages) {
     if (printer_.printRange() == QPrinter::PageRange) {
         from = printer_.fromPage();
         to = printer_.toPage();
+    } else if (printer_.printRange() == QPrinter::CurrentPage && currentPage_ > 0) {
+        from = currentPage_;
+        to = currentPage_;
     }
     const auto [first, last] = pageRange(pages, from, to);
     if (first > last)

@@ -74,6 +74,8 @@ public:
 
     // The page count the print dialog offers as range, when already known.
     void setKnownPageCount(int count) { knownPageCount_ = count; }
+    // The page the user looks at (1-based), offered as the range "current page"; 0 for none.
+    void setCurrentPage(int page) { currentPage_ = page; }
     bool setUp() override;
     bool output(const PageSet& pages) override;
     // An archive keeps the pages whole; the printer draws them once, in order.
@@ -91,6 +93,7 @@ private:
     bool showPrintDialog_;
     bool showCancelDialog_;
     int knownPageCount_ = 0;
+    int currentPage_ = 0;
     QPointer<QObject> parent_;
 };
 

@@ -133,6 +133,7 @@ bool LayoutEngine::step() {
     }
     const int groupCount = int(groups_.size());
     main.records.current = i;
+    run_.clear();
     for (int g = i == 0 ? 0 : breakLevel(i); g < groupCount; ++g) {
         openGroups_ = g;
         if (groups_[size_t(g)]->startsNewPage() && i > 0 && y_ > bodyTop_ + kEpsilon)
@@ -150,18 +151,19 @@ bool LayoutEngine::step() {
         }
         const int pagesBefore = pageCount_;
         const double topBefore = y_;
-        placeBand(groups_[size_t(g)]->header(), below);
+        placeBand(groups_[size_t(g)]->header(), below, Keep::WithRecord);
         noteSection(*groups_[size_t(g)], pagesBefore, topBefore);
         openGroups_ = g + 1;
     }
     accumulate(main);
-    placeBand(report_.detail());
+    placeBand(report_.detail(), 0.0, Keep::WithRecord);
     // Reading the next record may fetch more data; the current one is put back afterwards.
     const bool last = !main.records.reach(i + 1);
     main.records.current = i;
     const int closeLevel = last ? 0 : breakLevel(i + 1);
     for (int g = groupCount - 1; g >= closeLevel; --g) {
-        placeBand(groups_[size_t(g)]->footer());
+        // A total never opens a page alone: it keeps with the row it closes.
+        placeBand(groups_[size_t(g)]->footer(), 0.0, Keep::WithRecord);
         openGroups_ = g;
     }
     ++next_;
@@ -440,6 +442,12 @@ void LayoutEngine::renderFlowBlocks(ComplexBand& band, double xOrigin, RenderedB
         }
         if (auto* sub = dynamic_cast<SubReport*>(band.elements[i].get())) {
             block.keepTogether = sub->keepsTogether();
+            if (sub->hasOutline()) {
+                OutlineEntry entry;
+                entry.level = sub->outlineLevel();
+                entry.text = sub->outlineText();
+                block.outline = std::move(entry);
+            }
             const QRectF box = boxFor(*sub, xOrigin, 0, 0);
             block.rows = renderSubReport(*sub, box.left());
         } else {
@@ -483,9 +491,9 @@ std::vector<LayoutEngine::RenderedBand> LayoutEngine::renderSubReport(SubReport&
     return rows;
 }
 
-void LayoutEngine::placeBand(Band& band, double roomBelow) {
+void LayoutEngine::placeBand(Band& band, double roomBelow, Keep keep) {
     if (auto rendered = renderBand(band, report_.pageSetup().margins.left))
-        place(*rendered, roomBelow);
+        place(*rendered, roomBelow, keep);
 }
 
 void LayoutEngine::emitItems(std::vector<PageItem>& items, double top) {
@@ -503,14 +511,59 @@ void LayoutEngine::ensureRoom(double height) {
         newPage();
 }
 
-void LayoutEngine::place(RenderedBand& band, double roomBelow) {
+void LayoutEngine::place(RenderedBand& band, double roomBelow, Keep keep) {
     if (!band.blocks.empty()) {
+        run_.clear();
         placeFlow(band);
         return;
     }
+    const bool breaks =
+        y_ + band.height + roomBelow > limit_ + kEpsilon && y_ > bodyTop_ + kEpsilon;
+    if (breaks && keep == Keep::WithRecord)
+        moveRunToNewPage();
     ensureRoom(band.height + roomBelow);
+    if (keep == Keep::None || runPage_ != pageCount_)
+        run_.clear();
+    if (keep != Keep::None) {
+        run_.push_back({page_.items.size(), y_});
+        runPage_ = pageCount_;
+    }
     emitItems(band.items, y_);
     y_ += band.height;
+}
+
+void LayoutEngine::moveRunToNewPage() {
+    if (run_.empty() || runPage_ != pageCount_ || run_.front().top <= bodyTop_ + kEpsilon)
+        return;
+    const RunBand start = run_.front();
+    std::vector<PageItem> moved(
+        std::make_move_iterator(page_.items.begin() + long(start.firstItem)),
+        std::make_move_iterator(page_.items.end()));
+    page_.items.erase(page_.items.begin() + long(start.firstItem), page_.items.end());
+    const double height = y_ - start.top;
+    const int fromPage = pageCount_ - 1;
+    y_ = start.top;
+    newPage();
+    const double shift = y_ - start.top;
+    // The sections the run's headers opened now start on the new page.
+    auto& outline = pages_->outline_;
+    for (auto entry = outline.rbegin(); entry != outline.rend() && entry->page == fromPage;
+         ++entry) {
+        if (entry->top >= start.top - kEpsilon) {
+            entry->page = pageCount_ - 1;
+            entry->top += shift;
+        }
+    }
+    for (RunBand& band : run_) {
+        band.firstItem = band.firstItem - start.firstItem + page_.items.size();
+        band.top += shift;
+    }
+    runPage_ = pageCount_;
+    for (PageItem& item : moved)
+        item.rect.translate(0, shift);
+    page_.items.insert(page_.items.end(), std::make_move_iterator(moved.begin()),
+                       std::make_move_iterator(moved.end()));
+    y_ += height;
 }
 
 // Places a band with flowing blocks (sub-reports and what follows them), which may run over
@@ -566,6 +619,11 @@ void LayoutEngine::placeFlow(RenderedBand& band) {
         ensureRoom(needed);
         if (pages_->pageCount() != pageBefore)
             y_ += std::max(0.0, block.after >= 0 ? block.gap : block.top);
+        if (block.outline && !block.rows.empty()) {
+            block.outline->page = pageCount_ - 1;
+            block.outline->top = y_;
+            pages_->outline_.push_back(std::move(*block.outline));
+        }
         for (RenderedBand& row : block.rows)
             place(row);
         ends[b] = y_;

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -77,6 +78,7 @@ private:
         int after = -1; // index of the block it follows
         double designBottom = 0;
         bool keepTogether = false;
+        std::optional<OutlineEntry> outline; // page and top set where the block starts
         std::vector<RenderedBand> rows;
     };
 
@@ -104,9 +106,16 @@ private:
     QRectF boxFor(const Element& element, double xOrigin, double top, double height) const;
     bool isSimple(const Band& band);
 
+    // Whether a band belongs to the run of bands one record prints (the group headers it opens,
+    // its detail row, the group footers it closes): a band of the run that would open a page
+    // takes the run's earlier bands along, so no total starts a page alone.
+    enum class Keep { None, WithRecord };
     // Places the band, on a new page when it (and the room asked below it) does not fit.
-    void placeBand(Band& band, double roomBelow = 0.0);
-    void place(RenderedBand& band, double roomBelow = 0.0);
+    void placeBand(Band& band, double roomBelow = 0.0, Keep keep = Keep::None);
+    void place(RenderedBand& band, double roomBelow = 0.0, Keep keep = Keep::None);
+    // Moves the current record's run to the top of a new page, with the outline entries of its
+    // headers; nothing when the run already starts the page's body.
+    void moveRunToNewPage();
     void placeFlow(RenderedBand& band);
     void placeWithoutBreaks(RenderedBand& band);
     void emitItems(std::vector<PageItem>& items, double top);
@@ -138,6 +147,13 @@ private:
     double y_ = 0;
     double bodyTop_ = 0;
     double limit_ = 0;
+    // Where the bands of the current run start: their first item on the page and their top.
+    struct RunBand {
+        size_t firstItem;
+        double top;
+    };
+    std::vector<RunBand> run_;
+    int runPage_ = 0;
 };
 
 } // namespace report

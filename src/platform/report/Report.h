@@ -123,7 +123,8 @@ public:
     // Returns false when the user cancelled.
     bool print();
     // Draws pages already generated on the printer, with the dialogs of the "Printer" device.
-    bool printPages(const PageSet& pages);
+    // `currentPage` (1-based; 0 for none) is offered as the print range "current page".
+    bool printPages(const PageSet& pages, int currentPage = 0);
 
 Q_SIGNALS:
     void generationStarted();

@@ -103,9 +103,10 @@ bool Report::print() {
     return device->output(*generate(device->pageRetention()));
 }
 
-bool Report::printPages(const PageSet& pages) {
+bool Report::printPages(const PageSet& pages, int currentPage) {
     PrinterDevice device(printer(), showPrintDialog_, showCancelDialog_, dialogParent_);
     device.setKnownPageCount(pages.pageCount());
+    device.setCurrentPage(currentPage);
     if (!device.setUp())
         return false;
     return device.output(pages);

@@ -2,6 +2,8 @@
 
 #include "Band.h"
 
+#include <functional>
+
 namespace report {
 
 class Pipeline;
@@ -22,6 +24,17 @@ public:
     bool keepsTogether() const { return keepTogether_; }
     void setKeepTogether(bool on) { keepTogether_ = on; }
 
+    // Makes each printing of the block an entry of the report's outline, at `level`, where
+    // the block starts.
+    using OutlineText = std::function<QString()>;
+    void setOutline(int level, OutlineText text) {
+        outlineLevel_ = level;
+        outlineText_ = std::move(text);
+    }
+    bool hasOutline() const { return bool(outlineText_); }
+    int outlineLevel() const { return outlineLevel_; }
+    QString outlineText() const { return outlineText_ ? outlineText_() : QString(); }
+
     Band& title() { return title_; }
     Band& detail() { return detail_; }
     Band& summary() { return summary_; }
@@ -38,6 +51,8 @@ public:
 private:
     Pipeline* pipeline_ = nullptr;
     bool keepTogether_ = false;
+    int outlineLevel_ = 0;
+    OutlineText outlineText_;
     Band title_;
     Band detail_;
     Band summary_;

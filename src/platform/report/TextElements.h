@@ -49,7 +49,8 @@ private:
     FontStyle font_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
     std::optional<QColor> background_;
-    TextFit fit_ = TextFit::Clip;
+    // A text that does not fit shrinks (down to a floor) before it is cut.
+    TextFit fit_ = TextFit::Shrink;
 };
 
 // Fixed text, changeable from events.

@@ -2,6 +2,7 @@
 
 #include "PrintSetupDialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QProgressDialog>
 
@@ -16,7 +17,8 @@ QWidget* asWidget(QObject* parent) {
 class ProgressDialog final : public PrintProgress {
 public:
     ProgressDialog(const QString& jobName, int pageCount, QWidget* parent)
-        : dialog_(QStringLiteral("Imprimindo..."), QStringLiteral("Cancelar"), 0, pageCount,
+        : dialog_(QCoreApplication::translate("report::DeviceWidgets", "Imprimindo..."),
+                  QCoreApplication::translate("report::DeviceWidgets", "Cancelar"), 0, pageCount,
                   parent) {
         dialog_.setWindowTitle(jobName);
         dialog_.setWindowModality(Qt::ApplicationModal);
@@ -25,7 +27,10 @@ public:
     }
 
     bool beginPage(int number, int total) override {
-        dialog_.setLabelText(QStringLiteral("Imprimindo página %1 de %2").arg(number).arg(total));
+        dialog_.setLabelText(
+            QCoreApplication::translate("report::DeviceWidgets", "Imprimindo página %1 de %2")
+                .arg(number)
+                .arg(total));
         return !dialog_.wasCanceled();
     }
 
@@ -42,12 +47,14 @@ QString DeviceWidgets::saveFileName(QObject* parent, const QString& title, const
     return QFileDialog::getSaveFileName(asWidget(parent), title, proposed, filter);
 }
 
-PrinterChoice DeviceWidgets::choosePrinter(QPrinter& printer, int pageCount,
+PrinterChoice DeviceWidgets::choosePrinter(QPrinter& printer, int pageCount, int currentPage,
                                            const QString& archiveFile, QObject* parent) const {
     PrintSetupDialog dialog(&printer, asWidget(parent));
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // Qt's own "current page" choice ("Página atual").
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, currentPage > 0);
     dialog.setMinMax(1, pageCount);
     dialog.offerArchive(archiveFile);
     PrinterChoice choice;

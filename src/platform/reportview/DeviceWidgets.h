@@ -10,8 +10,8 @@ class DeviceWidgets final : public DeviceDialogs {
 public:
     QString saveFileName(QObject* parent, const QString& title, const QString& proposed,
                          const QString& filter) const override;
-    PrinterChoice choosePrinter(QPrinter& printer, int pageCount, const QString& archiveFile,
-                                QObject* parent) const override;
+    PrinterChoice choosePrinter(QPrinter& printer, int pageCount, int currentPage,
+                                const QString& archiveFile, QObject* parent) const override;
     std::unique_ptr<PrintProgress> printProgress(const QString& jobName, int pageCount,
                                                  QObject* parent) const override;
 };

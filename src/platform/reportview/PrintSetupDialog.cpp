@@ -26,14 +26,14 @@ PrintSetupDialog::~PrintSetupDialog() = default;
 
 void PrintSetupDialog::offerArchive(const QString& fileName) {
     if (!archive_) {
-        archive_ = new QGroupBox(QStringLiteral("Arquivo de relatório"), this);
+        archive_ = new QGroupBox(tr("Arquivo de relatório"), this);
         archive_->setObjectName(QStringLiteral("archiveOutput"));
         archive_->setCheckable(true);
         archive_->setChecked(false);
-        archive_->setToolTip(QStringLiteral(
-            "Grava as páginas num arquivo que a visualização abre e imprime depois, iguais."));
+        archive_->setToolTip(
+            tr("Grava as páginas num arquivo que a visualização abre e imprime depois, iguais."));
         auto* row = new QHBoxLayout(archive_);
-        auto* label = new QLabel(QStringLiteral("Arquivo:"), archive_);
+        auto* label = new QLabel(tr("Arquivo:"), archive_);
         archiveFile_ = new QLineEdit(archive_);
         archiveFile_->setObjectName(QStringLiteral("archiveFileName"));
         label->setBuddy(archiveFile_);
@@ -76,8 +76,8 @@ QString PrintSetupDialog::pdfFileName() const {
 
 void PrintSetupDialog::browseArchive() {
     const QString chosen = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Arquivo de relatório"), archiveFileName(),
-        QStringLiteral("Arquivo de relatório (*.raf)"), nullptr, QFileDialog::DontConfirmOverwrite);
+        this, tr("Arquivo de relatório"), archiveFileName(), tr("Arquivo de relatório (*.raf)"),
+        nullptr, QFileDialog::DontConfirmOverwrite);
     if (!chosen.isEmpty())
         archiveFile_->setText(QDir::toNativeSeparators(chosen));
 }
@@ -85,8 +85,7 @@ void PrintSetupDialog::browseArchive() {
 void PrintSetupDialog::accept() {
     if (archiveChosen()) {
         if (archiveFileName().isEmpty()) {
-            QMessageBox::warning(this, windowTitle(),
-                                 QStringLiteral("Informe o arquivo de relatório."));
+            QMessageBox::warning(this, windowTitle(), tr("Informe o arquivo de relatório."));
             archiveFile_->setFocus();
             return;
         }

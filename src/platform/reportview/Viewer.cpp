@@ -124,7 +124,7 @@ void Viewer::generate() {
         return;
     stopGeneration();
     const auto progress = connect(report, &Report::pageGenerated, this, [this](int count) {
-        setStatus(QStringLiteral("Gerando página %1...").arg(count));
+        setStatus(tr("Gerando página %1...").arg(count));
         // Lets the status line repaint; input waits until the run is over.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
@@ -148,8 +148,14 @@ void Viewer::setPages(std::shared_ptr<const PageSet> pages) {
     marks_.clear();
     currentMark_ = -1;
     page_ = -1;
+    // Places on other pages lead nowhere now.
+    const bool hadHistory = !back_.empty() || !forward_.empty();
+    back_.clear();
+    forward_.clear();
     relayout();
     showPage(0);
+    if (hadHistory)
+        Q_EMIT historyChanged();
 }
 
 void Viewer::beginGeneration() {
@@ -306,11 +312,11 @@ void Viewer::waitFor(int index) {
     waiting_ = true;
     target_ = index;
     while (alive && generating_ && readyPageCount() <= target_) {
-        const QString progress =
-            target_ == INT_MAX ? QStringLiteral("Gerando página %1...").arg(readyPageCount() + 1)
-                               : QStringLiteral("Gerando página %1 (aguardando a página %2)...")
-                                     .arg(readyPageCount() + 1)
-                                     .arg(target_ + 1);
+        const QString progress = target_ == INT_MAX
+                                     ? tr("Gerando página %1...").arg(readyPageCount() + 1)
+                                     : tr("Gerando página %1 (aguardando a página %2)...")
+                                           .arg(readyPageCount() + 1)
+                                           .arg(target_ + 1);
         setStatus(progress);
         // The status shows, and the user may stop the wait (or close the window) meanwhile.
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -407,13 +413,13 @@ void Viewer::followScroll() {
 void Viewer::pageStatus() {
     const int count = readyPageCount();
     if (count == 0)
-        setStatus(QStringLiteral("Nenhuma página"));
+        setStatus(tr("Nenhuma página"));
     else if (pages_->isComplete())
-        setStatus(QStringLiteral("Página %1 de %2").arg(page_ + 1).arg(count));
+        setStatus(tr("Página %1 de %2").arg(page_ + 1).arg(count));
     else if (stopped_)
-        setStatus(QStringLiteral("Página %1 de ? - geração interrompida").arg(page_ + 1));
+        setStatus(tr("Página %1 de ? - geração interrompida").arg(page_ + 1));
     else
-        setStatus(QStringLiteral("Página %1 de ?").arg(page_ + 1));
+        setStatus(tr("Página %1 de ?").arg(page_ + 1));
 }
 
 void Viewer::firstPage() {
@@ -438,9 +444,55 @@ void Viewer::lastPage() {
 // A page chosen by its number is read from its top (its title under the tool bar otherwise):
 // only paging keeps the place within the page.
 void Viewer::gotoPage(int absolutePageNo) {
+    noteJump();
     showPage(absolutePageNo - 1);
     setRowPosition(0);
     viewport()->update();
+}
+
+Viewer::Place Viewer::here() const {
+    return {std::max(0, page_), rowPosition() / dotsPerMm()};
+}
+
+void Viewer::noteJump() {
+    if (readyPageCount() == 0)
+        return;
+    const Place place = here();
+    if (!back_.empty() && back_.back() == place && forward_.empty())
+        return;
+    // A long session keeps its recent jumps only.
+    constexpr size_t kKept = 100;
+    if (back_.size() == kKept)
+        back_.erase(back_.begin());
+    back_.push_back(place);
+    forward_.clear();
+    Q_EMIT historyChanged();
+}
+
+void Viewer::goTo(const Place& place) {
+    showPage(place.page);
+    setRowPosition(int(std::lround(place.withinMm * dotsPerMm())));
+    viewport()->update();
+}
+
+void Viewer::goBack() {
+    if (back_.empty() || readyPageCount() == 0)
+        return;
+    forward_.push_back(here());
+    const Place place = back_.back();
+    back_.pop_back();
+    goTo(place);
+    Q_EMIT historyChanged();
+}
+
+void Viewer::goForward() {
+    if (forward_.empty() || readyPageCount() == 0)
+        return;
+    back_.push_back(here());
+    const Place place = forward_.back();
+    forward_.pop_back();
+    goTo(place);
+    Q_EMIT historyChanged();
 }
 
 void Viewer::setStatus(const QString& text) {
@@ -608,6 +660,7 @@ void Viewer::setMarks(std::vector<PageMark> marks, int current) {
 void Viewer::reveal(int pageIndex, const QRectF& rectMm) {
     if (readyPageCount() == 0)
         return;
+    noteJump();
     showPage(pageIndex);
     const double s = dotsPerMm();
     const Row& row = currentRow();
@@ -822,7 +875,7 @@ bool Viewer::print() {
         waitFor(INT_MAX);
     if (!pages_ || !pages_->isComplete())
         return false; // stopped again
-    return report->printPages(*pages_);
+    return report->printPages(*pages_, page_ + 1);
 }
 
 } // namespace report

@@ -95,6 +95,13 @@ public:
     void lastPage();
     // Out-of-range numbers show the nearest page, from its top.
     void gotoPage(int absolutePageNo);
+
+    // Jumps (to a page by its number, to a found text, to an outline entry) can be retraced:
+    // back returns to where the view was before the jump, forward to where it went again.
+    bool canGoBack() const { return !back_.empty(); }
+    bool canGoForward() const { return !forward_.empty(); }
+    void goBack();
+    void goForward();
     int absolutePageNo() const { return page_ + 1; }
     // Lays out the rest of a report being generated in the background, in the foreground with
     // its progress in the status (the user may stop it), and tells whether the pages are then
@@ -158,6 +165,8 @@ Q_SIGNALS:
     void pagesArrived();
     // A text item with a source was double-clicked, or Enter was pressed on the selected one.
     void sourceActivated(const QVariantMap& source, const QString& text);
+    // A jump was made or retraced: canGoBack() and canGoForward() may have changed.
+    void historyChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -179,6 +188,17 @@ private:
         int span = 0;
         int width = 0; // the pages and the dead space between them
     };
+
+    // Where the view is: a page and the distance of the view's top from its row's top, in mm
+    // (so that it holds across zoom changes).
+    struct Place {
+        int page = 0;
+        double withinMm = 0;
+        bool operator==(const Place&) const = default;
+    };
+    Place here() const;
+    void noteJump();
+    void goTo(const Place& place);
 
     void setStatus(const QString& text);
     void showPage(int index);
@@ -210,6 +230,8 @@ private:
     QPointer<Report> report_;
     std::shared_ptr<const PageSet> pages_;
     int page_ = 0;
+    std::vector<Place> back_;    // places left by jumps, the latest last
+    std::vector<Place> forward_; // places left by going back
     QString status_;
     ZoomSetting zoomSetting_ = ZoomSetting::PageWidth;
     int percent_ = 100;

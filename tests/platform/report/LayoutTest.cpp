@@ -79,6 +79,81 @@ TEST_F(LayoutFixture, GroupHeaderWithoutRoomForItsFirstDetailGoesToTheNextPage) 
     EXPECT_DOUBLE_EQ(headers[1].rect.top(), kBodyTop + 1);
 }
 
+struct FooterCase {
+    const char* name;
+    int rows;            // of group A, then one row of group B
+    double detailHeight; // mm
+    double innerFooter;  // mm, closes A's inner group, right after its last row
+    double outerFooter;  // mm, closes group A, after the inner total
+    int lastRowPage;     // where A's last row prints
+    bool lastRowAtTop;   // and whether it starts that page's body
+    int outerPage;       // where A's outer total prints
+};
+
+// The body runs from 20 to 277 mm. A group's total is kept with the row it closes: when it
+// would open a page on its own, that row and the totals placed after it go to the new page.
+TEST_F(LayoutFixture, AGroupTotalNeverOpensAPageAlone) {
+    const FooterCase cases[] = {
+        // 24 rows end at 260, the totals at 264 and 272.
+        {"totals fit below the last row", 24, 10, 4, 8, 0, false, 0},
+        // 25 rows end at 270; the inner total fits (274), the outer one (282) does not.
+        {"the outer total would open the next page", 25, 10, 4, 8, 1, true, 1},
+        // 25 rows end at 270; the inner total (278) does not fit.
+        {"the inner total would open the next page", 25, 10, 8, 4, 1, true, 1},
+        // One row fills the page from its top: moving it would gain nothing.
+        {"a run already at the top stays", 1, 250, 4, 8, 0, true, 1},
+    };
+    for (const FooterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report own;
+        own.setPaperSize(QSizeF(210, 297));
+        own.setMargins({10, 10, 10, 10});
+        own.pageHeader().setHeight(10);
+        own.pageFooter().setHeight(10);
+        MemoryPipeline pipeline("data", {"G", "S", "N"});
+        for (int i = 0; i < c.rows; ++i)
+            pipeline.appendRecord({"A", "a", i});
+        pipeline.appendRecord({"B", "b", 100});
+        own.setPipeline(&pipeline);
+        Group& outer = own.addGroup("outer", "G");
+        outer.header().setHeight(0);
+        outer.footer().setHeight(c.outerFooter);
+        addField(outer.footer(), "totalG", "G", 0, 0, 40, 3);
+        Group& inner = own.addGroup("inner", "S");
+        inner.header().setHeight(0);
+        inner.footer().setHeight(c.innerFooter);
+        addField(inner.footer(), "totalS", "S", 0, 0, 40, 3);
+        own.detail().setHeight(c.detailHeight);
+        addField(own.detail(), "txtN", "N", 0, 0);
+
+        const auto pages = own.generate();
+
+        const auto details = placed(*pages, "txtN");
+        const auto innerTotals = placed(*pages, "totalS");
+        const auto outerTotals = placed(*pages, "totalG");
+        ASSERT_EQ(details.size(), size_t(c.rows) + 1);
+        ASSERT_EQ(innerTotals.size(), 2u);
+        ASSERT_EQ(outerTotals.size(), 2u);
+        const PlacedItem& last = details[size_t(c.rows) - 1];
+        EXPECT_EQ(last.page, c.lastRowPage);
+        EXPECT_EQ(std::abs(last.rect.top() - kBodyTop) < 1e-6, c.lastRowAtTop);
+        // The inner total prints right below the row it closes, the outer one below it.
+        EXPECT_EQ(innerTotals[0].page, last.page);
+        EXPECT_NEAR(innerTotals[0].rect.top(), last.rect.top() + c.detailHeight, 1e-6);
+        EXPECT_EQ(outerTotals[0].page, c.outerPage);
+        if (c.outerPage == last.page) {
+            EXPECT_NEAR(outerTotals[0].rect.top(), innerTotals[0].rect.top() + c.innerFooter, 1e-6);
+        }
+        // Every row once, in order; B follows.
+        EXPECT_EQ(details.back().text, "100");
+        for (size_t r = 1; r < details.size(); ++r) {
+            EXPECT_TRUE(details[r].page > details[r - 1].page ||
+                        details[r].rect.top() > details[r - 1].rect.top())
+                << r;
+        }
+    }
+}
+
 TEST_F(LayoutFixture, NewPagePerGroupStartsEachGroupOnItsOwnPage) {
     auto rows = rowsOf("A", 3);
     for (auto& r : rowsOf("B", 2))

@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 namespace report::test {
 namespace {
@@ -49,7 +50,7 @@ struct FitCase {
     QString text;
     double width;
     Qt::Alignment alignment;
-    TextFit fit;
+    std::optional<TextFit> fit; // none: the element's default
     enum Outcome { Whole, Prefix, Suffix, Smaller, SmallestAndCut } outcome;
 };
 
@@ -66,6 +67,9 @@ TEST_F(LayoutFixture, TextWiderThanItsBoxIsCutOrShrunkToTheBox) {
          FitCase::Smaller},
         {"shrinking no further than half", kLongName, 8, Qt::AlignLeft, TextFit::Shrink,
          FitCase::SmallestAndCut},
+        // A text shrinks before it is cut unless its element says otherwise.
+        {"name shrunk by default", kLongName, 32.191, Qt::AlignLeft, std::nullopt,
+         FitCase::Smaller},
     };
     std::vector<Label*> labels;
     double top = 0;
@@ -76,7 +80,8 @@ TEST_F(LayoutFixture, TextWiderThanItsBoxIsCutOrShrunkToTheBox) {
         label.setText(c.text);
         label.setFont(font);
         label.setAlignment(c.alignment);
-        label.setTextFit(c.fit);
+        if (c.fit)
+            label.setTextFit(*c.fit);
         top += 6;
     }
 
