@@ -8,11 +8,11 @@
 #include "app/Application.h"
 #include "forms/FormLifecycle.h"
 #include "forms/U_Erro.h"
-#include "forms/U_Preview.h"
 #include "forms/U_RelatorioExportar.h"
 #include "forms/preview/FindBar.h"
 #include "forms/preview/PreviewTools.h"
 #include "forms/preview/SidePanel.h"
+#include "forms/preview/U_Preview.h"
 #include "l10n/LanguageDispatcher.h"
 #include "l10n/ModuleCatalogue.h"
 #include "l10n/QtTranslations.h"
@@ -401,9 +401,10 @@ TEST_P(LanguageWalkTest, PreviewExportAndDrillDown) {
             shoot(*preview, QStringLiteral("preview-outline"), GetParam());
             walk.walk(preview->PopupMenu1, QStringLiteral("preview menu"));
 
-            // The drill-down of the first closing figure, over the preview.
+            // The drill-down of the closing line's figure for the period, over the preview (the
+            // window prints no day columns).
             const auto found =
-                preview->ppViewer1->pages()->findItems(QStringLiteral("SaldoFinalData1"));
+                preview->ppViewer1->pages()->findItems(QStringLiteral("SaldoFinalDataTotal"));
             if (!found.empty()) {
                 const report::PageItem& figure = *found.front().second;
                 Q_EMIT preview->ppViewer1->sourceActivated(figure.source, figure.text);

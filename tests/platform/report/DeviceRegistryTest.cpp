@@ -30,7 +30,7 @@ public:
         proposedName = proposed;
         return fileName_;
     }
-    PrinterChoice choosePrinter(QPrinter&, int, const QString&, QObject*) const override {
+    PrinterChoice choosePrinter(QPrinter&, int, int, const QString&, QObject*) const override {
         ++asked;
         return {};
     }
