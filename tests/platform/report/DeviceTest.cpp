@@ -87,6 +87,37 @@ TEST_F(DeviceTest, PrinterDrawsTheChosenPageRange) {
     EXPECT_TRUE(text.contains(QString("Página 2 de")));
 }
 
+// "Página atual": only the page the preview shows goes out; without a current page (a printout
+// that no preview started) the whole report does.
+TEST_F(DeviceTest, PrinterDrawsOnlyTheCurrentPageWhenThatIsTheRange) {
+    Report& r = sample.report();
+    const auto pages = r.generate();
+    ASSERT_GE(pages->pageCount(), 3);
+    struct Case {
+        int currentPage;
+        int expectedPages;
+        const char* printedPage;
+    };
+    for (const Case& c : {Case{2, 1, "Página 2 de"}, Case{0, pages->pageCount(), "Página 1 de"}}) {
+        const QString file = dir.filePath(QStringLiteral("atual-%1.pdf").arg(c.currentPage));
+        QPrinter& printer = r.printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPrintRange(QPrinter::CurrentPage);
+        r.setShowPrintDialog(false);
+
+        ASSERT_TRUE(r.printPages(*pages, c.currentPage));
+
+        EXPECT_EQ(pdfPageCount(file), c.expectedPages) << c.currentPage;
+        const QString text = pdfText(file);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.printedPage))) << c.currentPage;
+        if (c.currentPage == 2) {
+            EXPECT_FALSE(text.contains(QString("Página 1 de")));
+            EXPECT_FALSE(text.contains(QString("Página 3 de")));
+        }
+    }
+}
+
 TEST_F(DeviceTest, CancellingWhilePrintingStopsAndSaysSo) {
     Report& r = sample.report();
     QPrinter& printer = r.printer();
