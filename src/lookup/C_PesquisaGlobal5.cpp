@@ -48,7 +48,7 @@ void TF_PesquisaGlobal5::offerSearchPanel(int DefaultField, int DefaultOperator)
     fillColumnChooser();
     int rowId = -1;
     for (int i = 0; i < ComboBox1->count(); ++i) {
-        if (ComboBox1->itemText(i).toUpper() == rowIdName)
+        if (ComboBox1->itemData(i).toString().toUpper() == rowIdName)
             rowId = i;
     }
     ComboBox1->setCurrentIndex(DefaultField - 1);

@@ -1,5 +1,6 @@
 #include "LookupGridModel.h"
 
+#include "ColumnTitles.h"
 #include "dbe/Query.h"
 
 namespace lookup {
@@ -100,7 +101,10 @@ QVariant LookupGridModel::headerData(int section, Qt::Orientation orientation, i
     // The check column shows ticks; a title would only repeat the field's technical name.
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && isCheckColumn(section))
         return QString();
-    return ui::QueryTableModel::headerData(section, orientation, role);
+    const QVariant title = ui::QueryTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return columnTitle(title.toString());
+    return title;
 }
 
 } // namespace lookup

@@ -1,5 +1,6 @@
 #include "PredicateLookupDialog.h"
 
+#include "ColumnTitles.h"
 #include "LookupGridModel.h"
 #include "LookupSearch.h"
 #include "LookupSql.h"
@@ -124,7 +125,8 @@ void PredicateLookupDialog::search() {
 }
 
 void PredicateLookupDialog::writeSearchControls() {
-    const QString column = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
+    const QString column =
+        ComboBox1->currentIndex() >= 0 ? ComboBox1->currentData().toString() : QString();
     const QString operador =
         ComboBox2->currentIndex() >= 0 ? ComboBox2->currentData().toString() : QString();
     writeSearchCondition(*Query, column, operador, caseModeOf(*RadioMaiuscula, *RadioMinuscula),
@@ -134,7 +136,7 @@ void PredicateLookupDialog::writeSearchControls() {
 void PredicateLookupDialog::fillColumnChooser() {
     ComboBox1->clear();
     for (int i = 0; i < Query->fieldCount(); ++i)
-        ComboBox1->addItem(Query->field(i).name());
+        ComboBox1->addItem(columnTitle(Query->field(i).name()), Query->field(i).name());
 }
 
 QVariant PredicateLookupDialog::acceptedValue(int resultField) {

@@ -146,6 +146,18 @@ Please check that one of them is installed!</translation>
 <context>
     <name>Lookup</name>
     <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
         <source>&amp;Pesquisar</source>
         <translation>&amp;Search</translation>
     </message>

@@ -146,6 +146,18 @@ Verifique se algum destes softwares estão instalado!</source>
 <context>
     <name>Lookup</name>
     <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
         <source>&amp;Pesquisar</source>
         <translation>&amp;Buscar</translation>
     </message>

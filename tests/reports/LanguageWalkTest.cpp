@@ -314,13 +314,8 @@ CashFlowDatabase* LanguageWalkTest::database_ = nullptr;
 // start-up, which take the language chosen after them.
 TEST_P(LanguageWalkTest, ParameterWindowLookupsAndErrorWindow) {
     TextWalk walk;
-    // Data: the local-company list holds the companies' names, a lookup's column list the
-    // caller's column titles.
-    walk.dataItems = [this](const QWidget* w) {
-        if (const auto* lookup = qobject_cast<const lookup::PredicateLookupDialog*>(w->window()))
-            return w == lookup->ComboBox1;
-        return w == window_->DBLookupComboBox2;
-    };
+    // Data: the local-company list holds the companies' names.
+    walk.dataItems = [this](const QWidget* w) { return w == window_->DBLookupComboBox2; };
     walk.walk(&w(), QStringLiteral("parameters"));
     shoot(w(), QStringLiteral("parameters"), GetParam());
     walk.add(QStringLiteral("parameters/DBLookupComboBox2 all"),
@@ -332,6 +327,7 @@ TEST_P(LanguageWalkTest, ParameterWindowLookupsAndErrorWindow) {
         auto* lookup = qobject_cast<TF_PesquisaGlobal5*>(modal);
         ASSERT_NE(lookup, nullptr) << modal->metaObject()->className();
         walk.walk(lookup, QStringLiteral("company lookup"));
+        walk.walkTitles(*lookup->DBGrid1, QStringLiteral("company lookup/columns"));
         // A search with no match says so in the chosen language.
         lookup->Word_Search->setText(QStringLiteral("xyz-nada"));
         lookup->B_Localiza->click();
