@@ -52,6 +52,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -66,6 +67,11 @@ struct Language {
     // Letters no text of this language has.
     QString foreignLetters;
 };
+
+// Test names and failures show the language's name, not the struct's bytes.
+void PrintTo(const Language& language, std::ostream* out) {
+    *out << language.name;
+}
 
 // Portuguese words that Spanish does not share (Spanish keeps "Imprime", "Página", "Período"...).
 const QStringList portugueseOnly{
