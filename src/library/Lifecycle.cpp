@@ -1,6 +1,7 @@
 #include "library/Lifecycle.h"
 
 #include "app/Application.h"
+#include "app/ApplicationLifetime.h"
 #include "app/WorkstationLocale.h"
 #include "data/LibrarySettings.h"
 #include "data/U_Datamodule_Library.h"
@@ -159,7 +160,7 @@ void unload(bool objectsAlive) {
             running = false;
         }
     }
-    app::Application::instance().destroyOwned();
+    app::destroyApplication();
     F_PesquisaGlobal5Report = nullptr;
     F_RFluxoCaixaDiarioRealizado = nullptr;
     kavro::services::releaseAll();

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "ApplicationLifetime.h"
 #include "MessageBox.h"
 #include "SilentAbort.h"
 #include "base/MessageLanguage.h"
@@ -17,15 +18,30 @@ QString messageOf(const std::exception& e) {
 
 } // namespace
 
+namespace {
+
+// Never destroyed by exit(). As a plain static it would be destroyed only after Qt's own globals
+// made later (during and after the QApplication's construction) are already gone, and destroying
+// the QApplication or a widget then reads freed memory. When the process ends with the library
+// still loaded (no dlclose, with or without LibExit) no event loop runs again: the QApplication
+// and the windows are left to the operating system. An unload (dlclose) destroys them, and this
+// object, before: its address lives in the library's memory, which the unload takes away.
+Application* theApplication = nullptr;
+
+} // namespace
+
 Application& Application::instance() {
-    // Never destroyed. As a plain static it would be destroyed by exit() only after Qt's own
-    // globals made later (during and after the QApplication's construction) are already gone,
-    // and destroying the QApplication or a widget then reads freed memory. When the process ends
-    // with the library still loaded (no dlclose, with or without LibExit) no event loop runs
-    // again: the QApplication and the windows are left to the operating system. An unload
-    // (dlclose) destroys them before, in destroyOwned().
-    static Application* const application = new Application();
-    return *application;
+    if (!theApplication)
+        theApplication = new Application();
+    return *theApplication;
+}
+
+void destroyApplication() {
+    if (!theApplication)
+        return;
+    theApplication->destroyOwned();
+    delete theApplication;
+    theApplication = nullptr;
 }
 
 void Application::ensureQApplication() {
