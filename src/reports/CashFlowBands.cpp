@@ -350,8 +350,8 @@ void CashFlowLayout::buildGroups() {
 
 // Each fortnight on a new page under its row of 15 dates, ended by the optional chart.
 void CashFlowLayout::buildFortnightGroup() {
-    const design::GroupDesign& spec = design::group(design::Level::Fortnight);
-    Group& fortnight = report_.addGroup(spec.name, spec.breakField);
+    const design::GroupDesign& fortnightDesign = design::group(design::Level::Fortnight);
+    Group& fortnight = report_.addGroup(fortnightDesign.name, fortnightDesign.breakField);
     fortnight.setNewPage(true);
     buildDateRow(fortnight.header());
     fortnight.footer().setName(QStringLiteral("ppGroupFooterBand3"));
